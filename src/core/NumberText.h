@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace morvane {
+
+// The whole-number reading used wherever a stored text becomes an integer: leading blanks are
+// skipped, a sign is allowed, then decimal digits, or hexadecimal digits after "$", "x" or "0x"
+// (either letter case). Anything else, the empty text and trailing blanks included, is no number.
+std::optional<std::int64_t> TryParseInteger(std::string_view text);
+
+} // namespace morvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace morvane {
+
+// One-shot access to a settings or language file in the Windows INI format. Every call opens
+// the file, does one read or one write and closes it again, so nothing is cached.
+// Texts are UTF-8 in memory. Reading accepts UTF-8 (a BOM is skipped) or, when the file is not
+// valid UTF-8, Windows-1251; writing stores UTF-8.
+// Writes replace the file atomically and throw MorvaneError "Unable to write to <path>" when the
+// folder or the file refuses.
+
+std::string IniReadString(const std::filesystem::path& file, const std::string& section, const std::string& key,
+                          const std::string& defaultValue);
+void IniWriteString(const std::filesystem::path& file, const std::string& section, const std::string& key,
+                    const std::string& value);
+
+int IniReadInteger(const std::filesystem::path& file, const std::string& section, const std::string& key,
+                   int defaultValue);
+void IniWriteInteger(const std::filesystem::path& file, const std::string& section, const std::string& key, int value);
+
+bool IniReadBool(const std::filesystem::path& file, const std::string& section, const std::string& key,
+                 bool defaultValue);
+void IniWriteBool(const std::filesystem::path& file, const std::string& section, const std::string& key, bool value);
+
+} // namespace morvane
