@@ -1,6 +1,29 @@
+#include "core/app/AppState.h"
+#include "core/settings/SettingsLocation.h"
+#include "ui/app/ErrorReporter.h"
+#include "ui/app/TMainForm.h"
+
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QString::fromUtf8(morvane::kApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(morvane::kApplicationTitle));
+    QApplication::setApplicationVersion(QString::fromUtf8(morvane::kAppVersion));
+    QApplication::setDesktopFileName(QStringLiteral("morvane"));
+
+    const std::filesystem::path executableDir = QCoreApplication::applicationDirPath().toStdString();
+    morvane::StartupContext context;
+    context.appDir = morvane::FindDataFolder(executableDir, "template").parent_path();
+    context.iniPath = morvane::SettingsFilePath(executableDir);
+    context.environment = morvane::Environment::FromProcess();
+    morvane::EnsureSettingsFolder(context.iniPath);
+
+    auto mainForm = std::make_unique<morvane::TMainForm>(context);
+    mainForm->show();
+    const int result = QApplication::exec();
+    morvane::RunGuarded(nullptr, [&] { mainForm->FormDestroy(); });
+    return result;
 }

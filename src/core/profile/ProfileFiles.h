@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/app/AppState.h"
+
+#include <filesystem>
+#include <string>
+
+namespace morvane {
+
+// The file names of one edition of the game: the original game or the add-on.
+struct EditionFiles {
+    std::string user;
+    std::string autoexec;
+    std::string global;
+    std::string input;
+};
+
+EditionFiles FilesOfEdition(bool addon);
+
+// Where a profile's files live and where the game looks for its copy of the autoexec file.
+// Every name is resolved without regard to letter case against what exists.
+struct ProfileLocation {
+    std::filesystem::path profileFolder;     // ProfilesPath / name
+    std::filesystem::path profilesFolder;    // ProfilesPath
+    std::filesystem::path gameProfilesFolder; // GamePath / Profiles
+    std::filesystem::path templateFolder;    // AppDir / template
+    EditionFiles files;
+
+    std::filesystem::path ProfileFile(const std::string& name) const;
+    std::filesystem::path GameProfilesFile(const std::string& name) const;
+};
+
+ProfileLocation LocateProfile(const AppState& state, const std::string& profileName, bool addon);
+
+// A file's one-time backup: its full name followed by ".bak".
+std::filesystem::path BackupPath(const std::filesystem::path& file);
+
+// Loads the selected profile's three files into the documents and puts the copies in place the
+// game relies on: the autoexec file into an empty profile, the one-time backup of the game's
+// own autoexec file, the profile's autoexec file into the game's Profiles folder, and the global
+// file from the template folder. The three files are read before any document changes, so a
+// file that cannot be opened leaves every document as it was and copies nothing into the game's
+// folders; the failure is thrown as "Cannot open file ...".
+void LoadProfileFiles(AppState& state, const std::string& profileName, bool addon, bool backup);
+
+// Writes the documents into the selected profile: one-time backups of the user and autoexec
+// files, the three files written atomically in order, then the autoexec copy for the game. A
+// file that cannot be written stops the save there with "Cannot create file ...".
+void SaveProfileFiles(const AppState& state, const std::string& profileName, bool addon, bool backup);
+
+} // namespace morvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace morvane {
+
+// Every modal box of Morvane goes through here, so tests can answer them without blocking:
+// in test mode a box is not shown, its text is recorded and the prepared answer is returned.
+class MessageBox {
+public:
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    static void ShowError(QWidget* parent, const QString& text);
+    static Answer Ask(QWidget* parent, const QString& title, const QString& text);
+
+    static void SetTestMode(bool enabled);
+    static void SetNextAnswer(Answer answer);
+    static QStringList TakeShownMessages();
+
+private:
+    static bool s_testMode;
+    static Answer s_nextAnswer;
+    static QStringList s_shown;
+};
+
+} // namespace morvane

@@ -1,0 +1,405 @@
+#include "ui/app/TMainForm.h"
+
+#include "core/app/GameLocator.h"
+#include "core/app/ProfileList.h"
+#include "core/platform/FileSystem.h"
+#include "core/profile/ProfileFiles.h"
+#include "core/settings/IniFile.h"
+#include "ui/app/ActionTable.h"
+#include "ui/app/ErrorReporter.h"
+#include "ui/app/Icons.h"
+#include "ui/settings/TSettingsForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace morvane {
+
+namespace {
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The client size the window was designed for; larger only where the system font needs room.
+constexpr int kDesignWidth = 635;
+constexpr int kDesignHeight = 539;
+
+} // namespace
+
+TMainForm::TMainForm(const StartupContext& context, QWidget* parent) : QMainWindow(parent), m_context(context) {
+    setObjectName(QStringLiteral("MainForm"));
+    m_quitHandler = [] { QCoreApplication::exit(0); };
+    m_restartHandler = [this] {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+        RequestQuit();
+    };
+    FormCreate(context);
+    m_settingsForm = new TSettingsForm(*this);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate(const StartupContext& context) {
+    m_state.UserCfg.Clear();
+    m_state.AutoexecCfg.Clear();
+    m_state.InputCfg.Clear();
+    m_state.AppVersion = kAppVersion;
+    m_state.AppDir = context.appDir;
+    m_state.IniPath = context.iniPath;
+
+    setWindowIcon(ApplicationIcon());
+    CreateActions();
+    CreateMenus();
+    CreateToolBars();
+    CreateCentralArea();
+
+    setWindowTitle(QStringLiteral("Morvane v") + QString::fromStdString(m_state.AppVersion));
+    m_pageControl->setCurrentIndex(0);
+    FixWindowSize();
+}
+
+void TMainForm::Guard(const std::function<void()>& handler) { RunGuarded(this, handler); }
+
+void TMainForm::CreateActions() {
+    using Handler = void (TMainForm::*)();
+    const QHash<QString, Handler> handlers{
+        {QStringLiteral("Action_CreateProfile"), &TMainForm::Action_CreateProfileExecute},
+        {QStringLiteral("Action_RenameProfile"), &TMainForm::Action_RenameProfileExecute},
+        {QStringLiteral("Action_DeleteProfile"), &TMainForm::Action_DeleteProfileExecute},
+        {QStringLiteral("Action_ReopenProfile"), &TMainForm::Action_ReopenProfileExecute},
+        {QStringLiteral("Action_SaveProfile"), &TMainForm::Action_SaveProfileExecute},
+        {QStringLiteral("Action_Exit"), &TMainForm::Action_ExitExecute},
+        {QStringLiteral("Action_Settings"), &TMainForm::Action_SettingsExecute},
+        {QStringLiteral("Action_View"), &TMainForm::Action_ViewExecute},
+        {QStringLiteral("Action_Clear"), &TMainForm::Action_ClearExecute},
+        {QStringLiteral("Action_RunGame"), &TMainForm::Action_RunGameExecute},
+        {QStringLiteral("Action_RunAddon1"), &TMainForm::Action_RunAddon1Execute},
+        {QStringLiteral("Action_ConfigureProgramms"), &TMainForm::Action_ConfigureProgrammsExecute},
+        {QStringLiteral("Action_ReadMe"), &TMainForm::Action_ReadMeExecute},
+        {QStringLiteral("Action_OpenHome"), &TMainForm::Action_OpenHomeExecute},
+        {QStringLiteral("Action_OpenVH"), &TMainForm::Action_OpenVHExecute},
+        {QStringLiteral("Action_About"), &TMainForm::Action_AboutExecute},
+        {QStringLiteral("Action_Heroes"), &TMainForm::Action_HeroesExecute},
+        {QStringLiteral("Action_Heroes_HoF"), &TMainForm::Action_Heroes_HoFExecute},
+    };
+
+    m_editionGroup = new QActionGroup(this);
+    m_editionGroup->setExclusive(true);
+
+    for (const ActionSpec& spec : kActionTable) {
+        const QString name = Text(spec.name);
+        const int copies = name == QLatin1String("Programm") ? kProgramSlots : 1;
+        for (int slot = 0; slot < copies; ++slot) {
+            auto* action = new QAction(Text(spec.caption), this);
+            const QString objectName = copies > 1 ? name + QString::number(slot) : name;
+            action->setObjectName(objectName);
+            action->setProperty("category", Text(spec.category));
+            action->setToolTip(spec.hint.empty() ? Text(spec.caption).trimmed() : Text(spec.hint));
+            action->setStatusTip(Text(spec.hint));
+            action->setIcon(MorvaneIcon(spec.icon));
+            if (!spec.shortcut.empty())
+                action->setShortcut(QKeySequence(Text(spec.shortcut)));
+            if (copies > 1) {
+                action->setVisible(false);
+                connect(action, &QAction::triggered, this, [this, slot] { Guard([this, slot] { Programm0Execute(slot); }); });
+            } else if (const Handler handler = handlers.value(objectName); handler != nullptr) {
+                connect(action, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+            }
+            m_actions.insert(objectName, action);
+        }
+    }
+
+    for (const char* name : {"Action_Heroes", "Action_Heroes_HoF"}) {
+        QAction* action = m_actions.value(QLatin1String(name));
+        action->setCheckable(true);
+        m_editionGroup->addAction(action);
+    }
+    m_actions.value(QStringLiteral("Action_Heroes"))->setChecked(true);
+}
+
+void TMainForm::CreateMenus() {
+    for (const MenuSpec& spec : kMenus) {
+        QMenu* menu = menuBar()->addMenu(Text(spec.caption));
+        menu->setObjectName(QStringLiteral("Menu_") + Text(spec.languageKey));
+        menu->setToolTipsVisible(true);
+        for (std::string_view item : spec.items) {
+            if (item.empty())
+                break;
+            if (item == "-")
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.value(Text(item)));
+        }
+    }
+}
+
+void TMainForm::CreateToolBars() {
+    m_mainToolBar = addToolBar(QStringLiteral("ActionToolBar1"));
+    m_mainToolBar->setObjectName(QStringLiteral("ActionToolBar1"));
+    m_mainToolBar->setMovable(false);
+    m_mainToolBar->setFloatable(false);
+    m_mainToolBar->setIconSize(QSize(16, 16));
+    m_mainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_mainToolBar->toggleViewAction()->setEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    for (std::string_view item : kMainToolBar) {
+        if (item == "-")
+            m_mainToolBar->addSeparator();
+        else
+            m_mainToolBar->addAction(m_actions.value(Text(item)));
+    }
+
+    m_editionToolBar = new QToolBar(QStringLiteral("ActionToolBar2"), this);
+    m_editionToolBar->setObjectName(QStringLiteral("ActionToolBar2"));
+    m_editionToolBar->setMovable(false);
+    m_editionToolBar->setIconSize(QSize(16, 16));
+    m_editionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_editionToolBar->addAction(m_actions.value(QStringLiteral("Action_Heroes")));
+    m_editionToolBar->addAction(m_actions.value(QStringLiteral("Action_Heroes_HoF")));
+}
+
+void TMainForm::CreateCentralArea() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("CentralArea"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(8);
+
+    auto* profileRow = new QHBoxLayout;
+    profileRow->setSpacing(6);
+    auto* profileColumn = new QVBoxLayout;
+    profileColumn->setSpacing(3);
+    m_labelProfiles = new QLabel(QStringLiteral("Профиль"), central);
+    m_labelProfiles->setObjectName(QStringLiteral("Label_Profiles"));
+    m_profilesComboBox = new QComboBox(central);
+    m_profilesComboBox->setObjectName(QStringLiteral("ProfilesComboBox"));
+    m_profilesComboBox->setEditable(false);
+    m_profilesComboBox->setMinimumWidth(209);
+    m_profilesComboBox->setToolTip(QStringLiteral("Выбирите ваш профиль"));
+    m_profilesComboBox->setStatusTip(m_profilesComboBox->toolTip());
+    connect(m_profilesComboBox, &QComboBox::currentIndexChanged, this,
+            [this] { Guard([this] { ProfilesComboBoxChange(); }); });
+    m_labelProfiles->setBuddy(m_profilesComboBox);
+    profileColumn->addWidget(m_labelProfiles);
+    profileColumn->addWidget(m_profilesComboBox);
+    profileRow->addLayout(profileColumn);
+    profileRow->addWidget(m_editionToolBar, 0, Qt::AlignBottom);
+    profileRow->addStretch(1);
+    layout->addLayout(profileRow);
+
+    m_pageControl = new QTabWidget(central);
+    m_pageControl->setObjectName(QStringLiteral("PageControl1"));
+    m_pageControl->setMinimumSize(617, 369);
+    m_pageControl->setUsesScrollButtons(false);
+    for (const PageSpec& page : kPages) {
+        auto* sheet = new QWidget(m_pageControl);
+        sheet->setObjectName(Text(page.name));
+        m_pageControl->addTab(sheet, Text(page.caption));
+    }
+    layout->addWidget(m_pageControl, 1);
+
+    auto* presetRow = new QHBoxLayout;
+    presetRow->setSpacing(6);
+    auto makePreset = [central](const char* name, const char* caption, const char* hint) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), central);
+        button->setObjectName(QLatin1String(name));
+        button->setToolTip(QString::fromUtf8(hint));
+        button->setStatusTip(button->toolTip());
+        button->setFocusPolicy(Qt::NoFocus); // a preset click must not take the focus from a field being edited
+        button->setMinimumWidth(161);
+        return button;
+    };
+    m_defaultsButton = makePreset("SpeedButton_Defaults", "По умолчанию", "Выставляет все параметры по умолчанию");
+    m_performanceButton = makePreset("SpeedButton_Performance", "Производительность игры",
+                                     "Настраивает игру на максимальную производительность");
+    m_convenienceButton = makePreset("SpeedButton_Convenience", "Удобство", "Настройка на удобство в игре");
+    presetRow->addWidget(m_defaultsButton);
+    presetRow->addStretch(1);
+    presetRow->addWidget(m_performanceButton);
+    presetRow->addWidget(m_convenienceButton);
+    layout->addLayout(presetRow);
+
+    setCentralWidget(central);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void TMainForm::FixWindowSize() {
+    if (QLayout* central = centralWidget()->layout())
+        central->activate();
+    const QSize needed = minimumSizeHint().expandedTo(sizeHint());
+    setFixedSize(std::max(kDesignWidth, needed.width()), std::max(kDesignHeight, needed.height()));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+}
+
+void TMainForm::CentreOnScreen() {
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    CentreOnScreen();
+    // The first show finishes painting the window before the folders are looked up.
+    QTimer::singleShot(0, this, [this] { Guard([this] { FormShow(); }); });
+}
+
+bool TMainForm::AddonSelected() const { return m_actions.value(QStringLiteral("Action_Heroes_HoF"))->isChecked(); }
+
+void TMainForm::FormDestroy() {
+    const std::string profile = SelectedProfile().toStdString();
+    StoreSession(m_state.IniPath, m_profilesComboBox->currentIndex() >= 0 ? &profile : nullptr, AddonSelected());
+}
+
+QString TMainForm::SelectedProfile() const {
+    return m_profilesComboBox->currentIndex() >= 0 ? m_profilesComboBox->currentText() : QString();
+}
+
+QStringList TMainForm::LanguageNames() const { return {}; }
+
+void TMainForm::RequestQuit() {
+    if (m_quitHandler)
+        m_quitHandler();
+}
+
+void TMainForm::RequestRestart() {
+    if (m_restartHandler)
+        m_restartHandler();
+}
+
+GameLocator& TMainForm::Locator() {
+    if (!m_locator)
+        m_locator = std::make_unique<GameLocator>(m_context.environment);
+    return *m_locator;
+}
+
+void TMainForm::FormShow() {
+    const auto& ini = m_state.IniPath;
+    m_state.GamePath = IniReadString(ini, "Main", "GamePath", "");
+    m_state.ProfilesPath = IniReadString(ini, "Main", "ProfilesPath", "");
+    m_state.ProfilesHOFPath = IniReadString(ini, "Main", "ProfilesHOFPath", "");
+    if (m_state.GamePath.empty()) {
+        m_state.GamePath = Locator().FindGamePath();
+        IniWriteString(ini, "Main", "GamePath", m_state.GamePath);
+    }
+    if (m_state.ProfilesPath.empty()) {
+        m_state.ProfilesPath = Locator().FindProfilesPath();
+        IniWriteString(ini, "Main", "ProfilesPath", m_state.ProfilesPath);
+    }
+    if (m_state.ProfilesHOFPath.empty()) {
+        m_state.ProfilesHOFPath = Locator().FindProfilesHOFPath();
+        IniWriteString(ini, "Main", "ProfilesHOFPath", m_state.ProfilesHOFPath);
+    }
+    if (!IsExistingFolder(m_state.GamePath) || !IsExistingFolder(m_state.ProfilesPath)) {
+        m_settingsForm->exec();
+        return;
+    }
+    const int game = IniReadInteger(ini, "Main", "Game", 0);
+    if (game == 0) {
+        m_actions.value(QStringLiteral("Action_Heroes"))->setChecked(true);
+    } else if (game == 1) {
+        m_actions.value(QStringLiteral("Action_Heroes_HoF"))->setChecked(true);
+        m_state.ProfilesPath = m_state.ProfilesHOFPath;
+    }
+    if (!IsExistingFolder(m_state.ProfilesHOFPath))
+        m_actions.value(QStringLiteral("Action_Heroes_HoF"))->setEnabled(false);
+    if (!IsExistingFolder(PathToUtf8(JoinCaseInsensitive(PathFromUtf8(m_state.GamePath), "bina1"))))
+        m_actions.value(QStringLiteral("Action_RunAddon1"))->setEnabled(false);
+    FindProfiles(m_state.ProfilesPath);
+}
+
+void TMainForm::FindProfiles(const std::string& folder) {
+    {
+        const QSignalBlocker blocker(m_profilesComboBox);
+        m_profilesComboBox->clear();
+        if (folder.empty())
+            return;
+        const std::vector<std::string> names = ListProfiles(folder);
+        for (const std::string& name : names)
+            m_profilesComboBox->addItem(QString::fromStdString(name));
+        const std::string current = IniReadString(m_state.IniPath, "Main", "CurrentProfile", "");
+        m_profilesComboBox->setCurrentIndex(SelectProfile(names, current));
+    }
+    // A profile that cannot be loaded is reported; the list itself stays filled.
+    if (m_profilesComboBox->currentIndex() >= 0)
+        Guard([this] { ProfilesComboBoxChange(); });
+}
+
+void TMainForm::ProfilesComboBoxChange() {
+    if (m_profilesComboBox->currentIndex() < 0)
+        return;
+    const std::string profile = SelectedProfile().toStdString();
+    const bool backup = IniReadBool(m_state.IniPath, "Main", "Backup", true);
+    try {
+        LoadProfileFiles(m_state, profile, AddonSelected(), backup);
+    } catch (...) {
+        // The documents still hold the profile loaded before; the selector must say so, or the
+        // next Save would write that profile's options into this one.
+        SelectLoadedProfileAgain();
+        throw;
+    }
+    m_loadedProfile = LoadedProfileKey(profile);
+}
+
+std::string TMainForm::LoadedProfileKey(const std::string& profile) const {
+    return m_state.ProfilesPath + '\n' + (AddonSelected() ? "1" : "0") + '\n' + profile;
+}
+
+void TMainForm::SelectLoadedProfileAgain() {
+    const QSignalBlocker blocker(m_profilesComboBox);
+    int index = -1;
+    for (int i = 0; i < m_profilesComboBox->count(); ++i)
+        if (LoadedProfileKey(m_profilesComboBox->itemText(i).toStdString()) == m_loadedProfile)
+            index = i;
+    m_profilesComboBox->setCurrentIndex(index);
+}
+
+void TMainForm::Action_CreateProfileExecute() {}
+void TMainForm::Action_RenameProfileExecute() {}
+void TMainForm::Action_DeleteProfileExecute() {}
+void TMainForm::Action_ReopenProfileExecute() { ProfilesComboBoxChange(); }
+void TMainForm::Action_SaveProfileExecute() {}
+void TMainForm::Action_ExitExecute() { close(); }
+void TMainForm::Action_SettingsExecute() { m_settingsForm->exec(); }
+void TMainForm::Action_ViewExecute() {}
+void TMainForm::Action_ClearExecute() {}
+void TMainForm::Action_RunGameExecute() {}
+void TMainForm::Action_RunAddon1Execute() {}
+void TMainForm::Action_ConfigureProgrammsExecute() {}
+void TMainForm::Programm0Execute(int) {}
+void TMainForm::Action_ReadMeExecute() {}
+void TMainForm::Action_OpenHomeExecute() {}
+void TMainForm::Action_OpenVHExecute() {}
+void TMainForm::Action_AboutExecute() {}
+void TMainForm::Action_HeroesExecute() {
+    m_state.ProfilesPath = IniReadString(m_state.IniPath, "Main", "ProfilesPath", "");
+    FindProfiles(m_state.ProfilesPath);
+}
+
+void TMainForm::Action_Heroes_HoFExecute() {
+    m_state.ProfilesPath = IniReadString(m_state.IniPath, "Main", "ProfilesHOFPath", "");
+    FindProfiles(m_state.ProfilesPath);
+}
+
+} // namespace morvane

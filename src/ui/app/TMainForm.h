@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/app/AppState.h"
+#include "core/platform/WinePrefixes.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+
+namespace morvane {
+
+// Where this run of Morvane lives: computed by the executable, set by tests.
+struct StartupContext {
+    std::filesystem::path appDir;  // holds language/ and template/
+    std::filesystem::path iniPath; // the settings file
+    Environment environment;       // where to look for Wine prefixes and Steam libraries
+};
+
+class GameLocator;
+class TSettingsForm;
+
+// The main window: menus, tool bars, the profile selector, the edition pair, the seven option
+// pages and the preset buttons. It owns the run-time state for the whole run.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(const StartupContext& context, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    AppState& State() { return m_state; }
+    const AppState& State() const { return m_state; }
+    QAction* Action(const QString& name) const { return m_actions.value(name); }
+    bool AddonSelected() const;
+
+    // Runs once when the program ends: stores the selected profile and the edition.
+    void FormDestroy();
+
+    // Lists the profiles of a folder, selects the last used one and loads it.
+    void FindProfiles(const std::string& folder);
+    // Loads the selected profile into the documents and the option controls.
+    void ProfilesComboBoxChange();
+    QString SelectedProfile() const;
+    QStringList LanguageNames() const;
+    TSettingsForm* SettingsForm() const { return m_settingsForm; }
+
+    // Ending and restarting the program; tests replace them.
+    void RequestQuit();
+    void RequestRestart();
+    void SetQuitHandler(std::function<void()> handler) { m_quitHandler = std::move(handler); }
+    void SetRestartHandler(std::function<void()> handler) { m_restartHandler = std::move(handler); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate(const StartupContext& context);
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateCentralArea();
+    void FixWindowSize();
+    void CentreOnScreen();
+    void Guard(const std::function<void()>& handler);
+
+    void FormShow();
+    void SelectLoadedProfileAgain();
+    std::string LoadedProfileKey(const std::string& profile) const;
+    GameLocator& Locator();
+
+    void Action_CreateProfileExecute();
+    void Action_RenameProfileExecute();
+    void Action_DeleteProfileExecute();
+    void Action_ReopenProfileExecute();
+    void Action_SaveProfileExecute();
+    void Action_ExitExecute();
+    void Action_SettingsExecute();
+    void Action_ViewExecute();
+    void Action_ClearExecute();
+    void Action_RunGameExecute();
+    void Action_RunAddon1Execute();
+    void Action_ConfigureProgrammsExecute();
+    void Programm0Execute(int index);
+    void Action_ReadMeExecute();
+    void Action_OpenHomeExecute();
+    void Action_OpenVHExecute();
+    void Action_AboutExecute();
+    void Action_HeroesExecute();
+    void Action_Heroes_HoFExecute();
+
+    AppState m_state;
+    QHash<QString, QAction*> m_actions;
+    QActionGroup* m_editionGroup = nullptr;
+    QToolBar* m_mainToolBar = nullptr;
+    QToolBar* m_editionToolBar = nullptr;
+    QLabel* m_labelProfiles = nullptr;
+    QComboBox* m_profilesComboBox = nullptr;
+    QTabWidget* m_pageControl = nullptr;
+    QPushButton* m_defaultsButton = nullptr;
+    QPushButton* m_performanceButton = nullptr;
+    QPushButton* m_convenienceButton = nullptr;
+    bool m_shown = false;
+    StartupContext m_context;
+    std::unique_ptr<GameLocator> m_locator;
+    TSettingsForm* m_settingsForm = nullptr;
+    std::function<void()> m_quitHandler;
+    std::function<void()> m_restartHandler;
+    std::string m_loadedProfile; // folder, edition and name of the profile the documents hold
+};
+
+} // namespace morvane

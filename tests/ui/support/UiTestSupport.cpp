@@ -1,0 +1,34 @@
+#include "support/UiTestSupport.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace morvane::test {
+
+TestHome::TestHome() {
+    std::filesystem::create_directories(AppDir());
+    std::error_code ec;
+    std::filesystem::copy(MORVANE_TEMPLATE_DIR, AppDir() / "template", std::filesystem::copy_options::recursive, ec);
+}
+
+std::filesystem::path TestHome::Root() const { return std::filesystem::path(m_dir.path().toStdString()); }
+
+StartupContext TestHome::Context() const {
+    StartupContext context{AppDir(), IniPath(), {}};
+    context.environment.home = Root() / "home";
+    context.environment.user = "player";
+    return context;
+}
+
+void TestHome::WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string TestHome::ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace morvane::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/app/TMainForm.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <string>
+
+namespace morvane::test {
+
+// A private home for one test: the program folder (with the shipped templates), the settings file.
+class TestHome {
+public:
+    TestHome();
+    bool IsValid() const { return m_dir.isValid(); }
+    std::filesystem::path Root() const;
+    std::filesystem::path AppDir() const { return Root() / "app"; }
+    std::filesystem::path IniPath() const { return AppDir() / "morvane.ini"; }
+    StartupContext Context() const;
+
+    // Writes a file (creating its folders) with the given bytes.
+    static void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+    static std::string ReadFile(const std::filesystem::path& path);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace morvane::test

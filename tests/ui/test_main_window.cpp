@@ -1,0 +1,191 @@
+#include "core/Error.h"
+#include "core/settings/IniFile.h"
+#include "support/UiTestSupport.h"
+#include "ui/app/ErrorReporter.h"
+#include "ui/app/MessageBox.h"
+#include "ui/app/TMainForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+using namespace morvane;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MessageBox::SetTestMode(true); }
+
+    void startsWithTitleFirstPageAndOriginalGame() {
+        test::TestHome home;
+        TMainForm form(home.Context());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Morvane v2.0"));
+        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        QVERIFY(pages != nullptr);
+        QCOMPARE(pages->currentIndex(), 0);
+        const QStringList names{"StandartSheet", "GraphicSheet", "GameSheet_1", "GameSheet_2",
+                                "SoundSheet",    "NetSheet",     "OtherSheet"};
+        const QStringList captions{"Стандартные", "Графика", "Игра #1", "Игра #2", "Звук", "Сеть", "Разное"};
+        QCOMPARE(pages->count(), names.size());
+        for (int i = 0; i < pages->count(); ++i) {
+            QCOMPARE(pages->widget(i)->objectName(), names[i]);
+            QCOMPARE(pages->tabText(i), captions[i]);
+        }
+        QVERIFY(form.Action(QStringLiteral("Action_Heroes"))->isChecked());
+        QVERIFY(!form.Action(QStringLiteral("Action_Heroes_HoF"))->isChecked());
+        QVERIFY(!form.AddonSelected());
+        QCOMPARE(form.State().AppVersion, std::string("2.0"));
+        QCOMPARE(form.State().IniPath, home.IniPath());
+    }
+
+    void editionPairKeepsExactlyOneChecked() {
+        test::TestHome home;
+        TMainForm form(home.Context());
+        QAction* heroes = form.Action(QStringLiteral("Action_Heroes"));
+        QAction* addon = form.Action(QStringLiteral("Action_Heroes_HoF"));
+        addon->trigger();
+        QVERIFY(addon->isChecked());
+        QVERIFY(!heroes->isChecked());
+        QVERIFY(form.AddonSelected());
+        addon->trigger(); // clicking the selected edition keeps it selected
+        QVERIFY(addon->isChecked());
+        heroes->trigger();
+        QVERIFY(heroes->isChecked());
+        QVERIFY(!addon->isChecked());
+    }
+
+    void actionsCarryTheirTextsIconsAndShortcuts() {
+        test::TestHome home;
+        TMainForm form(home.Context());
+        struct Expected {
+            const char* name;
+            const char* caption;
+            const char* hint;
+            const char* category;
+            const char* shortcut;
+        };
+        const Expected expected[] = {
+            {"Action_CreateProfile", "Создать", "Создать новый профиль", "Profile", "Ctrl+N"},
+            {"Action_RenameProfile", "Переименовать", "Переименовать текущий профиль", "Profile", "F2"},
+            {"Action_DeleteProfile", "Удалить", "Удалить текущий профиль", "Profile", ""},
+            {"Action_ReopenProfile", "Повторно открыть", "Открыть профиль повторно", "Profile", "F5"},
+            {"Action_SaveProfile", "Сохранить", "Сохранить изменения", "Profile", "Ctrl+S"},
+            {"Action_Exit", "Выход", "Выйти из программы", "Profile", "Ctrl+Q"},
+            {"Action_Settings", "Настройка...", "Настройка...", "Tools", ""},
+            {"Action_Clear", "Очистить", "Удалить пустые строки м комментарии", "Tools", ""},
+            {"Action_RunAddon1", "Action_RunAddon1", "", "Tools", ""},
+            {"Action_ReadMe", "Прочитать ReadMe ", "Прочитать ReadMe ", "Help", ""},
+            {"Action_About", "О программе...", "Информация о программе...", "Help", ""},
+            {"Action_Heroes_HoF", "Heroes V: HoF", "", "", ""},
+        };
+        for (const Expected& e : expected) {
+            QAction* action = form.Action(QString::fromUtf8(e.name));
+            QVERIFY2(action != nullptr, e.name);
+            QCOMPARE(action->text(), QString::fromUtf8(e.caption));
+            QCOMPARE(action->statusTip(), QString::fromUtf8(e.hint));
+            QCOMPARE(action->property("category").toString(), QString::fromUtf8(e.category));
+            QCOMPARE(action->shortcut(), QKeySequence(QString::fromUtf8(e.shortcut)));
+            QVERIFY2(!action->icon().isNull(), e.name);
+        }
+        for (int i = 0; i < 10; ++i) {
+            QAction* program = form.Action(QStringLiteral("Programm%1").arg(i));
+            QVERIFY(program != nullptr);
+            QVERIFY(!program->isVisible());
+        }
+    }
+
+    void menusAndToolBarsFollowTheirOrder() {
+        test::TestHome home;
+        TMainForm form(home.Context());
+        auto names = [](const QList<QAction*>& actions) {
+            QStringList result;
+            for (QAction* action : actions)
+                result << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+            return result;
+        };
+        const QList<QAction*> menus = form.menuBar()->actions();
+        QCOMPARE(menus.size(), 4);
+        QCOMPARE(menus[0]->text(), QStringLiteral("Профиль"));
+        QCOMPARE(menus[3]->text(), QStringLiteral("Помощь"));
+        QCOMPARE(names(menus[0]->menu()->actions()),
+                 QStringList({"Action_CreateProfile", "Action_RenameProfile", "Action_DeleteProfile",
+                              "Action_ReopenProfile", "-", "Action_SaveProfile", "-", "Action_Exit"}));
+        QCOMPARE(names(menus[1]->menu()->actions()),
+                 QStringList({"Action_Settings", "-", "Action_View", "Action_Clear", "Action_RunGame",
+                              "Action_RunAddon1"}));
+        QCOMPARE(names(menus[2]->menu()->actions()).mid(0, 3),
+                 QStringList({"Action_ConfigureProgramms", "-", "Programm0"}));
+        QCOMPARE(names(menus[3]->menu()->actions()),
+                 QStringList({"Action_ReadMe", "Action_OpenHome", "Action_OpenVH", "-", "Action_About"}));
+        auto* mainBar = form.findChild<QToolBar*>(QStringLiteral("ActionToolBar1"));
+        QVERIFY(mainBar != nullptr);
+        QCOMPARE(names(mainBar->actions()),
+                 QStringList({"Action_CreateProfile", "Action_RenameProfile", "Action_DeleteProfile",
+                              "Action_ReopenProfile", "-", "Action_SaveProfile", "-", "Action_Settings",
+                              "Action_RunGame", "Action_RunAddon1", "-", "Action_Exit"}));
+        auto* editionBar = form.findChild<QToolBar*>(QStringLiteral("ActionToolBar2"));
+        QVERIFY(editionBar != nullptr);
+        QCOMPARE(names(editionBar->actions()), QStringList({"Action_Heroes", "Action_Heroes_HoF"}));
+    }
+
+    void frameShowsHintsAndHasFixedSize() {
+        test::TestHome home;
+        TMainForm form(home.Context());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.width() >= 635 && form.height() >= 539);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        auto* defaults = form.findChild<QPushButton*>(QStringLiteral("SpeedButton_Defaults"));
+        QVERIFY(defaults != nullptr);
+        QCOMPARE(defaults->text(), QStringLiteral("По умолчанию"));
+        QCOMPARE(defaults->statusTip(), QStringLiteral("Выставляет все параметры по умолчанию"));
+        QVERIFY(form.findChild<QPushButton*>(QStringLiteral("SpeedButton_Performance")) != nullptr);
+        QVERIFY(form.findChild<QPushButton*>(QStringLiteral("SpeedButton_Convenience")) != nullptr);
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label_Profiles"))->text(), QStringLiteral("Профиль"));
+        // Hovering a control puts its hint into the status bar.
+        QTest::mouseMove(defaults);
+        QTRY_COMPARE(form.statusBar()->currentMessage(), QStringLiteral("Выставляет все параметры по умолчанию"));
+    }
+
+    void endingStoresTheSelectedProfileAndTheEdition() {
+        test::TestHome home;
+        IniWriteString(home.IniPath(), "Main", "CurrentProfile", "Old");
+        {
+            TMainForm form(home.Context());
+            form.FormDestroy(); // nothing selected
+        }
+        QCOMPARE(IniReadString(home.IniPath(), "Main", "CurrentProfile", ""), std::string("Old"));
+        QCOMPARE(IniReadInteger(home.IniPath(), "Main", "Game", -1), 0);
+
+        TMainForm form(home.Context());
+        auto* profiles = form.findChild<QComboBox*>(QStringLiteral("ProfilesComboBox"));
+        {
+            const QSignalBlocker blocker(profiles);
+            profiles->addItem(QStringLiteral("Гость"));
+            profiles->setCurrentIndex(0);
+        }
+        form.Action(QStringLiteral("Action_Heroes_HoF"))->setChecked(true);
+        form.FormDestroy();
+        QCOMPARE(IniReadString(home.IniPath(), "Main", "CurrentProfile", ""), std::string("Гость"));
+        QCOMPARE(IniReadInteger(home.IniPath(), "Main", "Game", -1), 1);
+    }
+
+    void failuresBecomeOneErrorBoxAndTheProgramGoesOn() {
+        bool after = false;
+        RunGuarded(nullptr, [] { throw MorvaneError("Unable to write to /x/morvane.ini"); });
+        RunGuarded(nullptr, [&] { after = true; });
+        QVERIFY(after);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("Unable to write to /x/morvane.ini")});
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
