@@ -48,6 +48,10 @@ private:
 // blanks are skipped, comment lines ("//" first) never match, letter case counts, and only the
 // first matching line is used.
 
+// Where a comment starts in `text`: the first "//" that stands at the start or right after a
+// blank or tab, so "http://host" is no comment. std::string_view::npos when there is none.
+std::size_t FindLineComment(std::string_view text);
+
 // Index of the first line that matches, or Count() when none does.
 std::size_t FindParamLine(const ConfigDocument& document, std::string_view name, std::string_view kind);
 

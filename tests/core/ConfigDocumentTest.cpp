@@ -1,0 +1,185 @@
+#include "core/profile/ConfigDocument.h"
+#include "core/Error.h"
+#include "core/platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+namespace {
+
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A fresh folder per test, removed afterwards.
+class ConfigDocumentFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        m_folder = fs::temp_directory_path() / ("morvane-doc-" + std::to_string(random()) + std::to_string(random()));
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_folder, ec);
+    }
+    fs::path m_folder;
+};
+
+ConfigDocument MakeDocument(const Lines& lines) {
+    ConfigDocument document;
+    for (const auto& line : lines)
+        document.Append(line);
+    return document;
+}
+
+// --- Loading: line breaks and bytes -----------------------------------------------------------
+
+struct LoadCase {
+    std::string title;
+    std::string bytes;
+    Lines lines;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
+class ConfigDocumentLoadTest : public ConfigDocumentFileTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ConfigDocumentLoadTest, SplitsLinesAndKeepsEveryByte) {
+    const auto& c = GetParam();
+    const fs::path file = m_folder / "user.cfg";
+    WriteBytes(file, c.bytes);
+    ConfigDocument document = MakeDocument({"previous"});
+    document.LoadFromFile(file);
+    EXPECT_EQ(document.Lines(), c.lines) << c.title;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConfigDocumentLoadTest,
+                         ::testing::Values(LoadCase{"CR LF", "a = 1\r\nb\r\n", {"a = 1", "b"}},
+                                           LoadCase{"LF", "a\nb\n", {"a", "b"}},
+                                           LoadCase{"lone CR", "a\rb\r", {"a", "b"}},
+                                           LoadCase{"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                                           LoadCase{"no final break", "a\r\nb", {"a", "b"}},
+                                           LoadCase{"empty lines stay", "\r\n\n\ra\n\n", {"", "", "", "a", ""}},
+                                           LoadCase{"CR before CR LF", "a\r\r\nb", {"a", "", "b"}},
+                                           LoadCase{"LF CR is two breaks", "a\n\rb", {"a", "", "b"}},
+                                           LoadCase{"empty file", "", {}},
+                                           LoadCase{"NUL does not end the text", "a\0b\r\nc\n"s, {"a\0b"s, "c"}},
+                                           LoadCase{"blanks, tabs and high bytes kept",
+                                                    "bind x\t'A' \t \r\n\xC0\xFF \n",
+                                                    {"bind x\t'A' \t ", "\xC0\xFF "}}));
+
+// --- Loading: failures ------------------------------------------------------------------------
+
+TEST_F(ConfigDocumentFileTest, LoadFailureKeepsPreviousContentAndNamesPathAndReason) {
+    fs::create_directory(m_folder / "folder.cfg");
+    const std::vector<std::pair<fs::path, int>> failures = {{m_folder / "missing.cfg", ENOENT},
+                                                            {m_folder / "folder.cfg", EISDIR}};
+    for (const auto& [path, reason] : failures) {
+        ConfigDocument document = MakeDocument({"setvar a = 1", "mainmenu"});
+        try {
+            document.LoadFromFile(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const MorvaneError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot open file \"" + PathToUtf8(path) + "\". " + SystemReason(reason));
+        }
+        EXPECT_EQ(document.Lines(), (Lines{"setvar a = 1", "mainmenu"})) << path;
+    }
+}
+
+// --- Saving -----------------------------------------------------------------------------------
+
+TEST_F(ConfigDocumentFileTest, SaveWritesCrLfAfterEveryLineAndReplacesLongerContent) {
+    const fs::path file = m_folder / "autoexec.cfg";
+    WriteBytes(file, std::string(200, 'x'));
+    MakeDocument({"setvar a = 1", "", "a\0b"s, "mainmenu"}).SaveToFile(file);
+    EXPECT_EQ(ReadBytes(file), "setvar a = 1\r\n\r\na\0b\r\nmainmenu\r\n"s);
+
+    ConfigDocument().SaveToFile(file);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(ReadBytes(file), "");
+}
+
+TEST_F(ConfigDocumentFileTest, LinesReadFromLfFileAreSavedWithCrLf) {
+    const fs::path source = m_folder / "in.cfg";
+    const fs::path target = m_folder / "out.cfg";
+    WriteBytes(source, "// head\nsetvar a = 1\n\nbind b\t'B'");
+    ConfigDocument document;
+    document.LoadFromFile(source);
+    document.SaveToFile(target);
+    EXPECT_EQ(ReadBytes(target), "// head\r\nsetvar a = 1\r\n\r\nbind b\t'B'\r\n");
+}
+
+TEST_F(ConfigDocumentFileTest, SaveFailureLeavesTargetUntouched) {
+    const fs::path readOnly = m_folder / "user.cfg";
+    WriteBytes(readOnly, "original\n");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::path inMissingFolder = m_folder / "missing" / "user.cfg";
+
+    const std::vector<std::pair<fs::path, int>> failures = {{readOnly, EACCES}, {inMissingFolder, ENOENT}};
+    for (const auto& [path, reason] : failures) {
+        try {
+            MakeDocument({"setvar a = 2"}).SaveToFile(path);
+            ADD_FAILURE() << "saved " << path;
+        } catch (const MorvaneError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot create file \"" + PathToUtf8(path) + "\". " + SystemReason(reason));
+        }
+    }
+    EXPECT_EQ(ReadBytes(readOnly), "original\n");
+    EXPECT_FALSE(fs::exists(inMissingFolder.parent_path()));
+    // No temporary file is left behind beside the target.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+// --- Editing ----------------------------------------------------------------------------------
+
+TEST(ConfigDocumentEditTest, EditsKeepTheOrderOfTheOtherLines) {
+    ConfigDocument document = MakeDocument({"a", "b", "c"});
+    document.Insert(0, "first");
+    document.Insert(2, "middle");
+    document.Insert(document.Count(), "last");
+    EXPECT_EQ(document.Lines(), (Lines{"first", "a", "middle", "b", "c", "last"}));
+    document.Delete(1);
+    document.Replace(0, "top");
+    EXPECT_EQ(document.Lines(), (Lines{"top", "middle", "b", "c", "last"}));
+
+    ConfigDocument doubled = MakeDocument({"x", "y"});
+    doubled.AppendAll(doubled);
+    EXPECT_EQ(doubled.Lines(), (Lines{"x", "y", "x", "y"}));
+}
+
+TEST(ConfigDocumentEditTest, IndexBeyondTheEndFailsWithoutChange) {
+    ConfigDocument document = MakeDocument({"a", "b"});
+    EXPECT_THROW(document.Insert(3, "x"), std::out_of_range);
+    EXPECT_THROW(document.Delete(2), std::out_of_range);
+    EXPECT_THROW(document.Replace(2, "x"), std::out_of_range);
+    EXPECT_EQ(document.Lines(), (Lines{"a", "b"}));
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,135 @@
+// Profile files written by the game for a real player: loaded, edited and saved, comparing bytes.
+
+#include "core/profile/ConfigDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+namespace {
+
+const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game's files end lines with CR LF or LF only; a saved document ends every line with CR LF.
+std::string WithCrLf(const std::string& bytes) {
+    std::string result;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            result += '\r';
+        result += bytes[i];
+    }
+    return result;
+}
+
+class CorpusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        m_folder =
+            fs::temp_directory_path() / ("morvane-corpus-" + std::to_string(random()) + std::to_string(random()));
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_folder, ec);
+    }
+    fs::path m_folder;
+};
+
+struct EditCase {
+    std::string file;
+    std::string name;
+    std::string value;
+    // The original line the edit replaces; empty when the variable has no line and is appended.
+    std::string replacedLine;
+};
+
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.file << " " << c.name;
+}
+
+class CorpusRoundTripTest : public CorpusTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(CorpusRoundTripTest, SavedFileDiffersOnlyInTheEditedLine) {
+    const auto& c = GetParam();
+    const std::string original = ReadBytes(kCorpus / c.file);
+    ASSERT_FALSE(original.empty()) << c.file;
+
+    std::string expected = WithCrLf(original);
+    const std::string newLine = "setvar " + c.name + " = " + c.value + "\r\n";
+    if (c.replacedLine.empty()) {
+        expected += newLine;
+    } else {
+        const std::string oldLine = c.replacedLine + "\r\n";
+        const std::size_t at = expected.find(oldLine);
+        ASSERT_NE(at, std::string::npos) << c.replacedLine;
+        ASSERT_TRUE(at == 0 || expected[at - 1] == '\n');
+        expected.replace(at, oldLine.size(), newLine);
+    }
+
+    ConfigDocument document;
+    document.LoadFromFile(kCorpus / c.file);
+    morvane::SetParam(document, c.name, c.value);
+    const fs::path saved = m_folder / c.file;
+    document.SaveToFile(saved);
+    EXPECT_EQ(ReadBytes(saved), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CorpusRoundTripTest,
+                         ::testing::Values(EditCase{"user.cfg", "gfx_quality", "1", "setvar gfx_quality = 0.25"},
+                                           EditCase{"user.cfg", "gfx_resolution", "2560x1440",
+                                                    "setvar gfx_resolution = 1920x1080"},
+                                           EditCase{"user-older.cfg", "gfx_quality", "0.5", "setvar gfx_quality = 1"},
+                                           // input.cfg holds key bindings only, so a variable is appended after them.
+                                           EditCase{"input.cfg", "show_console_hint", "1", ""}));
+
+TEST_F(CorpusTest, UnchangedCrLfFileIsSavedByteForByte) {
+    const std::string original = ReadBytes(kCorpus / "user.cfg");
+    ASSERT_NE(original.find("\r\n"), std::string::npos);
+    ConfigDocument document;
+    document.LoadFromFile(kCorpus / "user.cfg");
+    EXPECT_EQ(document.Count(), 204u);
+    document.SaveToFile(m_folder / "user.cfg");
+    EXPECT_EQ(ReadBytes(m_folder / "user.cfg"), original);
+}
+
+struct CorpusValueCase {
+    std::string file;
+    std::string name;
+    std::string kind;
+    std::string expected;
+};
+
+class CorpusGetParamTest : public ::testing::TestWithParam<CorpusValueCase> {};
+
+TEST_P(CorpusGetParamTest, ReadsTheGamesOwnLines) {
+    const auto& c = GetParam();
+    ConfigDocument document;
+    document.LoadFromFile(kCorpus / c.file);
+    EXPECT_EQ(morvane::GetParam(document, c.name, c.kind, "<default>"), c.expected) << c.file << " " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, CorpusGetParamTest,
+                         ::testing::Values(CorpusValueCase{"user.cfg", "gfx_quality", "setvar", "0.25"},
+                                           CorpusValueCase{"user.cfg", "gfx_resolution", "setvar", "1920x1080"},
+                                           CorpusValueCase{"user-older.cfg", "gfx_quality", "setvar", "1"},
+                                           CorpusValueCase{"input.cfg", "+camera_strafe", "bind", "'RIGHT'"},
+                                           CorpusValueCase{"input.cfg", "-camera_strafe", "bind", "'LEFT'"},
+                                           CorpusValueCase{"input.cfg", "console_run_cmd", "bind", "'ENTER'"},
+                                           CorpusValueCase{"input.cfg", "editline_return", "bind", "<default>"},
+                                           CorpusValueCase{"input.cfg", "show_console", "bind", "<default>"}));
+
+} // namespace
+} // namespace morvane
