@@ -2,9 +2,20 @@
 
 #include <QDir>
 
+// The icons live in a static library, whose resources must be registered by hand.
+static void RegisterMorvaneResources() { Q_INIT_RESOURCE(morvane); }
+
 namespace morvane {
 
 namespace {
+
+void EnsureResources() {
+    static const bool registered = [] {
+        RegisterMorvaneResources();
+        return true;
+    }();
+    (void)registered;
+}
 
 QString FindIconFile(const QString& folder, int index) {
     const QString prefix = QStringLiteral("%1-").arg(index, 2, 10, QLatin1Char('0'));
@@ -15,6 +26,7 @@ QString FindIconFile(const QString& folder, int index) {
 } // namespace
 
 QIcon MorvaneIcon(int index) {
+    EnsureResources();
     QIcon icon;
     if (index < 0)
         return icon;
@@ -27,6 +39,7 @@ QIcon MorvaneIcon(int index) {
 }
 
 QIcon ApplicationIcon() {
+    EnsureResources();
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/morvane-%1.png").arg(size));

@@ -1,0 +1,280 @@
+#include "FakeHome.h"
+#include "core/settings/IniFile.h"
+#include "support/TempDir.h"
+#include "ui/app/FolderDialog.h"
+#include "ui/app/MessageBox.h"
+#include "ui/app/TMainForm.h"
+#include "ui/settings/TSettingsForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kDocuments = "home/.wine/drive_c/users/player/Documents/My Games/Heroes of Might and Magic V";
+
+// A player's machine: the game installed in plain Wine (~/.wine, 64-bit), the documents folder
+// named in user.reg, and profiles of both editions.
+struct Machine {
+    test::FakeHome home;
+    fs::path appDir;
+    fs::path iniPath;
+
+    explicit Machine(bool withGame = true) {
+        appDir = home.Folder("app");
+        iniPath = appDir / "morvane.ini";
+        home.Write("app/template/global.cfg", "global\r\n");
+        if (!withGame)
+            return;
+        home.Prefix("home/.wine", test::GameKey("C:\\\\Games\\\\Heroes V"),
+                    test::ShellFolders("C:\\\\users\\\\player\\\\Documents"), true, "player");
+        home.Write("home/.wine/drive_c/Games/Heroes V/bin/H5_Game.exe", "MZ");
+        home.Write("home/.wine/drive_c/Games/Heroes V/profiles/autoexec.cfg", "game autoexec\r\n");
+        for (const char* name : {"Bob", "alice"})
+            Profile(name, "");
+        home.Folder(std::string(kDocuments) + "/Profiles/.hidden");
+        home.Write(std::string(kDocuments) + "/Profiles/notes.txt", "not a profile");
+        home.Folder(std::string(kDocuments) + "/Hammers of Fate/Profiles");
+    }
+
+    void Profile(const std::string& name, const std::string& suffix, const std::string& edition = "") {
+        const std::string folder = std::string(kDocuments) + edition + "/Profiles/" + name + "/";
+        home.Write(folder + "user" + suffix + ".cfg", "setvar autosave = 1\r\n");
+        home.Write(folder + "autoexec" + suffix + ".cfg", "setvar game_writelog = 0\r\nmainmenu\r\n");
+        home.Write(folder + "input" + suffix + ".cfg", "bind a 'A'\r\n");
+    }
+
+    fs::path GameFolder() const { return home / "home/.wine/drive_c/Games/Heroes V"; }
+    fs::path ProfilesFolder() const { return home / kDocuments / "Profiles"; }
+    fs::path AddonProfilesFolder() const { return home / kDocuments / "Hammers of Fate/Profiles"; }
+
+    StartupContext Context() const {
+        StartupContext context{appDir, iniPath, {}};
+        context.environment.home = home / "home";
+        context.environment.user = "player";
+        return context;
+    }
+
+    std::string Ini(const char* key) const { return IniReadString(iniPath, "Main", key, "<absent>"); }
+};
+
+QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// Runs `step` on the settings dialog as soon as it is shown modally.
+void WhenSettingsShown(TMainForm& form, std::function<void(TSettingsForm*)> step) {
+    auto* timer = new QTimer(&form);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, &form, [&form, timer, step] {
+        TSettingsForm* dialog = form.SettingsForm();
+        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
+            timer->stop();
+            timer->deleteLater();
+            step(dialog);
+        }
+    });
+    timer->start();
+}
+
+template <typename T> T* Child(QObject* parent, const char* name) {
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (child == nullptr)
+        qFatal("no child %s", name);
+    return child;
+}
+
+} // namespace
+
+class FirstShowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        MessageBox::SetTestMode(true);
+        FolderDialog::ClearNextFolder();
+    }
+
+    void findsTheGameInAWinePrefixAndLoadsTheFirstProfile() {
+        Machine machine;
+        TMainForm form(machine.Context());
+        form.show();
+        auto* profiles = Child<QComboBox>(&form, "ProfilesComboBox");
+        QTRY_COMPARE(Items(profiles), QStringList({"alice", "Bob"}));
+        QCOMPARE(profiles->currentText(), QStringLiteral("alice"));
+        QCOMPARE(machine.Ini("GamePath"), machine.GameFolder().string());
+        QCOMPARE(machine.Ini("ProfilesPath"), machine.ProfilesFolder().string());
+        QCOMPARE(machine.Ini("ProfilesHOFPath"), machine.AddonProfilesFolder().string());
+        QCOMPARE(form.State().UserCfg.Lines(), std::vector<std::string>{"setvar autosave = 1"});
+        QVERIFY(form.Action(QStringLiteral("Action_Heroes"))->isChecked());
+        QVERIFY(form.Action(QStringLiteral("Action_Heroes_HoF"))->isEnabled());
+        QVERIFY(!form.Action(QStringLiteral("Action_RunAddon1"))->isEnabled()); // no bina1 folder
+        // The game's Profiles folder (spelt "profiles" by the installer) received the copy and its backup.
+        QCOMPARE(test::ReadBytes(machine.GameFolder() / "profiles/autoexec.cfg"),
+                 std::string("setvar game_writelog = 0\r\nmainmenu\r\n"));
+        QCOMPARE(test::ReadBytes(machine.GameFolder() / "profiles/autoexec.cfg.bak"), std::string("game autoexec\r\n"));
+        QCOMPARE(test::ReadBytes(machine.ProfilesFolder() / "global.cfg"), std::string("global\r\n"));
+        QVERIFY(MessageBox::TakeShownMessages().isEmpty());
+    }
+
+    void storedProfileAndAddonEditionAreRestored() {
+        Machine machine;
+        machine.Profile("Gandalf", "_a1", "/Hammers of Fate");
+        machine.Profile("alice", "_a1", "/Hammers of Fate");
+        IniWriteInteger(machine.iniPath, "Main", "Game", 1);
+        IniWriteString(machine.iniPath, "Main", "CurrentProfile", "ALICE");
+        fs::create_directories(machine.GameFolder() / "BinA1");
+        TMainForm form(machine.Context());
+        form.show();
+        auto* profiles = Child<QComboBox>(&form, "ProfilesComboBox");
+        QTRY_COMPARE(Items(profiles), QStringList({"alice", "Gandalf"}));
+        QCOMPARE(profiles->currentText(), QStringLiteral("alice"));
+        QVERIFY(form.AddonSelected());
+        QVERIFY(form.Action(QStringLiteral("Action_RunAddon1"))->isEnabled());
+        QCOMPARE(test::ReadBytes(machine.GameFolder() / "profiles/autoexec_a1.cfg"),
+                 std::string("setvar game_writelog = 0\r\nmainmenu\r\n"));
+
+        // Switching the edition lists the other folder; the same profile name is selected there.
+        form.Action(QStringLiteral("Action_Heroes"))->trigger();
+        QCOMPARE(Items(profiles), QStringList({"alice", "Bob"}));
+        QCOMPARE(profiles->currentText(), QStringLiteral("alice"));
+        QVERIFY(!form.AddonSelected());
+    }
+
+    void storedAddonWithoutItsFolderLeavesTheListEmpty() {
+        Machine machine;
+        fs::remove_all(machine.AddonProfilesFolder());
+        IniWriteInteger(machine.iniPath, "Main", "Game", 1);
+        TMainForm form(machine.Context());
+        form.show();
+        QTRY_VERIFY(!form.Action(QStringLiteral("Action_Heroes_HoF"))->isEnabled());
+        QVERIFY(form.Action(QStringLiteral("Action_Heroes_HoF"))->isChecked());
+        QCOMPARE(Child<QComboBox>(&form, "ProfilesComboBox")->count(), 0);
+        QCOMPARE(machine.Ini("ProfilesHOFPath"), std::string());
+    }
+
+    void aProfileThatCannotBeLoadedIsReportedAndNotSelected() {
+        Machine machine;
+        fs::remove(machine.ProfilesFolder() / "Bob/input.cfg");
+        TMainForm form(machine.Context());
+        form.show();
+        auto* profiles = Child<QComboBox>(&form, "ProfilesComboBox");
+        QTRY_COMPARE(profiles->currentText(), QStringLiteral("alice"));
+        profiles->setCurrentIndex(1);
+        const QStringList shown = MessageBox::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith(QStringLiteral("Cannot open file \"")));
+        QVERIFY(shown.first().contains(QStringLiteral("input.cfg")));
+        // The documents still hold alice's files, and the selector says so.
+        QCOMPARE(profiles->currentText(), QStringLiteral("alice"));
+        form.FormDestroy();
+        QCOMPARE(machine.Ini("CurrentProfile"), std::string("alice"));
+    }
+
+    void withoutTheGameTheSettingsDialogOpensAndCancelEndsTheProgram() {
+        Machine machine(false);
+        TMainForm form(machine.Context());
+        bool quit = false;
+        form.SetQuitHandler([&] { quit = true; });
+        bool sawDialog = false;
+        WhenSettingsShown(form, [&](TSettingsForm* dialog) {
+            sawDialog = true;
+            // The window's close button only runs the close check, which refuses.
+            dialog->close();
+            QVERIFY(dialog->isVisible());
+            Child<QPushButton>(dialog, "Button2")->click();
+        });
+        form.show();
+        QTRY_VERIFY(quit);
+        QVERIFY(sawDialog);
+        QVERIFY(!form.SettingsForm()->isVisible());
+        QCOMPARE(MessageBox::TakeShownMessages().size(), 1);
+        QCOMPARE(machine.Ini("GamePath"), std::string());
+        QCOMPARE(Child<QComboBox>(&form, "ProfilesComboBox")->count(), 0);
+    }
+
+    void browsingAndOkApplyTheFoldersAndListTheProfiles() {
+        Machine machine(false);
+        machine.home.Write("games/h5/BIN/h5_game.EXE", "MZ");
+        machine.home.Write("games/h5/profiles/autoexec.cfg", "game\r\n");
+        machine.home.Write("docs/Profiles/Zed/user.cfg", "setvar autosave = 0\r\n");
+        machine.home.Write("docs/Profiles/Zed/autoexec.cfg", "mainmenu\r\n");
+        machine.home.Write("docs/Profiles/Zed/input.cfg", "\r\n");
+        machine.home.Folder("not-a-game");
+        TMainForm form(machine.Context());
+        bool quit = false;
+        form.SetQuitHandler([&] { quit = true; });
+        WhenSettingsShown(form, [&](TSettingsForm* dialog) {
+            auto* edit1 = Child<QLineEdit>(dialog, "Edit1");
+            FolderDialog::SetNextFolder(QString::fromStdString((machine.home / "not-a-game").string()));
+            Child<QToolButton>(dialog, "SpeedButton1")->click();
+            QCOMPARE(edit1->text(), QString());
+            QCOMPARE(MessageBox::TakeShownMessages().size(), 1);
+
+            FolderDialog::SetNextFolder(QString::fromStdString((machine.home / "games/h5").string()));
+            Child<QToolButton>(dialog, "SpeedButton1")->click();
+            QCOMPARE(edit1->text(), QString::fromStdString((machine.home / "games/h5").string()));
+            FolderDialog::SetNextFolder(QString::fromStdString((machine.home / "docs/Profiles").string()));
+            Child<QToolButton>(dialog, "SpeedButton2")->click();
+            // An add-on folder that does not exist: everything is stored, the dialog stays open.
+            Child<QLineEdit>(dialog, "Edit3")->setText(QString::fromStdString((machine.home / "nowhere").string()));
+            Child<QCheckBox>(dialog, "CheckBox_Backup")->setChecked(false);
+            Child<QPushButton>(dialog, "Button1")->click();
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(MessageBox::TakeShownMessages().size(), 1);
+            QCOMPARE(machine.Ini("ProfilesHOFPath"), (machine.home / "nowhere").string());
+            QCOMPARE(machine.Ini("Backup"), std::string("0"));
+
+            Child<QLineEdit>(dialog, "Edit3")->clear();
+            Child<QPushButton>(dialog, "Button1")->click();
+        });
+        form.show();
+        auto* profiles = Child<QComboBox>(&form, "ProfilesComboBox");
+        QTRY_COMPARE(Items(profiles), QStringList({"Zed"}));
+        QVERIFY(!quit);
+        QVERIFY(!form.SettingsForm()->isVisible());
+        QCOMPARE(machine.Ini("GamePath"), (machine.home / "games/h5").string());
+        QCOMPARE(machine.Ini("ProfilesHOFPath"), std::string());
+        QVERIFY(!form.Action(QStringLiteral("Action_Heroes_HoF"))->isEnabled());
+        QCOMPARE(form.State().UserCfg.Lines(), std::vector<std::string>{"setvar autosave = 0"});
+        QVERIFY(!fs::exists(machine.home / "games/h5/profiles/autoexec.cfg.bak")); // backups off
+        QCOMPARE(test::ReadBytes(machine.home / "games/h5/profiles/autoexec.cfg"), std::string("mainmenu\r\n"));
+    }
+
+    void emptyingTheAddonFolderWhileItIsActiveReturnsToTheOriginalGame() {
+        Machine machine;
+        machine.Profile("Gandalf", "_a1", "/Hammers of Fate");
+        IniWriteInteger(machine.iniPath, "Main", "Game", 1);
+        TMainForm form(machine.Context());
+        form.show();
+        auto* profiles = Child<QComboBox>(&form, "ProfilesComboBox");
+        QTRY_COMPARE(Items(profiles), QStringList({"Gandalf"}));
+        WhenSettingsShown(form, [&](TSettingsForm* dialog) {
+            Child<QLineEdit>(dialog, "Edit3")->clear();
+            Child<QPushButton>(dialog, "Button1")->click();
+        });
+        form.Action(QStringLiteral("Action_Settings"))->trigger();
+        QVERIFY(!form.SettingsForm()->isVisible());
+        QVERIFY(form.Action(QStringLiteral("Action_Heroes"))->isChecked());
+        QVERIFY(!form.Action(QStringLiteral("Action_Heroes_HoF"))->isEnabled());
+        QCOMPARE(Items(profiles), QStringList({"alice", "Bob"}));
+        QVERIFY(MessageBox::TakeShownMessages().isEmpty());
+    }
+};
+
+QTEST_MAIN(FirstShowTest)
+#include "test_first_show.moc"
