@@ -1,6 +1,8 @@
 #include "ui/app/TMainForm.h"
 
+#include "core/Error.h"
 #include "core/app/GameLocator.h"
+#include "core/catalogue/AllParams.h"
 #include "core/app/ProfileList.h"
 #include "core/platform/FileSystem.h"
 #include "core/profile/ProfileFiles.h"
@@ -8,6 +10,7 @@
 #include "ui/app/ActionTable.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/Icons.h"
+#include "ui/catalogue/OptionPages.h"
 #include "ui/settings/TSettingsForm.h"
 
 #include <QAction>
@@ -66,6 +69,9 @@ void TMainForm::FormCreate(const StartupContext& context) {
     CreateMenus();
     CreateToolBars();
     CreateCentralArea();
+    m_optionPages = new OptionPages(*m_pageControl, m_options, [this](const std::function<void()>& handler) {
+        Guard(handler);
+    });
 
     setWindowTitle(QStringLiteral("Morvane v") + QString::fromStdString(m_state.AppVersion));
     m_pageControl->setCurrentIndex(0);
@@ -360,6 +366,15 @@ void TMainForm::ProfilesComboBoxChange() {
         throw;
     }
     m_loadedProfile = LoadedProfileKey(profile);
+
+    const ReadReport report = GetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, ConsolePassword());
+    m_optionPages->LoadFromState();
+    if (!report.Ok())
+        throw MorvaneError(report.Message());
+}
+
+std::string TMainForm::ConsolePassword() const {
+    return IniReadString(m_state.IniPath, "Main", "ConsolePassword", kDefaultConsolePassword);
 }
 
 std::string TMainForm::LoadedProfileKey(const std::string& profile) const {
@@ -379,7 +394,13 @@ void TMainForm::Action_CreateProfileExecute() {}
 void TMainForm::Action_RenameProfileExecute() {}
 void TMainForm::Action_DeleteProfileExecute() {}
 void TMainForm::Action_ReopenProfileExecute() { ProfilesComboBoxChange(); }
-void TMainForm::Action_SaveProfileExecute() {}
+void TMainForm::Action_SaveProfileExecute() {
+    if (m_profilesComboBox->currentIndex() < 0)
+        return;
+    const std::string profile = SelectedProfile().toStdString();
+    SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
+    SaveProfileFiles(m_state, profile, AddonSelected(), IniReadBool(m_state.IniPath, "Main", "Backup", true));
+}
 void TMainForm::Action_ExitExecute() { close(); }
 void TMainForm::Action_SettingsExecute() { m_settingsForm->exec(); }
 void TMainForm::Action_ViewExecute() {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/AppState.h"
+#include "core/catalogue/CatalogueState.h"
 #include "core/platform/WinePrefixes.h"
 
 #include <QHash>
@@ -28,6 +29,7 @@ struct StartupContext {
 };
 
 class GameLocator;
+class OptionPages;
 class TSettingsForm;
 
 // The main window: menus, tool bars, the profile selector, the edition pair, the seven option
@@ -54,6 +56,9 @@ public:
     QString SelectedProfile() const;
     QStringList LanguageNames() const;
     TSettingsForm* SettingsForm() const { return m_settingsForm; }
+    CatalogueState& Options() { return m_options; }
+    OptionPages& Pages() { return *m_optionPages; }
+    std::string ConsolePassword() const;
 
     // Ending and restarting the program; tests replace them.
     void RequestQuit();
@@ -112,6 +117,8 @@ private:
     QPushButton* m_convenienceButton = nullptr;
     bool m_shown = false;
     StartupContext m_context;
+    CatalogueState m_options;
+    OptionPages* m_optionPages = nullptr;
     std::unique_ptr<GameLocator> m_locator;
     TSettingsForm* m_settingsForm = nullptr;
     std::function<void()> m_quitHandler;
