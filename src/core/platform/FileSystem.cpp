@@ -119,20 +119,11 @@ int WriteFileAtomically(const fs::path& path, const std::string& bytes) {
     }
     return 0;
 #else
-    mode_t mode = 0644;
-    uid_t owner = static_cast<uid_t>(-1);
-    gid_t group = static_cast<gid_t>(-1);
+    // A new file gets the usual 0666 less umask from open() itself; reading the umask would mean
+    // changing it, which races with other threads creating files.
     struct stat info {};
-    if (exists && ::stat(target.c_str(), &info) == 0) {
-        mode = info.st_mode & 07777;
-        owner = info.st_uid;
-        group = info.st_gid;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = static_cast<mode_t>(0666 & ~mask);
-    }
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool keepMode = exists && ::stat(target.c_str(), &info) == 0;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : 0666);
     if (fd < 0)
         return errno;
     auto fail = [&](int error) {
@@ -150,10 +141,14 @@ int WriteFileAtomically(const fs::path& path, const std::string& bytes) {
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fchmod(fd, mode) != 0)
-        return fail(errno);
-    if (exists && (owner != ::geteuid() || group != ::getegid()))
-        [[maybe_unused]] int ignored = ::fchown(fd, owner, group); // keeping the owner is best effort
+    if (keepMode) {
+        // Owner first: changing it clears the set-user and set-group bits the mode may hold.
+        if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
+            [[maybe_unused]] const int ignored = ::fchown(fd, info.st_uid, info.st_gid); // best effort
+        }
+        if (::fchmod(fd, info.st_mode & 07777) != 0)
+            return fail(errno);
+    }
     if (::fsync(fd) != 0)
         return fail(errno);
     if (::close(fd) != 0) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// The byte-order mark some editors put at the start of a UTF-8 file.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool StartsWithUtf8Bom(std::string_view bytes);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF, no cut sequences.
+bool IsValidUtf8(std::string_view bytes);
+
+// Converts Windows-1251 bytes to UTF-8. Every byte converts; 0x98, which the code page leaves
+// undefined, becomes U+0098 as it does on Windows, so nothing is lost.
+std::string Windows1251ToUtf8(std::string_view bytes);
+
+// The text of a settings or language file: a leading BOM is skipped; the rest is taken as it is
+// when it is valid UTF-8, otherwise read as Windows-1251 (files made for the Windows program).
+std::string DecodeSettingsText(std::string_view bytes);
+
+} // namespace morvane

@@ -1,0 +1,128 @@
+#include "core/settings/SettingsLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+namespace {
+
+class SettingsLocationFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ostringstream name;
+        name << "morvane-location-" << std::hex << std::random_device{}() << std::random_device{}();
+        m_root = fs::temp_directory_path() / name.str();
+        m_appDir = m_root / "app" / "bin";
+        fs::create_directories(m_appDir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(m_appDir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_root, ec);
+    }
+    void MakeReadOnly(const fs::path& folder) const {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+
+    fs::path m_root;
+    fs::path m_appDir;
+};
+
+struct LocationCase {
+    const char* name;
+    bool appDirWritable;
+    bool iniBesideExecutable;
+    std::string xdgConfigHome; // "<root>" stands for the test's folder
+    std::string home;
+    std::string expected; // relative to the test's folder
+};
+
+class SettingsLocationTest : public SettingsLocationFixture, public ::testing::WithParamInterface<LocationCase> {
+protected:
+    std::string Expand(const std::string& text) const {
+        const std::string marker = "<root>";
+        if (text.rfind(marker, 0) == 0)
+            return m_root.string() + text.substr(marker.size());
+        return text;
+    }
+};
+
+TEST_P(SettingsLocationTest, ChoosesTheSettingsFile) {
+    if (GetParam().iniBesideExecutable)
+        std::ofstream(m_appDir / "morvane.ini") << "[Main]\r\n";
+    if (!GetParam().appDirWritable)
+        MakeReadOnly(m_appDir);
+    const SettingsEnvironment environment{Expand(GetParam().xdgConfigHome), Expand(GetParam().home)};
+    EXPECT_EQ(SettingsFilePath(m_appDir, environment), m_root / GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsLocationCases, SettingsLocationTest,
+                         ::testing::Values(LocationCase{"WritableFolderKeepsItBeside", true, false, "<root>/xdg",
+                                                        "<root>/home", "app/bin/morvane.ini"},
+                                           LocationCase{"ReadOnlyFolderWithFileKeepsItBeside", false, true,
+                                                        "<root>/xdg", "<root>/home", "app/bin/morvane.ini"},
+                                           LocationCase{"ReadOnlyFolderUsesXdgConfigHome", false, false, "<root>/xdg",
+                                                        "<root>/home", "xdg/morvane/morvane.ini"},
+                                           LocationCase{"NoXdgConfigHomeUsesHomeConfig", false, false, "",
+                                                        "<root>/home", "home/.config/morvane/morvane.ini"},
+                                           LocationCase{"RelativeXdgConfigHomeIgnored", false, false, "relative/xdg",
+                                                        "<root>/home", "home/.config/morvane/morvane.ini"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SettingsLocationFixture, MissingExecutableFolderUsesXdgConfigHome) {
+    const SettingsEnvironment environment{(m_root / "xdg").string(), (m_root / "home").string()};
+    EXPECT_EQ(SettingsFilePath(m_root / "gone", environment), m_root / "xdg" / "morvane" / "morvane.ini");
+}
+
+TEST_F(SettingsLocationFixture, EnsureSettingsFolderCreatesParentsAndToleratesFailure) {
+    const fs::path ini = m_root / "xdg" / "deeper" / "morvane" / "morvane.ini";
+    EnsureSettingsFolder(ini);
+    EXPECT_TRUE(fs::is_directory(ini.parent_path()));
+    EXPECT_FALSE(fs::exists(ini)) << "only the folder is made";
+
+    std::ofstream(m_root / "plain-file") << "x";
+    EXPECT_NO_THROW(EnsureSettingsFolder(m_root / "plain-file" / "morvane" / "morvane.ini"));
+}
+
+struct DataFolderCase {
+    const char* name;
+    bool beside;
+    bool installed;
+    std::string expected; // relative to the test's folder
+};
+
+class SettingsLocationDataFolderTest : public SettingsLocationFixture,
+                                       public ::testing::WithParamInterface<DataFolderCase> {};
+
+TEST_P(SettingsLocationDataFolderTest, PrefersTheFolderBesideTheExecutable) {
+    if (GetParam().beside)
+        fs::create_directories(m_appDir / "language");
+    if (GetParam().installed)
+        fs::create_directories(m_root / "app" / "share" / "morvane" / "language");
+    // Compared as real paths: the installed folder is reached through "..".
+    const fs::path found = FindDataFolder(m_appDir, "language");
+    EXPECT_EQ(fs::weakly_canonical(found), fs::weakly_canonical(m_root / GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsLocationCases, SettingsLocationDataFolderTest,
+                         ::testing::Values(DataFolderCase{"Beside", true, false, "app/bin/language"},
+                                           DataFolderCase{"BesideWinsOverInstalled", true, true, "app/bin/language"},
+                                           DataFolderCase{"Installed", false, true, "app/share/morvane/language"},
+                                           DataFolderCase{"NeitherGivesBeside", false, false, "app/bin/language"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SettingsLocationFixture, FindDataFolderIgnoresAFileOfThatName) {
+    std::ofstream(m_appDir / "template") << "not a folder";
+    fs::create_directories(m_root / "app" / "share" / "morvane" / "template");
+    EXPECT_EQ(fs::weakly_canonical(FindDataFolder(m_appDir, "template")),
+              fs::weakly_canonical(m_root / "app" / "share" / "morvane" / "template"));
+}
+
+} // namespace
+} // namespace morvane
