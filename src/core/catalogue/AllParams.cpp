@@ -1,0 +1,296 @@
+#include "core/catalogue/AllParams.h"
+
+#include "core/Error.h"
+#include "core/NumberText.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kMainMenuControl = "mainmenu";
+constexpr std::string_view kConsoleBindingName = "show_console";
+// The binding goes below the first lines of input.cfg, where the game keeps its own header.
+constexpr std::size_t kConsoleBindingIndex = 3;
+
+std::string_view KindOf(LineForm form) {
+    return form == LineForm::Variable ? "setvar" : "";
+}
+
+std::string Failure(const char* pattern, std::string_view text) {
+    return FormatMessage(pattern, {std::string(text)});
+}
+
+// Reads one row into its control; returns the failure message when the text does not convert.
+std::optional<std::string> ReadRow(const CatalogueRow& row, CatalogueState& state, const ConfigDocument& userCfg,
+                                   const ConfigDocument& autoexecCfg, std::string_view consolePassword) {
+    if (row.read == ReadRule::None)
+        return std::nullopt;
+    const ConfigDocument& document = row.readDocument == CfgDocument::UserCfg ? userCfg : autoexecCfg;
+    const std::string text = GetParam(document, row.variable, KindOf(row.readForm), row.defaultText);
+    const std::string_view control = row.control;
+
+    switch (row.read) {
+    case ReadRule::None:
+        break;
+    case ReadRule::Flag: {
+        const auto flag = ReadFlag(text);
+        if (!flag)
+            return Failure(kNotBooleanMessage, text);
+        state.SetChecked(control, *flag);
+        break;
+    }
+    case ReadRule::Integer: {
+        const auto number = TryParseInteger(text);
+        if (!number)
+            return Failure(kNotIntegerMessage, text);
+        if (row.kind == ControlKind::Slider)
+            state.SetPosition(control, *number);
+        else if (row.kind == ControlKind::ChoiceList)
+            state.SetSelectedIndex(control, *number);
+        else
+            state.SetValue(control, *number);
+        break;
+    }
+    case ReadRule::Lookup: {
+        const auto position = LookupIndex(row.table, text);
+        if (!position) {
+            state.MarkUnread(control);
+            break;
+        }
+        state.SetPosition(control, static_cast<std::int64_t>(*position));
+        break;
+    }
+    case ReadRule::Scaled: {
+        const std::int64_t number = ReadScaled(text, row.scale);
+        if (row.kind == ControlKind::Slider)
+            state.SetPosition(control, number);
+        else if (row.kind == ControlKind::NumberField)
+            state.SetValue(control, number);
+        else
+            state.SetText(control, std::to_string(number));
+        break;
+    }
+    case ReadRule::ItemText: {
+        const auto index = ItemIndex(row.items, text);
+        state.SetSelectedIndex(control, index ? static_cast<std::int64_t>(*index) : -1);
+        if (!index)
+            state.MarkUnread(control);
+        break;
+    }
+    case ReadRule::Verbatim:
+        state.SetText(control, text);
+        break;
+    case ReadRule::Rgb:
+        try {
+            state.SetColour(control, RgbFromPacked(ParseRgbText(text)));
+        } catch (const MorvaneError& error) {
+            return std::string(error.what());
+        }
+        break;
+    case ReadRule::MainMenu:
+        // "mainmenu 1" turns it on, a bare "mainmenu" off; anything else says nothing about it.
+        if (text == "1")
+            state.SetChecked(control, true);
+        else if (text.empty())
+            state.SetChecked(control, false);
+        break;
+    case ReadRule::Console:
+        state.SetChecked(control, text == consolePassword);
+        break;
+    }
+    return std::nullopt;
+}
+
+class Writer {
+public:
+    Writer(const CatalogueState& state, ConfigDocument& userCfg, ConfigDocument& autoexecCfg, ConfigDocument& inputCfg,
+           std::string_view consolePassword)
+        : m_state(state), m_userCfg(userCfg), m_autoexecCfg(autoexecCfg), m_inputCfg(inputCfg),
+          m_consolePassword(consolePassword), m_mainMenu(state.Checked(kMainMenuControl)) {}
+
+    void Run(const WriteStep& step) {
+        const CatalogueRow& row = CatalogueRows()[CatalogueRowIndex(step.control)];
+        switch (step.action) {
+        case WriteAction::Row:
+            WriteRow(row);
+            break;
+        case WriteAction::HeroTraceCommandLine:
+            if (!m_state.IsUnread(row.control))
+                Store(CfgDocument::AutoexecCfg, LineForm::Command, row.variable,
+                      BoolToParam(m_state.Checked(row.control)));
+            break;
+        case WriteAction::ConsoleBinding:
+            WriteConsoleBinding(row);
+            break;
+        case WriteAction::ExtendedQualityRow:
+            if (m_state.Checked(kExtendedQualitySwitch))
+                WriteRow(row);
+            break;
+        }
+    }
+
+private:
+    void WriteRow(const CatalogueRow& row) {
+        if (row.write == WriteRule::None || m_state.IsUnread(row.control))
+            return;
+        if (row.write == WriteRule::QualityPreset) {
+            WriteQualityPreset(row);
+            return;
+        }
+        const std::optional<std::string> value = ValueText(row);
+        if (!value)
+            return;
+        if (row.writeVariables.empty()) {
+            Store(row.writeDocument, row.writeForm, row.variable, *value);
+            return;
+        }
+        for (const std::string_view variable : row.writeVariables)
+            Store(row.writeDocument, row.writeForm, variable, *value);
+    }
+
+    // The text a row stores, or nothing when the control has no value to give (a list without a
+    // selection keeps its line as it is).
+    std::optional<std::string> ValueText(const CatalogueRow& row) const {
+        const std::string_view control = row.control;
+        switch (row.write) {
+        case WriteRule::Flag:
+            return BoolToParam(m_state.Checked(control));
+        case WriteRule::Integer:
+            if (row.kind == ControlKind::Slider)
+                return std::to_string(m_state.Position(control));
+            if (row.kind == ControlKind::ChoiceList) {
+                const int index = m_state.SelectedIndex(control);
+                return index < 0 ? std::nullopt : std::optional(std::to_string(index));
+            }
+            return std::to_string(m_state.Value(control));
+        case WriteRule::Lookup:
+            return std::string(row.table[static_cast<std::size_t>(m_state.Position(control))]);
+        case WriteRule::Scaled:
+            return WriteScaled(ScaledSource(row), row.scale);
+        case WriteRule::ItemText: {
+            const int index = m_state.SelectedIndex(control);
+            return index < 0 ? std::nullopt : std::optional(std::string(row.items[static_cast<std::size_t>(index)]));
+        }
+        case WriteRule::Verbatim:
+            return m_state.Text(control);
+        case WriteRule::Rgb:
+            return WriteRgb(m_state.Colour(control));
+        case WriteRule::Console:
+            return m_state.Checked(control) ? std::string(m_consolePassword) : std::string("0");
+        case WriteRule::None:
+        case WriteRule::QualityPreset:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    std::int64_t ScaledSource(const CatalogueRow& row) const {
+        if (row.kind == ControlKind::Slider)
+            return m_state.Position(row.control);
+        if (row.kind == ControlKind::NumberField)
+            return m_state.Value(row.control);
+        const std::string& text = m_state.Text(row.control);
+        const auto number = TryParseInteger(text);
+        if (!number)
+            throw MorvaneError(Failure(kNotIntegerMessage, text));
+        return *number;
+    }
+
+    // While the extended group is on it decides each of the five variables; a variable whose group
+    // control has nothing to give (unread, or a list without a selection) is then left alone by the
+    // preset as well, so its line stays exactly as it was.
+    void WriteQualityPreset(const CatalogueRow& row) {
+        const int item = m_state.SelectedIndex(row.control);
+        if (item < 0)
+            return;
+        const bool extended = m_state.Checked(kExtendedQualitySwitch);
+        const auto& preset = QualityPresets()[static_cast<std::size_t>(item)];
+        const auto columns = QualityPresetColumns();
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (extended && !HasValue(columns[i].extendedControl))
+                continue;
+            SetParam(m_userCfg, columns[i].variable, preset[i]);
+        }
+    }
+
+    bool HasValue(std::string_view control) const {
+        if (m_state.IsUnread(control))
+            return false;
+        const CatalogueRow& row = CatalogueRows()[CatalogueRowIndex(control)];
+        return row.kind != ControlKind::ChoiceList || m_state.SelectedIndex(control) >= 0;
+    }
+
+    void WriteConsoleBinding(const CatalogueRow& row) {
+        if (!m_state.Checked(row.control))
+            return;
+        // Only an absent binding (or one bound to "0") gets the line; a second save adds nothing.
+        if (GetParam(m_inputCfg, kConsoleBindingName, "bind", "0") != "0")
+            return;
+        m_inputCfg.Insert(std::min(kConsoleBindingIndex, m_inputCfg.Count()), std::string(kConsoleBindingLine));
+    }
+
+    void Store(CfgDocument document, LineForm form, std::string_view variable, const std::string& value) {
+        if (document == CfgDocument::UserCfg)
+            SetParam(m_userCfg, variable, value);
+        else if (document == CfgDocument::AutoexecCfg)
+            SetAutoexecParam(m_autoexecCfg, variable, value, KindOf(form), m_mainMenu);
+    }
+
+    const CatalogueState& m_state;
+    ConfigDocument& m_userCfg;
+    ConfigDocument& m_autoexecCfg;
+    ConfigDocument& m_inputCfg;
+    std::string_view m_consolePassword;
+    bool m_mainMenu;
+};
+
+} // namespace
+
+std::string ReadReport::Message() const {
+    std::string text;
+    for (const ReadFailure& failure : failures) {
+        if (!text.empty())
+            text += '\n';
+        text += failure.message;
+    }
+    return text;
+}
+
+bool ExtendedQualityInUse(const ConfigDocument& userCfg) {
+    const auto columns = QualityPresetColumns();
+    std::array<std::string, kQualityPresetColumns> stored;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        stored[i] = GetParam(userCfg, columns[i].variable, "setvar", "0");
+    const auto presets = QualityPresets();
+    return std::none_of(presets.begin(), presets.end(),
+                        [&](const auto& preset) { return std::equal(preset.begin(), preset.end(), stored.begin()); });
+}
+
+ReadReport GetAllParams(CatalogueState& state, const ConfigDocument& userCfg, const ConfigDocument& autoexecCfg,
+                        std::string_view consolePassword) {
+    ReadReport report;
+    state.MarkAllRead();
+    for (const ReadStep& step : ReadOrder()) {
+        if (step.action == ReadAction::ExtendedQualityDecision) {
+            state.SetChecked(step.control, ExtendedQualityInUse(userCfg));
+            continue;
+        }
+        const CatalogueRow& row = CatalogueRows()[CatalogueRowIndex(step.control)];
+        if (auto failure = ReadRow(row, state, userCfg, autoexecCfg, consolePassword)) {
+            state.MarkUnread(row.control);
+            report.failures.push_back({std::string(row.control), std::move(*failure)});
+        }
+    }
+    return report;
+}
+
+void SetAllParams(const CatalogueState& state, ConfigDocument& userCfg, ConfigDocument& autoexecCfg,
+                  ConfigDocument& inputCfg, std::string_view consolePassword) {
+    Writer writer(state, userCfg, autoexecCfg, inputCfg, consolePassword);
+    for (const WriteStep& step : WriteOrder())
+        writer.Run(step);
+}
+
+} // namespace morvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/catalogue/CatalogueState.h"
+#include "core/profile/ConfigDocument.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+struct ReadFailure {
+    std::string control;
+    std::string message; // "'<text>' is not a valid boolean value" and its kin
+};
+
+// What GetAllParams could not read, in read order, one entry per failed control.
+struct ReadReport {
+    std::vector<ReadFailure> failures;
+
+    bool Ok() const { return failures.empty(); }
+    // The text of the one error box that lists them: one message per line.
+    std::string Message() const;
+};
+
+// Fills every catalogue control from user.cfg and autoexec.cfg; never changes a document. Every
+// row is read even when some fail: a failed control keeps its state and is marked unread, and so
+// is a control whose stored (or default) text names no entry of its table or list. CheckBox2 is
+// switched by comparing the five quality texts with the presets; it is never unread.
+ReadReport GetAllParams(CatalogueState& state, const ConfigDocument& userCfg, const ConfigDocument& autoexecCfg,
+                        std::string_view consolePassword = kDefaultConsolePassword);
+
+// Writes every catalogue control into the documents in write order; input.cfg only receives the
+// console key binding. Unread controls and lists without a selection write nothing. An icon list
+// whose text is no integer throws MorvaneError "'<text>' is not a valid integer value" and stops
+// the walk there: the rows before it stay written.
+void SetAllParams(const CatalogueState& state, ConfigDocument& userCfg, ConfigDocument& autoexecCfg,
+                  ConfigDocument& inputCfg, std::string_view consolePassword = kDefaultConsolePassword);
+
+// The extended quality decision: true when the five quality variables of user.cfg (absent ones
+// read as "0") are not, text for text, one of the quality presets.
+bool ExtendedQualityInUse(const ConfigDocument& userCfg);
+
+} // namespace morvane

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/catalogue/Catalogue.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// The state of every catalogue control, without a window: what GetAllParams fills and SetAllParams
+// writes. The window mirrors it through one binder per control kind. Each control starts in the
+// initial state its row declares.
+//
+// Accessors take the control's name and throw std::invalid_argument for a name that is no
+// catalogue control or a control of another kind: that is a programming error, not user input.
+class CatalogueState {
+public:
+    CatalogueState();
+
+    // Check box.
+    bool Checked(std::string_view control) const;
+    void SetChecked(std::string_view control, bool checked);
+
+    // Slider: a position outside 0..maximum is held at the nearer end.
+    int Position(std::string_view control) const;
+    void SetPosition(std::string_view control, std::int64_t position);
+
+    // Choice list: -1 when no item is selected; an index outside the items selects none.
+    int SelectedIndex(std::string_view control) const;
+    void SetSelectedIndex(std::string_view control, std::int64_t index);
+
+    // Editable list, text field and number field.
+    const std::string& Text(std::string_view control) const;
+    // For a number field the value follows when the text shows an integer within its range, so
+    // the value is always the last one the field showed legibly.
+    void SetText(std::string_view control, std::string text);
+
+    // Number field: setting the value holds it within the range and shows it as plain digits.
+    int Value(std::string_view control) const;
+    void SetValue(std::string_view control, std::int64_t value);
+
+    // Colour swatch.
+    Rgb Colour(std::string_view control) const;
+    void SetColour(std::string_view control, Rgb colour);
+
+    // A control is unread after GetAllParams could not take its stored value (the value failed to
+    // convert, or it names no entry of the control's table or list). SetAllParams leaves such a
+    // control's lines exactly as they are until the user or a preset changes it.
+    bool IsUnread(std::string_view control) const;
+    std::vector<std::string_view> UnreadControls() const;
+    // The window calls this on every user edit, and presets on every control they set.
+    void MarkChanged(std::string_view control);
+    void MarkUnread(std::string_view control);
+    void MarkAllRead();
+
+    bool operator==(const CatalogueState&) const = default;
+
+private:
+    struct Control {
+        bool checked = false;
+        int number = 0; // position, selected index or field value
+        std::string text;
+        Rgb colour;
+        bool unread = false;
+
+        bool operator==(const Control&) const = default;
+    };
+
+    Control& At(std::string_view control, std::initializer_list<ControlKind> kinds);
+    const Control& At(std::string_view control, std::initializer_list<ControlKind> kinds) const;
+
+    std::vector<Control> m_controls; // parallel to CatalogueRows()
+};
+
+} // namespace morvane
