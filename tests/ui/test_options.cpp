@@ -1,0 +1,256 @@
+#include "core/settings/IniFile.h"
+#include "support/TempDir.h"
+#include "ui/app/MessageBox.h"
+#include "ui/app/TMainForm.h"
+#include "ui/widgets/ColourSwatch.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <sstream>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
+const fs::path kTemplates = MORVANE_TEMPLATE_DIR;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A game install and one profile holding files the game wrote, known to Morvane through its
+// settings file; the window has loaded that profile.
+class LoadedProfile {
+public:
+    LoadedProfile() {
+        fs::create_directories(dir / "game/bin");
+        test::WriteBytes(dir / "game/bin/H5_Game.exe", "MZ");
+        test::WriteBytes(dir / "game/Profiles/autoexec.cfg", "game's own\r\n");
+        fs::create_directories(dir / "app");
+        fs::copy(kTemplates, dir / "app/template");
+        fs::create_directories(Profile());
+        // Written anew rather than copied: the checked-out originals may be read-only.
+        test::WriteBytes(Profile() / "user.cfg", test::ReadBytes(kCorpus / "user.cfg"));
+        test::WriteBytes(Profile() / "autoexec.cfg", test::ReadBytes(kTemplates / "autoexec.cfg"));
+        test::WriteBytes(Profile() / "input.cfg", test::ReadBytes(kCorpus / "input.cfg"));
+        const fs::path ini = dir / "app/morvane.ini";
+        IniWriteString(ini, "Main", "GamePath", (dir / "game").string());
+        IniWriteString(ini, "Main", "ProfilesPath", (dir / "profiles").string());
+        IniWriteString(ini, "Main", "ProfilesHOFPath", "");
+        StartupContext context{dir / "app", ini, {}};
+        context.environment.home = dir / "home";
+        form = std::make_unique<TMainForm>(context);
+        form->show();
+    }
+
+    fs::path Profile() const { return dir / "profiles/Player"; }
+
+    template <typename T> T* Widget(const char* name) const {
+        T* widget = form->findChild<T*>(QLatin1String(name));
+        if (widget == nullptr)
+            qFatal("no widget %s", name);
+        return widget;
+    }
+
+    void ShowPage(const char* name) const {
+        auto* pages = Widget<QTabWidget>("PageControl1");
+        pages->setCurrentWidget(Widget<QWidget>(name));
+    }
+
+    void Save() const { form->Action(QStringLiteral("Action_SaveProfile"))->trigger(); }
+
+    test::TempDir dir;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+class OptionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MessageBox::SetTestMode(true); }
+
+    void loadingReportsEveryUnreadableValueInOneBox() {
+        LoadedProfile profile;
+        QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        const QStringList shown = MessageBox::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().split(QLatin1Char('\n')).size(), 2);
+        QVERIFY(shown.first().contains(QStringLiteral("'0.25' is not a valid integer value")));
+        // The rows that could be read show the profile's values.
+        QCOMPARE(profile.Widget<QComboBox>("gfx_resolution")->currentText(), QStringLiteral("1920x1080"));
+        QVERIFY(profile.Widget<QCheckBox>("autosave")->isChecked());
+        QCOMPARE(profile.Widget<QSlider>("gfx_gamma")->value(), 4);
+    }
+
+    void saveAsAUserDoesChangesOnlyTheEditedLines() {
+        LoadedProfile profile;
+        QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        MessageBox::TakeShownMessages();
+        profile.ShowPage("StandartSheet");
+        QTest::mouseClick(profile.Widget<QCheckBox>("autosave"), Qt::LeftButton);
+        auto* gamma = profile.Widget<QSlider>("gfx_gamma");
+        gamma->setFocus();
+        QTest::keyClick(gamma, Qt::Key_Right);
+        profile.Widget<QComboBox>("gfx_resolution")->setCurrentIndex(3);
+        profile.Save();
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+
+        const std::string original = test::ReadBytes(kCorpus / "user.cfg");
+        std::vector<std::string> expected = SplitLines(original);
+        for (std::string& line : expected) {
+            if (line == "setvar autosave = 1")
+                line = "setvar autosave = 0";
+            else if (line == "setvar gfx_gamma = 1")
+                line = "setvar gfx_gamma = 1.1";
+            else if (line == "setvar gfx_resolution = 1920x1080")
+                line = "setvar gfx_resolution = 1024x768";
+        }
+        QCOMPARE(SplitLines(test::ReadBytes(profile.Profile() / "user.cfg")), expected);
+        QCOMPARE(test::ReadBytes(profile.Profile() / "user.cfg.bak"), original);
+        QCOMPARE(test::ReadBytes(profile.Profile() / "autoexec.cfg.bak"), test::ReadBytes(kTemplates / "autoexec.cfg"));
+        QCOMPARE(test::ReadBytes(profile.dir / "game/Profiles/autoexec.cfg"),
+                 test::ReadBytes(profile.Profile() / "autoexec.cfg"));
+        QCOMPARE(test::ReadBytes(profile.dir / "game/Profiles/autoexec.cfg.bak"), std::string("game's own\r\n"));
+        // The input file is rewritten with CR LF and never backed up.
+        QVERIFY(!fs::exists(profile.Profile() / "input.cfg.bak"));
+        QCOMPARE(SplitLines(test::ReadBytes(profile.Profile() / "input.cfg")),
+                 SplitLines(test::ReadBytes(kCorpus / "input.cfg")));
+
+        // Reopening shows what was saved.
+        profile.Widget<QCheckBox>("autosave")->setChecked(true);
+        profile.form->Action(QStringLiteral("Action_ReopenProfile"))->trigger();
+        QVERIFY(!profile.Widget<QCheckBox>("autosave")->isChecked());
+        QCOMPARE(profile.Widget<QSlider>("gfx_gamma")->value(), 5);
+    }
+
+    void numberInputsFilterKeysAndCorrectOnLeaving() {
+        LoadedProfile profile;
+        QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        MessageBox::TakeShownMessages();
+        profile.ShowPage("GameSheet_2");
+        auto* atb = profile.Widget<QLineEdit>("ATBAction");
+        auto* width = profile.Widget<QLineEdit>("ATBBar_Icon_Width");
+        QCOMPARE(atb->text(), QStringLiteral("500"));
+
+        struct Case {
+            const char* typed;
+            const char* shown;
+            const char* afterLeaving;
+        };
+        const Case cases[] = {
+            {"0500", "0500", "0500"}, {"5x0.0-1", "5001", "5001"}, {"99999", "99999", "10000"},
+            {"0010", "0010", "10"},   {"", "", "10"},              {"123456", "12345", "10000"},
+        };
+        for (const Case& c : cases) {
+            atb->setFocus();
+            atb->selectAll();
+            QTest::keyClick(atb, Qt::Key_Backspace);
+            QTest::keyClicks(atb, QString::fromLatin1(c.typed));
+            QCOMPARE(atb->text(), QString::fromLatin1(c.shown));
+            width->setFocus(); // leaving for another control of the window corrects the field
+            QCOMPARE(atb->text(), QString::fromLatin1(c.afterLeaving));
+            QCOMPARE(width->text(), QStringLiteral("59")); // and only that field
+        }
+
+        // The arrows step by the field's own step within their range, never wrapping.
+        atb->setFocus();
+        atb->setText(QStringLiteral("9995"));
+        QTest::keyClick(atb, Qt::Key_Up);
+        QCOMPARE(atb->text(), QStringLiteral("10000"));
+        QTest::keyClick(atb, Qt::Key_Up);
+        QCOMPARE(atb->text(), QStringLiteral("10000"));
+        QTest::mouseClick(profile.form->findChild<QWidget*>(QStringLiteral("UpDown1"))->findChild<QToolButton*>(
+                              QStringLiteral("Down")),
+                          Qt::LeftButton);
+        QCOMPARE(atb->text(), QStringLiteral("9990"));
+
+        // Text pasted past the filter is reported on leaving and kept.
+        atb->setText(QStringLiteral("12a"));
+        width->setFocus();
+        QCOMPARE(atb->text(), QStringLiteral("12a"));
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("'12a' is not a valid integer value")});
+
+        // Clicking a preset button takes no focus, so the field being edited is not corrected.
+        atb->setFocus();
+        atb->setText(QStringLiteral("5"));
+        QTest::mouseClick(profile.Widget<QWidget>("SpeedButton_Performance"), Qt::LeftButton);
+        QCOMPARE(atb->text(), QStringLiteral("5"));
+        QVERIFY(atb->hasFocus());
+
+        // What the field shows is what is saved.
+        atb->setText(QStringLiteral("250"));
+        width->setFocus();
+        profile.Save();
+        const std::string autoexec = test::ReadBytes(profile.Profile() / "autoexec.cfg");
+        QVERIFY(autoexec.find("setvar ATBAction_Move_Time = 0.25\r\n") != std::string::npos);
+        QVERIFY(autoexec.find("setvar ATBAction_FadeOut_Time = 0.25\r\n") != std::string::npos);
+    }
+
+    void extendedQualityGroupFollowsItsSwitch() {
+        LoadedProfile profile;
+        QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        profile.ShowPage("GraphicSheet");
+        auto* heading = profile.Widget<QCheckBox>("CheckBox2");
+        const char* grouped[] = {"GroupBox6", "gfx_dynamic_lights", "gfx_noshadows", "gfx_depth_tex_resolution",
+                                 "gfx_texture_mip", "UpDown3", "gfx_quality_ex"};
+        // 512 textures with shadows off match no quality preset: the group is in use.
+        QVERIFY(heading->isChecked());
+        for (const char* name : grouped)
+            QVERIFY2(profile.Widget<QWidget>(name)->isEnabled(), name);
+        QTest::mouseClick(heading, Qt::LeftButton);
+        QVERIFY(!heading->isChecked());
+        for (const char* name : grouped)
+            QVERIFY2(!profile.Widget<QWidget>(name)->isEnabled(), name);
+        QVERIFY(profile.Widget<QWidget>("gfx_quality")->isEnabled());
+        QVERIFY(heading->isEnabled());
+    }
+
+    void colourSwatchChangesOnlyWhenTheDialogIsConfirmed() {
+        LoadedProfile profile;
+        QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        profile.ShowPage("GameSheet_1");
+        auto* swatch = profile.Widget<ColourSwatch>("change_tb_fade_1");
+        QCOMPARE(swatch->Colour(), QColor(255, 64, 64));
+        ColourDialog::SetNextColour(QColor()); // Cancel
+        QTest::mouseClick(swatch, Qt::LeftButton);
+        QCOMPARE(swatch->Colour(), QColor(255, 64, 64));
+        ColourDialog::SetNextColour(QColor(1, 2, 3));
+        QTest::mouseClick(swatch, Qt::LeftButton);
+        QCOMPARE(swatch->Colour(), QColor(1, 2, 3));
+
+        auto* alpha = profile.Widget<QComboBox>("icon_alpha");
+        alpha->lineEdit()->setFocus();
+        alpha->lineEdit()->selectAll();
+        QTest::keyClicks(alpha->lineEdit(), QStringLiteral("5a5"));
+        profile.Widget<QLineEdit>("ui_sign_duration")->setFocus();
+        QCOMPARE(alpha->currentText(), QStringLiteral("55"));
+        profile.Save();
+        const std::vector<std::string> autoexec = SplitLines(test::ReadBytes(profile.Profile() / "autoexec.cfg"));
+        QVERIFY(std::find(autoexec.begin(), autoexec.end(), "change_tb_fade 1 1 2 3") != autoexec.end());
+        QVERIFY(std::find(autoexec.begin(), autoexec.end(), "icon_alpha 0.55") != autoexec.end());
+        QCOMPARE(autoexec.back(), std::string("mainmenu"));
+    }
+};
+
+QTEST_MAIN(OptionsTest)
+#include "test_options.moc"
