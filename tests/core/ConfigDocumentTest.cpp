@@ -1,14 +1,13 @@
 #include "core/profile/ConfigDocument.h"
 #include "core/Error.h"
 #include "core/platform/FileSystem.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,31 +19,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 // A fresh folder per test, removed afterwards.
 class ConfigDocumentFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        m_folder = fs::temp_directory_path() / ("morvane-doc-" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_folder, ec);
-    }
-    fs::path m_folder;
+    test::TempDir m_temp;
+    const fs::path m_folder = m_temp.Path();
 };
 
 ConfigDocument MakeDocument(const Lines& lines) {

@@ -1,13 +1,11 @@
 // Profile files written by the game for a real player: loaded, edited and saved, comparing bytes.
 
 #include "core/profile/ConfigDocument.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -15,12 +13,9 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
-const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
+using test::ReadBytes;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
 
 // The game's files end lines with CR LF or LF only; a saved document ends every line with CR LF.
 std::string WithCrLf(const std::string& bytes) {
@@ -35,17 +30,8 @@ std::string WithCrLf(const std::string& bytes) {
 
 class CorpusTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        m_folder =
-            fs::temp_directory_path() / ("morvane-corpus-" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_folder, ec);
-    }
-    fs::path m_folder;
+    test::TempDir m_temp;
+    const fs::path m_folder = m_temp.Path();
 };
 
 struct EditCase {

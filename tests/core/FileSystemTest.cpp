@@ -1,12 +1,12 @@
 #include "core/platform/FileSystem.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #ifndef _WIN32
@@ -18,36 +18,15 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
+using test::ReadBytes;
+using test::WriteBytes;
+
 constexpr fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms kReadOnlyFolder =
     kReadOnlyFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::ostringstream name;
-        name << "morvane-fs-" << std::hex << std::random_device{}() << std::random_device{}();
-        m_folder = fs::temp_directory_path() / name.str();
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(m_folder, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->is_directory(ec))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_folder, ec);
-    }
-
-    static void Write(const fs::path& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     static std::vector<std::string> Entries(const fs::path& folder) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder))
@@ -56,18 +35,19 @@ protected:
         return names;
     }
 
-    fs::path m_folder;
+    test::TempDir m_temp;
+    const fs::path m_folder = m_temp.Path();
 };
 
 TEST_F(FileSystemTest, AtomicWriteReplacesContentAndKeepsPermissions) {
     const fs::path file = m_folder / "user.cfg";
-    Write(file, "old content that is longer than the new one");
+    WriteBytes(file, "old content that is longer than the new one");
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(file, mode);
 
     ASSERT_EQ(WriteFileAtomically(file, "new"), 0);
 
-    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(ReadBytes(file), "new");
     EXPECT_EQ(fs::status(file).permissions(), mode);
     EXPECT_EQ(Entries(m_folder), std::vector<std::string>{"user.cfg"}) << "a temporary file was left behind";
 }
@@ -82,7 +62,7 @@ TEST_F(FileSystemTest, AtomicWriteCreatesAMissingFileAsTheUmaskSays) {
     ::umask(previous);
 #endif
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(Read(file), std::string("a\0b", 3));
+    EXPECT_EQ(ReadBytes(file), std::string("a\0b", 3));
 #ifndef _WIN32
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 #endif
@@ -100,7 +80,7 @@ class FileSystemLinkTest : public FileSystemTest, public ::testing::WithParamInt
 TEST_P(FileSystemLinkTest, AtomicWriteReplacesTheLinkedFileAndKeepsTheLink) {
     fs::create_directories(m_folder / "real");
     const fs::path target = m_folder / "real" / "user.cfg";
-    Write(target, "old");
+    WriteBytes(target, "old");
     const fs::path link = m_folder / "user.cfg";
     fs::create_symlink(GetParam().relativeLink ? fs::path("real/user.cfg") : target, link);
     fs::path written = link;
@@ -113,7 +93,7 @@ TEST_P(FileSystemLinkTest, AtomicWriteReplacesTheLinkedFileAndKeepsTheLink) {
 
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(written)));
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(ReadBytes(target), "new");
     EXPECT_EQ(Entries(m_folder / "real"), std::vector<std::string>{"user.cfg"});
 }
 
@@ -135,7 +115,7 @@ TEST_P(FileSystemRefusalTest, AtomicWriteRefusesAndLeavesTheFileAlone) {
     const fs::path folder = m_folder / "profile";
     fs::create_directories(folder);
     const fs::path file = folder / "user.cfg";
-    Write(file, "old");
+    WriteBytes(file, "old");
     fs::permissions(file, GetParam().filePermissions);
     fs::permissions(folder, GetParam().folderPermissions);
 
@@ -143,7 +123,7 @@ TEST_P(FileSystemRefusalTest, AtomicWriteRefusesAndLeavesTheFileAlone) {
     EXPECT_FALSE(CopyFileAtomically(m_folder / "profile" / "user.cfg", file, true));
 
     fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(Read(file), "old");
+    EXPECT_EQ(ReadBytes(file), "old");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"user.cfg"});
 }
 
@@ -160,7 +140,7 @@ TEST_F(FileSystemTest, AtomicWriteIntoAMissingFolderFails) {
 
 TEST_F(FileSystemTest, IsWritableTreatsMissingWriteBitsAsReadOnly) {
     const fs::path file = m_folder / "file";
-    Write(file, "x");
+    WriteBytes(file, "x");
     EXPECT_TRUE(IsWritable(file));
     EXPECT_TRUE(IsWritable(m_folder));
     fs::permissions(file, kReadOnlyFile);
@@ -180,17 +160,17 @@ class FileSystemCopyTest : public FileSystemTest, public ::testing::WithParamInt
 TEST_P(FileSystemCopyTest, CopiesUnlessTheTargetMustBeKept) {
     const fs::path source = m_folder / "user.cfg";
     const fs::path target = m_folder / "user.cfg.bak";
-    Write(source, "source");
+    WriteBytes(source, "source");
     if (GetParam().targetExists)
-        Write(target, "older backup");
+        WriteBytes(target, "older backup");
 
     EXPECT_EQ(CopyFileAtomically(source, target, GetParam().replaceExisting), GetParam().copied);
 
-    EXPECT_EQ(Read(source), "source");
+    EXPECT_EQ(ReadBytes(source), "source");
     if (GetParam().copied)
-        EXPECT_EQ(Read(target), "source");
+        EXPECT_EQ(ReadBytes(target), "source");
     else
-        EXPECT_EQ(Read(target), GetParam().targetExists ? "older backup" : "");
+        EXPECT_EQ(ReadBytes(target), GetParam().targetExists ? "older backup" : "");
     EXPECT_EQ(Entries(m_folder).size(), GetParam().targetExists || GetParam().copied ? 2u : 1u);
 }
 
@@ -203,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(FileSystemCases, FileSystemCopyTest,
 
 TEST_F(FileSystemTest, CopyOfAMissingSourceChangesNothing) {
     const fs::path target = m_folder / "user.cfg.bak";
-    Write(target, "kept");
+    WriteBytes(target, "kept");
     EXPECT_FALSE(CopyFileAtomically(m_folder / "missing.cfg", target, true));
-    EXPECT_EQ(Read(target), "kept");
+    EXPECT_EQ(ReadBytes(target), "kept");
 }
 
 struct ResolveCase {
@@ -217,12 +197,11 @@ struct ResolveCase {
 class FileSystemResolveTest : public FileSystemTest, public ::testing::WithParamInterface<ResolveCase> {
 protected:
     void SetUp() override {
-        FileSystemTest::SetUp();
         m_tree = m_folder / "Heroes V";
         fs::create_directories(m_tree / "bin");
         fs::create_directories(m_tree / "profiles" / "Player");
-        Write(m_tree / "bin" / "H5_Game.exe", "");
-        Write(m_tree / "profiles" / "Player" / "User.CFG", "");
+        WriteBytes(m_tree / "bin" / "H5_Game.exe", "");
+        WriteBytes(m_tree / "profiles" / "Player" / "User.CFG", "");
     }
     fs::path m_tree;
 };

@@ -1,13 +1,13 @@
 #include "core/settings/IniFile.h"
 #include "core/Error.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <fstream>
+#include <filesystem>
+#include <iterator>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -18,31 +18,12 @@ namespace {
 // A fresh folder under the system's temporary folder, removed again with everything in it.
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::ostringstream name;
-        name << "morvane-ini-" << std::hex << std::random_device{}() << std::random_device{}();
-        m_folder = fs::temp_directory_path() / name.str();
-        fs::create_directories(m_folder);
-        m_file = m_folder / "morvane.ini";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_folder, ec);
-    }
+    void WriteBytes(const std::string& bytes) const { ASSERT_TRUE(test::WriteBytes(m_file, bytes)); }
+    std::string ReadBytes() const { return test::ReadBytes(m_file); }
 
-    void WriteBytes(const std::string& bytes) const {
-        std::ofstream out(m_file, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        ASSERT_TRUE(out.good());
-    }
-    std::string ReadBytes() const {
-        std::ifstream in(m_file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path m_folder;
-    fs::path m_file;
+    test::TempDir m_temp;
+    const fs::path m_folder = m_temp.Path();
+    const fs::path m_file = m_folder / "morvane.ini";
 };
 
 // ---- Reading text ----------------------------------------------------------------------------

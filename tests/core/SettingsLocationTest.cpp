@@ -1,10 +1,11 @@
 #include "core/settings/SettingsLocation.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -13,25 +14,15 @@ namespace {
 
 class SettingsLocationFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::ostringstream name;
-        name << "morvane-location-" << std::hex << std::random_device{}() << std::random_device{}();
-        m_root = fs::temp_directory_path() / name.str();
-        m_appDir = m_root / "app" / "bin";
-        fs::create_directories(m_appDir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(m_appDir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_root, ec);
-    }
+    void SetUp() override { fs::create_directories(m_appDir); }
     void MakeReadOnly(const fs::path& folder) const {
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     }
 
-    fs::path m_root;
-    fs::path m_appDir;
+    test::TempDir m_temp;
+    const fs::path m_root = m_temp.Path();
+    const fs::path m_appDir = m_root / "app" / "bin";
 };
 
 struct LocationCase {

@@ -18,11 +18,13 @@ public:
     }
     ~TempDir() {
         std::error_code ec;
-        // Folders made read-only by a test must be writable again before they can go.
+        // Folders made read-only by a test must be writable again before they can go. Links are
+        // skipped: changing permissions through one would reach whatever it points to.
         for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
              it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
+            if (!it->is_symlink(ec))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ec);
         std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(m_path, ec);
     }
@@ -36,10 +38,12 @@ private:
     std::filesystem::path m_path;
 };
 
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+// Creates missing parent folders; false when the file could not be written.
+inline bool WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+    return out.good();
 }
 
 inline std::string ReadBytes(const std::filesystem::path& path) {

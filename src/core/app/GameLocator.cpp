@@ -1,0 +1,238 @@
+#include "core/app/GameLocator.h"
+
+#include "core/platform/FileSystem.h"
+#include "core/platform/SteamLibraries.h"
+#include "core/platform/WineRegistry.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+
+namespace {
+
+constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr const char* kUserShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+constexpr const char* kGameProfiles = "My Games\\Heroes of Might and Magic V\\Profiles";
+constexpr const char* kAddonProfiles = "My Games\\Heroes of Might and Magic V\\Hammers of Fate\\Profiles";
+
+#ifndef _WIN32
+
+void AddPrefixOnce(std::vector<fs::path>& prefixes, const fs::path& prefix) {
+    if (!IsWinePrefix(prefix))
+        return;
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(prefix, ec);
+    if (!ec && std::find(prefixes.begin(), prefixes.end(), canonical) == prefixes.end())
+        prefixes.push_back(canonical);
+}
+
+std::vector<fs::path> SortedSubFolders(const fs::path& folder) {
+    std::vector<fs::path> folders;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        if (fs::is_directory(it->path(), typeError))
+            folders.push_back(it->path());
+    }
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+// A relative Windows path as a path of this system.
+fs::path WindowsTail(const std::string& tail) {
+    fs::path path;
+    std::size_t begin = 0;
+    while (begin <= tail.size()) {
+        std::size_t end = tail.find('\\', begin);
+        if (end == std::string::npos)
+            end = tail.size();
+        if (end > begin)
+            path /= PathFromUtf8(tail.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return path;
+}
+
+// The folders that may be the prefix user's documents, best first: the registry's "Personal"
+// from Shell Folders, then from User Shell Folders (an expandable text such as
+// %USERPROFILE%\Documents), then the folders Wine and older Wine create by default.
+std::vector<fs::path> DocumentsFolders(const fs::path& prefix, const std::string& loginName) {
+    std::vector<fs::path> folders;
+    const std::string user = FindPrefixUser(prefix, loginName);
+    const WineRegistry registry = OpenPrefixRegistry(prefix, user);
+    for (const char* key : {kShellFolders, kUserShellFolders}) {
+        auto personal = registry.ReadString(RegistryRoot::CurrentUser, key, "Personal");
+        if (!personal || personal->empty())
+            continue;
+        if (auto mapped = MapWindowsPath(prefix, *personal))
+            folders.push_back(*mapped);
+    }
+    if (!user.empty()) {
+        const fs::path profile = JoinCaseInsensitive(prefix, "drive_c/users/" + user);
+        folders.push_back(JoinCaseInsensitive(profile, "Documents"));
+        folders.push_back(JoinCaseInsensitive(profile, "My Documents"));
+    }
+    return folders;
+}
+
+#endif
+
+} // namespace
+
+std::optional<std::string> ReadGameInstallPath(const Registry& registry) {
+    const std::vector<std::string> versions = registry.ListSubkeys(RegistryRoot::LocalMachine, kGameRegistryKey);
+    if (versions.empty())
+        return std::nullopt;
+    return registry.ReadString(RegistryRoot::LocalMachine, std::string(kGameRegistryKey) + "\\" + versions.front(),
+                               "InstallPath");
+}
+
+struct GameLocator::Findings {
+    std::string gamePath;
+    // Prefixes whose documents folder holds the profiles, searched in order.
+    std::vector<fs::path> gamePrefixes;
+    std::vector<fs::path> addonPrefixes;
+};
+
+GameLocator::GameLocator(Environment environment) : m_environment(std::move(environment)) {}
+
+GameLocator::~GameLocator() = default;
+
+#ifdef _WIN32
+
+// Windows answers from its registry directly; there is nothing to search for or keep.
+
+std::string GameLocator::FindGamePath() const {
+    try {
+        return ReadGameInstallPath(*OpenWindowsRegistry()).value_or(std::string());
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string GameLocator::FindProfiles(bool addon) const {
+    try {
+        const auto registry = OpenWindowsRegistry();
+        for (const char* key : {kShellFolders, kUserShellFolders}) {
+            auto personal = registry->ReadString(RegistryRoot::CurrentUser, key, "Personal");
+            if (!personal || personal->empty())
+                continue;
+            const std::string folder = *personal + "\\" + (addon ? kAddonProfiles : kGameProfiles);
+            if (IsExistingFolder(folder))
+                return folder;
+        }
+    } catch (...) {
+    }
+    return {};
+}
+
+#else
+
+const GameLocator::Findings& GameLocator::Locate() const {
+    if (m_findings)
+        return *m_findings;
+    auto findings = std::make_unique<Findings>();
+    const std::vector<WinePrefix> prefixes = FindWinePrefixes(m_environment);
+
+    for (const WinePrefix& prefix : prefixes) {
+        const WineRegistry registry = OpenPrefixRegistry(prefix.path, FindPrefixUser(prefix.path, m_environment.user));
+        auto installPath = ReadGameInstallPath(registry);
+        if (!installPath || installPath->empty())
+            continue;
+        auto mapped = MapWindowsPath(prefix.path, *installPath);
+        if (!mapped)
+            continue;
+        findings->gamePath = PathToUtf8(*mapped);
+        findings->gamePrefixes = {prefix.path};
+        findings->addonPrefixes = {prefix.path};
+        // Steam runs the add-on as its own app, in a prefix of its own beside the game's.
+        if (prefix.steamAppId == kGameAppId || prefix.steamAppId == kAddonAppId)
+            AddPrefixOnce(
+                findings->addonPrefixes,
+                ProtonPrefixPath(prefix.steamLibrary, prefix.steamAppId == kGameAppId ? kAddonAppId : kGameAppId));
+        m_findings = std::move(findings);
+        return *m_findings;
+    }
+
+    // No registry names the game: a Steam install still has the game's files, and Proton makes
+    // the app's prefix only when the game first runs.
+    struct Install {
+        fs::path library;
+        fs::path folder;
+        std::string appId;
+    };
+    std::vector<Install> installs;
+    const std::vector<fs::path> libraries = FindSteamLibraries(m_environment);
+    for (const char* appId : {kGameAppId, kAddonAppId})
+        for (const fs::path& library : libraries)
+            if (auto dir = ReadAppInstallDir(library, appId))
+                installs.push_back({library, JoinCaseInsensitive(library, "steamapps/common/" + *dir), appId});
+    for (const fs::path& library : libraries)
+        for (const fs::path& folder : SortedSubFolders(JoinCaseInsensitive(library, "steamapps/common")))
+            installs.push_back({library, folder, {}});
+
+    for (const Install& install : installs) {
+        if (!IsExistingFile(JoinCaseInsensitive(install.folder, "bin/h5_game.exe")))
+            continue;
+        findings->gamePath = PathToUtf8(install.folder);
+        const std::string appId = install.appId.empty() ? std::string(kGameAppId) : install.appId;
+        for (auto* list : {&findings->gamePrefixes, &findings->addonPrefixes}) {
+            AddPrefixOnce(*list, ProtonPrefixPath(install.library, appId));
+            for (const fs::path& library : libraries)
+                AddPrefixOnce(*list, ProtonPrefixPath(library, kGameAppId));
+        }
+        for (const fs::path& library : libraries)
+            AddPrefixOnce(findings->addonPrefixes, ProtonPrefixPath(library, kAddonAppId));
+        m_findings = std::move(findings);
+        return *m_findings;
+    }
+
+    // The game is nowhere to be found, yet its profiles may be: any prefix the game has run in.
+    for (const WinePrefix& prefix : prefixes) {
+        findings->gamePrefixes.push_back(prefix.path);
+        findings->addonPrefixes.push_back(prefix.path);
+    }
+    m_findings = std::move(findings);
+    return *m_findings;
+}
+
+std::string GameLocator::FindGamePath() const {
+    try {
+        return Locate().gamePath;
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string GameLocator::FindProfiles(bool addon) const {
+    try {
+        const Findings& findings = Locate();
+        for (const fs::path& prefix : addon ? findings.addonPrefixes : findings.gamePrefixes) {
+            for (const fs::path& documents : DocumentsFolders(prefix, m_environment.user)) {
+                const fs::path folder =
+                    ResolveCaseInsensitive(documents / WindowsTail(addon ? kAddonProfiles : kGameProfiles));
+                if (IsExistingFolder(PathToUtf8(folder)))
+                    return PathToUtf8(folder);
+            }
+        }
+    } catch (...) {
+    }
+    return {};
+}
+
+#endif
+
+std::string GameLocator::FindProfilesPath() const {
+    return FindProfiles(false);
+}
+
+std::string GameLocator::FindProfilesHOFPath() const {
+    return FindProfiles(true);
+}
+
+} // namespace morvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/platform/Registry.h"
+#include "core/platform/WinePrefixes.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// The game's key under HKEY_LOCAL_MACHINE; each installed version is a subkey of it.
+inline constexpr const char* kGameRegistryKey = "SOFTWARE\\Ubisoft\\Heroes of Might and Magic V";
+
+// "InstallPath" of the first subkey of the game's key, as the game's installer wrote it.
+// Nothing when the key, its subkeys or the value are missing or the value is not a string.
+std::optional<std::string> ReadGameInstallPath(const Registry& registry);
+
+// Finds the game's folder and the profiles folders of the game and of its add-on. On Windows
+// they come from the registry. Elsewhere they come from the first Wine prefix (in the order of
+// FindWinePrefixes) whose registry names the game, and the documents folder of that same
+// prefix; when no prefix does, from a Steam library holding the game (bin/h5_game.exe) and its
+// app's Proton prefix.
+//
+// Results are UTF-8 paths, empty when nothing is found; nothing throws. The search runs once,
+// on first use, and its result is kept for the locator's lifetime.
+class GameLocator {
+public:
+    explicit GameLocator(Environment environment);
+    ~GameLocator();
+    GameLocator(const GameLocator&) = delete;
+    GameLocator& operator=(const GameLocator&) = delete;
+
+    // The installation folder; not checked for existence.
+    std::string FindGamePath() const;
+    // <documents>\My Games\Heroes of Might and Magic V\Profiles, only when that folder exists.
+    std::string FindProfilesPath() const;
+    // <documents>\My Games\Heroes of Might and Magic V\Hammers of Fate\Profiles, likewise.
+    std::string FindProfilesHOFPath() const;
+
+private:
+    struct Findings;
+    const Findings& Locate() const;
+    std::string FindProfiles(bool addon) const;
+
+    Environment m_environment;
+    mutable std::unique_ptr<Findings> m_findings;
+};
+
+} // namespace morvane

@@ -1,0 +1,88 @@
+#include "core/app/ProfileList.h"
+
+#include "FakeHome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace morvane {
+namespace {
+
+using test::FakeHome;
+namespace fs = std::filesystem;
+
+TEST(ProfileListTest, ListsVisibleFoldersInLetterCaseBlindOrder) {
+    FakeHome home;
+    for (const char* name : {"beta", "alpha", "Alpha", ".hidden", "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81", // Борис
+                             "\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0", "Zed"}) // анна
+        home.Folder(std::string("profiles/") + name);
+    home.Write("profiles/gamma.txt", "not a profile");
+    home.Write("profiles/Default", "a file named like a profile");
+    home.Folder("elsewhere/Linked");
+    home.Link("profiles/linked", home / "elsewhere/Linked");
+    home.Link("profiles/broken", home / "elsewhere/missing");
+    home.Link("profiles/file-link", home / "profiles/gamma.txt");
+    home.Link("profiles/.hidden-link", home / "elsewhere/Linked");
+
+    EXPECT_EQ(ListProfiles((home / "profiles").string()),
+              (std::vector<std::string>{"Alpha", "alpha", "beta", "linked", "Zed", "\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0",
+                                        "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81"}));
+}
+
+TEST(ProfileListTest, ListsNothingWithoutVisibleFolders) {
+    FakeHome home;
+    home.Write("files-only/user.cfg", "");
+    home.Folder("hidden-only/.config");
+    home.Folder("empty");
+    for (const std::string& folder :
+         {(home / "files-only").string(), (home / "hidden-only").string(), (home / "empty").string(),
+          (home / "missing").string(), (home / "files-only/user.cfg").string(), std::string()})
+        EXPECT_TRUE(ListProfiles(folder).empty()) << folder;
+}
+
+TEST(ProfileListTest, ListsNothingInAnUnreadableFolder) {
+#ifndef _WIN32
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every folder";
+#endif
+    FakeHome home;
+    home.Folder("locked/Profile");
+    fs::permissions(home / "locked", fs::perms::none);
+    EXPECT_TRUE(ListProfiles((home / "locked").string()).empty());
+}
+
+struct SelectCase {
+    const char* name;
+    std::vector<std::string> names;
+    std::string current;
+    int expected;
+};
+
+class ProfileListSelectTest : public ::testing::TestWithParam<SelectCase> {};
+
+TEST_P(ProfileListSelectTest, SelectsTheCurrentProfileIgnoringLetterCase) {
+    EXPECT_EQ(SelectProfile(GetParam().names, GetParam().current), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileListSelect, ProfileListSelectTest,
+                         ::testing::Values(SelectCase{"NoProfiles", {}, "Default", -1},
+                                           SelectCase{"NoProfilesNoCurrent", {}, "", -1},
+                                           SelectCase{"Exact", {"Alpha", "Beta"}, "Beta", 1},
+                                           SelectCase{"OtherLetterCase", {"Alpha", "Beta"}, "bETA", 1},
+                                           SelectCase{"CyrillicLetterCase",
+                                                      {"Alpha", "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81"}, // Борис
+                                                      "\xD0\x91\xD0\x9E\xD0\xA0\xD0\x98\xD0\xA1",
+                                                      1}, // БОРИС
+                                           SelectCase{"GoneFallsBackToTheFirst", {"Alpha", "Beta"}, "Gamma", 0},
+                                           SelectCase{"NoCurrent", {"Alpha", "Beta"}, "", 0},
+                                           SelectCase{"BlanksCount", {"Alpha", "Beta"}, "Beta ", 0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+} // namespace
+} // namespace morvane
