@@ -138,6 +138,11 @@ private slots:
 
     void frameShowsHintsAndHasFixedSize() {
         test::TestHome home;
+        // A usable game folder and profiles folder, so showing the window asks for nothing.
+        std::filesystem::create_directories(home.Root() / "game");
+        std::filesystem::create_directories(home.Root() / "profiles");
+        IniWriteString(home.IniPath(), "Main", "GamePath", (home.Root() / "game").string());
+        IniWriteString(home.IniPath(), "Main", "ProfilesPath", (home.Root() / "profiles").string());
         TMainForm form(home.Context());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
