@@ -206,6 +206,45 @@ private slots:
         QVERIFY(autoexec.find("setvar ATBAction_FadeOut_Time = 0.25\r\n") != std::string::npos);
     }
 
+    void everyNumberInputKeepsDigitsOnlyAndItsOwnBounds() {
+        LoadedProfile profile;
+        QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        MessageBox::TakeShownMessages();
+        profile.Widget<QCheckBox>("CheckBox2")->setChecked(true); // gfx_texture_mip takes input only then
+        struct Input {
+            const char* name;
+            const char* page;
+            const char* lower;
+        };
+        const Input inputs[] = {
+            {"gfx_texture_mip", "GraphicSheet", "0"},   {"quick_combat_step_limit", "GameSheet_1", "1"},
+            {"ui_flying_signs_speed", "GameSheet_1", "1"}, {"ui_sign_duration", "GameSheet_1", "10"},
+            {"icon_alpha", "GameSheet_1", "1"},         {"icon_fade", "GameSheet_1", "1"},
+            {"ATBAction", "GameSheet_2", "10"},         {"ATBBar_Icon_Width", "GameSheet_2", "1"},
+            {"combat_starting_delay_time", "GameSheet_2", "10"}, {"net_ubi_cdkey_port", "NetSheet", "1"},
+            {"net_game_port", "NetSheet", "1"},         {"net_lan_match_maker_port", "NetSheet", "1"},
+            {"credits_move_speed", "OtherSheet", "1"},
+        };
+        for (const Input& input : inputs) {
+            profile.ShowPage(input.page);
+            QWidget* control = profile.Widget<QWidget>(input.name);
+            auto* combo = qobject_cast<QComboBox*>(control);
+            QLineEdit* edit = combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
+            QVERIFY2(edit != nullptr, input.name);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, QStringLiteral("a-1. +"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCOMPARE(edit->text(), QStringLiteral("1"));
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QCOMPARE(edit->text(), QString());
+            profile.Widget<QWidget>("ProfilesComboBox")->setFocus();
+            QVERIFY2(edit->text() == QString::fromLatin1(input.lower), input.name);
+        }
+        QVERIFY(MessageBox::TakeShownMessages().isEmpty());
+    }
+
     void extendedQualityGroupFollowsItsSwitch() {
         LoadedProfile profile;
         QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));

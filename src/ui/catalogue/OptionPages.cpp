@@ -227,6 +227,7 @@ QWidget* OptionPages::CreateControl(QWidget& parent, const CatalogueRow& row) {
         auto* list = new QComboBox(&parent);
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
+        list->setCompleter(nullptr); // "5" typed stays 5; completing it to "50" would change the number
         for (std::string_view item : row.items)
             list->addItem(Text(item));
         list->lineEdit()->setMaxLength(row.maxChars);
@@ -297,6 +298,8 @@ void OptionPages::FocusChanged(QWidget* old, QWidget* now) {
     // The correction runs only when the focus moves on to another control of the same window;
     // a menu, a tool button or a preset button takes no focus and corrects nothing.
     auto* edit = qobject_cast<QLineEdit*>(old);
+    if (auto* combo = qobject_cast<QComboBox*>(old); combo != nullptr && combo->isEditable())
+        edit = combo->lineEdit(); // an editable list keeps the focus itself and lends it to its text
     if (edit == nullptr || now == nullptr || now->window() != edit->window())
         return;
     const CatalogueRow* row = m_numberInputs.value(edit, nullptr);
