@@ -89,6 +89,7 @@ TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), m_mainFo
     bevel->setObjectName(QStringLiteral("Bevel1"));
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
+    layout->setRowMinimumHeight(8, 14);
     layout->addWidget(bevel, 8, 0, 1, 3);
 
     auto* buttons = new QHBoxLayout;
