@@ -1,5 +1,5 @@
-#include "core/Error.h"
 #include "core/catalogue/NumberInput.h"
+#include "core/Error.h"
 
 #include <gtest/gtest.h>
 

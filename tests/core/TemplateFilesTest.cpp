@@ -119,8 +119,7 @@ TEST_P(TemplateGameFileTest, HeaderThenSortedVariableLinesInShortestForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Template, TemplateGameFileTest,
-                         ::testing::Values("user.cfg", "user_a1.cfg", "global.cfg", "global_a1.cfg"),
-                         FileCaseName);
+                         ::testing::Values("user.cfg", "user_a1.cfg", "global.cfg", "global_a1.cfg"), FileCaseName);
 
 // ---------------------------------------------------------------------------------------------
 // Autoexec files: comments, variable lines and command lines, each name once, the catalogue's

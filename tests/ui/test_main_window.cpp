@@ -118,9 +118,8 @@ private slots:
         QCOMPARE(names(menus[0]->menu()->actions()),
                  QStringList({"Action_CreateProfile", "Action_RenameProfile", "Action_DeleteProfile",
                               "Action_ReopenProfile", "-", "Action_SaveProfile", "-", "Action_Exit"}));
-        QCOMPARE(names(menus[1]->menu()->actions()),
-                 QStringList({"Action_Settings", "-", "Action_View", "Action_Clear", "Action_RunGame",
-                              "Action_RunAddon1"}));
+        QCOMPARE(names(menus[1]->menu()->actions()), QStringList({"Action_Settings", "-", "Action_View", "Action_Clear",
+                                                                  "Action_RunGame", "Action_RunAddon1"}));
         QCOMPARE(names(menus[2]->menu()->actions()).mid(0, 3),
                  QStringList({"Action_ConfigureProgramms", "-", "Programm0"}));
         QCOMPARE(names(menus[3]->menu()->actions()),

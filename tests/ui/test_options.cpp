@@ -158,8 +158,8 @@ private slots:
             const char* afterLeaving;
         };
         const Case cases[] = {
-            {"0500", "0500", "0500"}, {"5x0.0-1", "5001", "5001"}, {"99999", "99999", "10000"},
-            {"0010", "0010", "10"},   {"", "", "10"},              {"123456", "12345", "10000"},
+            {"0500", "0500", "0500"}, {"5x0.0-1", "5001", "5001"},  {"99999", "99999", "10000"}, {"0010", "0010", "10"},
+            {"", "", "10"},           {"123456", "12345", "10000"},
         };
         for (const Case& c : cases) {
             atb->setFocus();
@@ -179,8 +179,8 @@ private slots:
         QCOMPARE(atb->text(), QStringLiteral("10000"));
         QTest::keyClick(atb, Qt::Key_Up);
         QCOMPARE(atb->text(), QStringLiteral("10000"));
-        QTest::mouseClick(profile.form->findChild<QWidget*>(QStringLiteral("UpDown1"))->findChild<QToolButton*>(
-                              QStringLiteral("Down")),
+        QTest::mouseClick(profile.form->findChild<QWidget*>(QStringLiteral("UpDown1"))
+                              ->findChild<QToolButton*>(QStringLiteral("Down")),
                           Qt::LeftButton);
         QCOMPARE(atb->text(), QStringLiteral("9990"));
 
@@ -217,12 +217,18 @@ private slots:
             const char* lower;
         };
         const Input inputs[] = {
-            {"gfx_texture_mip", "GraphicSheet", "0"},   {"quick_combat_step_limit", "GameSheet_1", "1"},
-            {"ui_flying_signs_speed", "GameSheet_1", "1"}, {"ui_sign_duration", "GameSheet_1", "10"},
-            {"icon_alpha", "GameSheet_1", "1"},         {"icon_fade", "GameSheet_1", "1"},
-            {"ATBAction", "GameSheet_2", "10"},         {"ATBBar_Icon_Width", "GameSheet_2", "1"},
-            {"combat_starting_delay_time", "GameSheet_2", "10"}, {"net_ubi_cdkey_port", "NetSheet", "1"},
-            {"net_game_port", "NetSheet", "1"},         {"net_lan_match_maker_port", "NetSheet", "1"},
+            {"gfx_texture_mip", "GraphicSheet", "0"},
+            {"quick_combat_step_limit", "GameSheet_1", "1"},
+            {"ui_flying_signs_speed", "GameSheet_1", "1"},
+            {"ui_sign_duration", "GameSheet_1", "10"},
+            {"icon_alpha", "GameSheet_1", "1"},
+            {"icon_fade", "GameSheet_1", "1"},
+            {"ATBAction", "GameSheet_2", "10"},
+            {"ATBBar_Icon_Width", "GameSheet_2", "1"},
+            {"combat_starting_delay_time", "GameSheet_2", "10"},
+            {"net_ubi_cdkey_port", "NetSheet", "1"},
+            {"net_game_port", "NetSheet", "1"},
+            {"net_lan_match_maker_port", "NetSheet", "1"},
             {"credits_move_speed", "OtherSheet", "1"},
         };
         for (const Input& input : inputs) {
@@ -250,8 +256,9 @@ private slots:
         QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
         profile.ShowPage("GraphicSheet");
         auto* heading = profile.Widget<QCheckBox>("CheckBox2");
-        const char* grouped[] = {"GroupBox6", "gfx_dynamic_lights", "gfx_noshadows", "gfx_depth_tex_resolution",
-                                 "gfx_texture_mip", "UpDown3", "gfx_quality_ex"};
+        const char* grouped[] = {
+            "GroupBox6", "gfx_dynamic_lights", "gfx_noshadows", "gfx_depth_tex_resolution", "gfx_texture_mip",
+            "UpDown3",   "gfx_quality_ex"};
         // 512 textures with shadows off match no quality preset: the group is in use.
         QVERIFY(heading->isChecked());
         for (const char* name : grouped)

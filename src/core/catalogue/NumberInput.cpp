@@ -5,7 +5,9 @@
 
 namespace morvane {
 
-bool IsDigitKey(char32_t character) { return (character >= U'0' && character <= U'9') || character == 8; }
+bool IsDigitKey(char32_t character) {
+    return (character >= U'0' && character <= U'9') || character == 8;
+}
 
 std::string ClampNumberText(std::string_view text, int lowerBound, int upperBound) {
     if (text.empty())

@@ -28,8 +28,7 @@ int WriteFileAtomically(const std::filesystem::path& path, const std::string& by
 // Copies `source` over `target` atomically (see WriteFileAtomically). Returns false, changing
 // nothing, when the source cannot be read or the target cannot be written. With
 // `replaceExisting` false an existing target is left as it is and the result is false.
-bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
-                        bool replaceExisting);
+bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target, bool replaceExisting);
 
 // Resolves a path the way Windows would, ignoring letter case: each part that does not exist
 // with the given spelling is matched against the entries of its folder without regard to case.

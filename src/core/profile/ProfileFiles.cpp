@@ -12,7 +12,9 @@ EditionFiles FilesOfEdition(bool addon) {
     return {"user.cfg", "autoexec.cfg", "global.cfg", "input.cfg"};
 }
 
-fs::path ProfileLocation::ProfileFile(const std::string& name) const { return JoinCaseInsensitive(profileFolder, name); }
+fs::path ProfileLocation::ProfileFile(const std::string& name) const {
+    return JoinCaseInsensitive(profileFolder, name);
+}
 
 fs::path ProfileLocation::GameProfilesFile(const std::string& name) const {
     return JoinCaseInsensitive(gameProfilesFolder, name);

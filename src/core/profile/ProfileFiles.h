@@ -20,10 +20,10 @@ EditionFiles FilesOfEdition(bool addon);
 // Where a profile's files live and where the game looks for its copy of the autoexec file.
 // Every name is resolved without regard to letter case against what exists.
 struct ProfileLocation {
-    std::filesystem::path profileFolder;     // ProfilesPath / name
-    std::filesystem::path profilesFolder;    // ProfilesPath
+    std::filesystem::path profileFolder;      // ProfilesPath / name
+    std::filesystem::path profilesFolder;     // ProfilesPath
     std::filesystem::path gameProfilesFolder; // GamePath / Profiles
-    std::filesystem::path templateFolder;    // AppDir / template
+    std::filesystem::path templateFolder;     // AppDir / template
     EditionFiles files;
 
     std::filesystem::path ProfileFile(const std::string& name) const;

@@ -49,20 +49,30 @@ struct MenuSpec {
 };
 
 inline constexpr std::array<MenuSpec, 4> kMenus{{
-    {"Профиль", "Profile",
+    {"Профиль",
+     "Profile",
      {"Action_CreateProfile", "Action_RenameProfile", "Action_DeleteProfile", "Action_ReopenProfile", "-",
       "Action_SaveProfile", "-", "Action_Exit"}},
     {"Сервис", "Tools", {"Action_Settings", "-", "Action_View", "Action_Clear", "Action_RunGame", "Action_RunAddon1"}},
-    {"Программы", "Programms",
+    {"Программы",
+     "Programms",
      {"Action_ConfigureProgramms", "-", "Programm0", "Programm1", "Programm2", "Programm3", "Programm4", "Programm5",
       "Programm6", "Programm7", "Programm8", "Programm9"}},
     {"Помощь", "Help", {"Action_ReadMe", "Action_OpenHome", "Action_OpenVH", "-", "Action_About"}},
 }};
 
-inline constexpr std::array<std::string_view, 12> kMainToolBar{
-    "Action_CreateProfile", "Action_RenameProfile", "Action_DeleteProfile", "Action_ReopenProfile", "-",
-    "Action_SaveProfile",   "-",                     "Action_Settings",      "Action_RunGame",       "Action_RunAddon1",
-    "-",                     "Action_Exit"};
+inline constexpr std::array<std::string_view, 12> kMainToolBar{"Action_CreateProfile",
+                                                               "Action_RenameProfile",
+                                                               "Action_DeleteProfile",
+                                                               "Action_ReopenProfile",
+                                                               "-",
+                                                               "Action_SaveProfile",
+                                                               "-",
+                                                               "Action_Settings",
+                                                               "Action_RunGame",
+                                                               "Action_RunAddon1",
+                                                               "-",
+                                                               "Action_Exit"};
 
 // Option pages in tab order: object name, built-in caption.
 struct PageSpec {

@@ -20,6 +20,8 @@ void FolderDialog::SetNextFolder(const QString& folder) {
     s_next = folder;
 }
 
-void FolderDialog::ClearNextFolder() { s_hasNext = false; }
+void FolderDialog::ClearNextFolder() {
+    s_hasNext = false;
+}
 
 } // namespace morvane

@@ -3,7 +3,9 @@
 #include <QDir>
 
 // The icons live in a static library, whose resources must be registered by hand.
-static void RegisterMorvaneResources() { Q_INIT_RESOURCE(morvane); }
+static void RegisterMorvaneResources() {
+    Q_INIT_RESOURCE(morvane);
+}
 
 namespace morvane {
 

@@ -35,7 +35,9 @@ void MessageBox::SetTestMode(bool enabled) {
     s_shown.clear();
 }
 
-void MessageBox::SetNextAnswer(Answer answer) { s_nextAnswer = answer; }
+void MessageBox::SetNextAnswer(Answer answer) {
+    s_nextAnswer = answer;
+}
 
 QStringList MessageBox::TakeShownMessages() {
     QStringList shown;

@@ -2,8 +2,8 @@
 
 #include "core/Error.h"
 #include "core/app/GameLocator.h"
-#include "core/catalogue/AllParams.h"
 #include "core/app/ProfileList.h"
+#include "core/catalogue/AllParams.h"
 #include "core/platform/FileSystem.h"
 #include "core/profile/ProfileFiles.h"
 #include "core/settings/IniFile.h"
@@ -35,7 +35,9 @@ namespace morvane {
 
 namespace {
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The client size the window was designed for; larger only where the system font needs room.
 constexpr int kDesignWidth = 635;
@@ -69,16 +71,17 @@ void TMainForm::FormCreate(const StartupContext& context) {
     CreateMenus();
     CreateToolBars();
     CreateCentralArea();
-    m_optionPages = new OptionPages(*m_pageControl, m_options, [this](const std::function<void()>& handler) {
-        Guard(handler);
-    });
+    m_optionPages =
+        new OptionPages(*m_pageControl, m_options, [this](const std::function<void()>& handler) { Guard(handler); });
 
     setWindowTitle(QStringLiteral("Morvane v") + QString::fromStdString(m_state.AppVersion));
     m_pageControl->setCurrentIndex(0);
     FixWindowSize();
 }
 
-void TMainForm::Guard(const std::function<void()>& handler) { RunGuarded(this, handler); }
+void TMainForm::Guard(const std::function<void()>& handler) {
+    RunGuarded(this, handler);
+}
 
 void TMainForm::CreateActions() {
     using Handler = void (TMainForm::*)();
@@ -121,9 +124,11 @@ void TMainForm::CreateActions() {
                 action->setShortcut(QKeySequence(Text(spec.shortcut)));
             if (copies > 1) {
                 action->setVisible(false);
-                connect(action, &QAction::triggered, this, [this, slot] { Guard([this, slot] { Programm0Execute(slot); }); });
+                connect(action, &QAction::triggered, this,
+                        [this, slot] { Guard([this, slot] { Programm0Execute(slot); }); });
             } else if (const Handler handler = handlers.value(objectName); handler != nullptr) {
-                connect(action, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+                connect(action, &QAction::triggered, this,
+                        [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
             }
             m_actions.insert(objectName, action);
         }
@@ -271,7 +276,9 @@ void TMainForm::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { Guard([this] { FormShow(); }); });
 }
 
-bool TMainForm::AddonSelected() const { return m_actions.value(QStringLiteral("Action_Heroes_HoF"))->isChecked(); }
+bool TMainForm::AddonSelected() const {
+    return m_actions.value(QStringLiteral("Action_Heroes_HoF"))->isChecked();
+}
 
 void TMainForm::FormDestroy() {
     const std::string profile = SelectedProfile().toStdString();
@@ -282,7 +289,9 @@ QString TMainForm::SelectedProfile() const {
     return m_profilesComboBox->currentIndex() >= 0 ? m_profilesComboBox->currentText() : QString();
 }
 
-QStringList TMainForm::LanguageNames() const { return {}; }
+QStringList TMainForm::LanguageNames() const {
+    return {};
+}
 
 void TMainForm::RequestQuit() {
     if (m_quitHandler)
@@ -393,7 +402,9 @@ void TMainForm::SelectLoadedProfileAgain() {
 void TMainForm::Action_CreateProfileExecute() {}
 void TMainForm::Action_RenameProfileExecute() {}
 void TMainForm::Action_DeleteProfileExecute() {}
-void TMainForm::Action_ReopenProfileExecute() { ProfilesComboBoxChange(); }
+void TMainForm::Action_ReopenProfileExecute() {
+    ProfilesComboBoxChange();
+}
 void TMainForm::Action_SaveProfileExecute() {
     if (m_profilesComboBox->currentIndex() < 0)
         return;
@@ -401,8 +412,12 @@ void TMainForm::Action_SaveProfileExecute() {
     SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
     SaveProfileFiles(m_state, profile, AddonSelected(), IniReadBool(m_state.IniPath, "Main", "Backup", true));
 }
-void TMainForm::Action_ExitExecute() { close(); }
-void TMainForm::Action_SettingsExecute() { m_settingsForm->exec(); }
+void TMainForm::Action_ExitExecute() {
+    close();
+}
+void TMainForm::Action_SettingsExecute() {
+    m_settingsForm->exec();
+}
 void TMainForm::Action_ViewExecute() {}
 void TMainForm::Action_ClearExecute() {}
 void TMainForm::Action_RunGameExecute() {}

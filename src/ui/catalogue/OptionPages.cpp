@@ -21,10 +21,14 @@ namespace morvane {
 
 namespace {
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Two number fields of the combat group stand side by side, each under its label.
-bool StandsBesideNext(std::string_view control) { return control == "ATBAction"; }
+bool StandsBesideNext(std::string_view control) {
+    return control == "ATBAction";
+}
 
 // Drops every typed character that is not a digit or backspace before the field sees it. Keys
 // that type nothing (Delete, arrows, Home, Tab, Shift+Insert) pass.
@@ -46,7 +50,9 @@ protected:
     }
 };
 
-QColor ToColor(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
+QColor ToColor(Rgb colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
 
 Rgb ToRgb(const QColor& colour) {
     return Rgb{static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
@@ -67,7 +73,9 @@ OptionPages::OptionPages(QTabWidget& pages, CatalogueState& state,
     LoadFromState();
 }
 
-QWidget* OptionPages::Control(std::string_view name) const { return m_controls.value(Text(name)); }
+QWidget* OptionPages::Control(std::string_view name) const {
+    return m_controls.value(Text(name));
+}
 
 void OptionPages::BuildPage(QWidget& sheet, std::string_view page) {
     auto* columns = new QHBoxLayout(&sheet);
@@ -292,7 +300,9 @@ void OptionPages::InstallNumberInput(QLineEdit& edit, const CatalogueRow& row) {
         m_numberInputs.insert(&edit, &row);
 }
 
-void OptionPages::Changed(std::string_view control) { m_state.MarkChanged(control); }
+void OptionPages::Changed(std::string_view control) {
+    m_state.MarkChanged(control);
+}
 
 void OptionPages::FocusChanged(QWidget* old, QWidget* now) {
     // The correction runs only when the focus moves on to another control of the same window;

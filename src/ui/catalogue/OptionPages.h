@@ -55,7 +55,7 @@ private:
     QTabWidget& m_pages;
     CatalogueState& m_state;
     std::function<void(const std::function<void()>&)> m_guard;
-    QHash<QString, QWidget*> m_controls;          // by control name, as the rows name them
+    QHash<QString, QWidget*> m_controls;                   // by control name, as the rows name them
     QHash<QLineEdit*, const CatalogueRow*> m_numberInputs; // inputs with an exit correction
     QCheckBox* m_checkBox2 = nullptr;
 };

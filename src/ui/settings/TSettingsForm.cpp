@@ -23,7 +23,9 @@ namespace morvane {
 
 namespace {
 
-std::string ToUtf8(const QString& text) { return text.toStdString(); }
+std::string ToUtf8(const QString& text) {
+    return text.toStdString();
+}
 
 } // namespace
 
@@ -120,14 +122,13 @@ void TSettingsForm::FormCreate() {
     const auto& file = m_mainForm.State().LanguageFile;
     setWindowTitle(LanguageText(file, "Settings", "Caption", QStringLiteral("Настройка...")));
     m_label1->setText(LanguageText(file, "SettingsWindow", "GamePath", QStringLiteral("Путь до игры:")));
-    m_label2->setText(LanguageText(file, "SettingsWindow", "ProfilesPath",
-                                   QStringLiteral("Путь до профилей оригинальной игры:")));
-    m_label4->setText(LanguageText(file, "SettingsWindow", "ProfilesHOFPath",
-                                   QStringLiteral("Путь до профилей Владык Севера:")));
+    m_label2->setText(
+        LanguageText(file, "SettingsWindow", "ProfilesPath", QStringLiteral("Путь до профилей оригинальной игры:")));
+    m_label4->setText(
+        LanguageText(file, "SettingsWindow", "ProfilesHOFPath", QStringLiteral("Путь до профилей Владык Севера:")));
     m_showSplashScreen->setText(LanguageText(file, "SettingsWindow", "SplashScreen",
                                              QStringLiteral("Открывать окно заставки при старте программы")));
-    m_backup->setText(
-        LanguageText(file, "SettingsWindow", "Backup", QStringLiteral("Делать резервные копии файлов")));
+    m_backup->setText(LanguageText(file, "SettingsWindow", "Backup", QStringLiteral("Делать резервные копии файлов")));
     m_label3->setText(LanguageText(file, "SettingsWindow", "Language", QStringLiteral("Язык:")));
     m_button1->setText(LanguageText(file, "Buttons", "OK", QStringLiteral("OK")));
     m_button2->setText(LanguageText(file, "Buttons", "Cancel", QStringLiteral("Отмена")));
@@ -167,10 +168,10 @@ void TSettingsForm::CloseWithoutCheck() {
 }
 
 void TSettingsForm::ShowMessage(const char* section) {
-    MessageBox::ShowError(this, LanguageText(m_mainForm.State().LanguageFile, section, "Text",
-                                             QString::fromUtf8(std::string(section) == "GamePathMessage"
-                                                                   ? "Не найдена папка игры"
-                                                                   : "Не найдена папка профилей")));
+    MessageBox::ShowError(
+        this, LanguageText(m_mainForm.State().LanguageFile, section, "Text",
+                           QString::fromUtf8(std::string(section) == "GamePathMessage" ? "Не найдена папка игры"
+                                                                                       : "Не найдена папка профилей")));
 }
 
 void TSettingsForm::SpeedButton1Click() {

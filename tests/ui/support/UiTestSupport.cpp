@@ -11,7 +11,9 @@ TestHome::TestHome() {
     std::filesystem::copy(MORVANE_TEMPLATE_DIR, AppDir() / "template", std::filesystem::copy_options::recursive, ec);
 }
 
-std::filesystem::path TestHome::Root() const { return std::filesystem::path(m_dir.path().toStdString()); }
+std::filesystem::path TestHome::Root() const {
+    return std::filesystem::path(m_dir.path().toStdString());
+}
 
 StartupContext TestHome::Context() const {
     StartupContext context{AppDir(), IniPath(), {}};
