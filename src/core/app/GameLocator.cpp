@@ -12,6 +12,10 @@ namespace fs = std::filesystem;
 
 namespace morvane {
 
+bool HoldsGameExecutable(const fs::path& folder) {
+    return IsExistingFile(JoinCaseInsensitive(folder, "bin/h5_game.exe"));
+}
+
 namespace {
 
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
@@ -177,7 +181,7 @@ const GameLocator::Findings& GameLocator::Locate() const {
             installs.push_back({library, folder, {}});
 
     for (const Install& install : installs) {
-        if (!IsExistingFile(JoinCaseInsensitive(install.folder, "bin/h5_game.exe")))
+        if (!HoldsGameExecutable(install.folder))
             continue;
         findings->gamePath = PathToUtf8(install.folder);
         const std::string appId = install.appId.empty() ? std::string(kGameAppId) : install.appId;

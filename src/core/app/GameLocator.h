@@ -14,6 +14,9 @@ namespace morvane {
 // The game's key under HKEY_LOCAL_MACHINE; each installed version is a subkey of it.
 inline constexpr const char* kGameRegistryKey = "SOFTWARE\\Ubisoft\\Heroes of Might and Magic V";
 
+// Whether a folder is the game's installation folder: it holds bin/h5_game.exe, in any letter case.
+bool HoldsGameExecutable(const std::filesystem::path& folder);
+
 // "InstallPath" of the first subkey of the game's key, as the game's installer wrote it.
 // Nothing when the key, its subkeys or the value are missing or the value is not a string.
 std::optional<std::string> ReadGameInstallPath(const Registry& registry);

@@ -1,5 +1,6 @@
 #include "ui/settings/TSettingsForm.h"
 
+#include "core/app/GameLocator.h"
 #include "core/platform/FileSystem.h"
 #include "core/settings/IniFile.h"
 #include "ui/app/ErrorReporter.h"
@@ -178,8 +179,7 @@ void TSettingsForm::SpeedButton1Click() {
     const QString folder = FolderDialog::GetExistingFolder(this, m_label1->text());
     if (folder.isEmpty())
         return;
-    const auto game = PathFromUtf8(ToUtf8(folder));
-    if (IsExistingFile(ResolveCaseInsensitive(game / "bin" / "h5_game.exe"))) {
+    if (HoldsGameExecutable(PathFromUtf8(ToUtf8(folder)))) {
         m_mainForm.State().GamePath = ToUtf8(folder);
         m_edit1->setText(folder);
     } else {
