@@ -185,6 +185,20 @@ private slots:
         QCOMPARE(machine.Ini("CurrentProfile"), std::string("alice"));
     }
 
+    void aSettingsFileThatCannotBeWrittenIsReportedAndTheWindowStays() {
+        Machine machine;
+        fs::permissions(machine.appDir, fs::perms::owner_read | fs::perms::owner_exec);
+        TMainForm form(machine.Context());
+        form.show();
+        QStringList shown;
+        QTRY_VERIFY(!(shown += MessageBox::TakeShownMessages()).isEmpty());
+        QCOMPARE(shown,
+                 QStringList{QStringLiteral("Unable to write to ") + QString::fromStdString(machine.iniPath.string())});
+        QVERIFY(form.isVisible());
+        QVERIFY(!fs::exists(machine.iniPath));
+        fs::permissions(machine.appDir, fs::perms::owner_all);
+    }
+
     void withoutTheGameTheSettingsDialogOpensAndCancelEndsTheProgram() {
         Machine machine(false);
         TMainForm form(machine.Context());
