@@ -39,9 +39,11 @@ std::optional<std::int64_t> TryParseInteger(std::string_view text) {
             digit = c - 'A' + 10;
         if (digit < 0)
             return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-        if (value > limit + (negative ? 1 : 0))
+        // Checked before the step: past 2^64 the value would wrap and could read as a small number.
+        const std::uint64_t bound = limit + (negative ? 1 : 0);
+        if (value > (bound - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base))
             return std::nullopt;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     }
     if (negative)
         return value == limit + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(value);

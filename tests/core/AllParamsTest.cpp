@@ -761,6 +761,8 @@ TEST(SetAllParamsConsole, BindingGoesFourthOrLastAndOnlyOnce) {
         {{"a", "b"}, {"a", "b", kBinding}},
         {{}, {kBinding}},
         {{"a", "bind show_console\t\t'~'", "c", "d"}, {"a", "bind show_console\t\t'~'", "c", "d"}},
+        // A binding to "0" gives way to the console's own.
+        {{"a", "b", "c", "d", "bind show_console 0"}, {"a", "b", "c", "d", kBinding}},
         // A comment or a longer name is no binding of the console.
         {{"// bind show_console", "bind show_console_x 'k'", "c"},
          {"// bind show_console", "bind show_console_x 'k'", "c", kBinding}},

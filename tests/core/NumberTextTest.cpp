@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,17 +20,19 @@ TEST_P(TryParseIntegerTest, ReadsTheStoredText) {
     EXPECT_EQ(TryParseInteger(GetParam().text), GetParam().expected) << "text: '" << GetParam().text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TryParseIntegerTest,
-                         ::testing::Values(IntegerCase{"0", 0}, IntegerCase{"42", 42}, IntegerCase{"  7", 7},
-                                           IntegerCase{"\t-3", -3}, IntegerCase{"+12", 12}, IntegerCase{"$1F", 31},
-                                           IntegerCase{"x10", 16}, IntegerCase{"0x1", 1}, IntegerCase{"0XfF", 255},
-                                           IntegerCase{"-$10", -16}, IntegerCase{"007", 7},
-                                           IntegerCase{"", std::nullopt}, IntegerCase{" ", std::nullopt},
-                                           IntegerCase{"1 ", std::nullopt}, IntegerCase{"1.0", std::nullopt},
-                                           IntegerCase{"one", std::nullopt}, IntegerCase{"-", std::nullopt},
-                                           IntegerCase{"0x", std::nullopt}, IntegerCase{"1 // note", std::nullopt},
-                                           IntegerCase{"1e3", std::nullopt},
-                                           IntegerCase{"99999999999999999999", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TryParseIntegerTest,
+    ::testing::Values(IntegerCase{"0", 0}, IntegerCase{"42", 42}, IntegerCase{"  7", 7}, IntegerCase{"\t-3", -3},
+                      IntegerCase{"+12", 12}, IntegerCase{"$1F", 31}, IntegerCase{"x10", 16}, IntegerCase{"0x1", 1},
+                      IntegerCase{"0XfF", 255}, IntegerCase{"-$10", -16}, IntegerCase{"007", 7},
+                      IntegerCase{"", std::nullopt}, IntegerCase{" ", std::nullopt}, IntegerCase{"1 ", std::nullopt},
+                      IntegerCase{"1.0", std::nullopt}, IntegerCase{"one", std::nullopt},
+                      IntegerCase{"-", std::nullopt}, IntegerCase{"0x", std::nullopt},
+                      IntegerCase{"1 // note", std::nullopt}, IntegerCase{"1e3", std::nullopt},
+                      IntegerCase{"99999999999999999999", std::nullopt}, IntegerCase{"9223372036854775807", INT64_MAX},
+                      IntegerCase{"-9223372036854775808", INT64_MIN}, IntegerCase{"9223372036854775808", std::nullopt},
+                      IntegerCase{"18446744073709551616", std::nullopt},
+                      IntegerCase{"-0x10000000000000000", std::nullopt}));
 
 } // namespace
 } // namespace morvane

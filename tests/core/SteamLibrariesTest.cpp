@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         VdfCase{"UnquotedAndConditional", "libraryfolders { 1 { path /mnt/bare [$LINUX] } }", {"/mnt/bare"}},
         VdfCase{"CutShort", "\"libraryfolders\" { \"0\" { \"path\" \"/mnt/first\" } \"1\" { \"pa", {"/mnt/first"}},
         VdfCase{"StrayBraceEndsTheText", "} \"libraryfolders\" { \"1\" \"/mnt/x\" }", {}},
+        VdfCase{"DeepNestingIsSkipped",
+                "\"libraryfolders\" { \"1\" \"/mnt/x\" " + std::string(1'000'000, '{') + std::string(1'000'000, '}') +
+                    " \"2\" \"/mnt/y\" }",
+                {"/mnt/x", "/mnt/y"}},
         VdfCase{"OtherTopLevelBlock", "\"AppState\" { \"1\" \"/mnt/x\" }", {}}, VdfCase{"Empty", "", {}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

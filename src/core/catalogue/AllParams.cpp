@@ -228,7 +228,13 @@ private:
         // Only an absent binding (or one bound to "0") gets the line; a second save adds nothing.
         if (GetParam(m_inputCfg, kConsoleBindingName, "bind", "0") != "0")
             return;
-        m_inputCfg.Insert(std::min(kConsoleBindingIndex, m_inputCfg.Count()), std::string(kConsoleBindingLine));
+        // A binding to "0" is replaced: a line added beside it would leave it the first match, and
+        // every save would add another.
+        const std::size_t index = FindParamLine(m_inputCfg, kConsoleBindingName, "bind");
+        if (index < m_inputCfg.Count())
+            m_inputCfg.Replace(index, std::string(kConsoleBindingLine));
+        else
+            m_inputCfg.Insert(std::min(kConsoleBindingIndex, m_inputCfg.Count()), std::string(kConsoleBindingLine));
     }
 
     void Store(CfgDocument document, LineForm form, std::string_view variable, const std::string& value) {

@@ -108,6 +108,24 @@ private:
     std::size_t m_pos = 0;
 };
 
+// Steam's files nest a few levels; the tree is freed recursively, so a text of thousands of '{'
+// must not become thousands of levels.
+constexpr std::size_t kVdfDepthLimit = 64;
+
+// Skips the rest of a block whose '{' was just read, with every block inside it.
+void SkipBlock(VdfTokens& tokens) {
+    std::size_t depth = 1;
+    while (depth > 0) {
+        const VdfTokens::Kind kind = tokens.Next().kind;
+        if (kind == VdfTokens::Kind::End)
+            return;
+        if (kind == VdfTokens::Kind::Open)
+            ++depth;
+        else if (kind == VdfTokens::Kind::Close)
+            --depth;
+    }
+}
+
 bool IsAllDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -181,7 +199,10 @@ std::vector<VdfNode> ParseVdf(std::string_view text) {
         } else if (token.kind == VdfTokens::Kind::Open) {
             node.isBlock = true;
             open.back()->push_back(std::move(node));
-            open.push_back(&open.back()->back().children);
+            if (open.size() > kVdfDepthLimit)
+                SkipBlock(tokens);
+            else
+                open.push_back(&open.back()->back().children);
         } else {
             // A key with nothing after it: the text ends or its block closes here.
             open.back()->push_back(std::move(node));

@@ -23,7 +23,8 @@ struct VdfNode {
 };
 
 // The top-level entries. Tolerant: a text cut short closes its open blocks, and a stray '}'
-// ends the text, so a file Steam is rewriting still gives what it holds.
+// ends the text, so a file Steam is rewriting still gives what it holds. A block nested more than
+// 64 levels deep is kept empty.
 std::vector<VdfNode> ParseVdf(std::string_view text);
 
 // The library paths named by a libraryfolders.vdf text, in both of its forms:
