@@ -4,6 +4,16 @@
 
 namespace morvane {
 
+int DigitValue(char c, int base) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::optional<std::int64_t> TryParseInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
@@ -30,13 +40,7 @@ std::optional<std::int64_t> TryParseInteger(std::string_view text) {
     std::uint64_t value = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
+        const int digit = DigitValue(c, base);
         if (digit < 0)
             return std::nullopt;
         // Checked before the step: past 2^64 the value would wrap and could read as a small number.

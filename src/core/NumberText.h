@@ -11,4 +11,7 @@ namespace morvane {
 // (either letter case). Anything else, the empty text and trailing blanks included, is no number.
 std::optional<std::int64_t> TryParseInteger(std::string_view text);
 
+// The value of one digit in base 10 or 16 (either letter case); -1 for a character that is none.
+int DigitValue(char c, int base);
+
 } // namespace morvane

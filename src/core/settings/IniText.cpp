@@ -1,5 +1,7 @@
 #include "core/settings/IniText.h"
 
+#include "core/NumberText.h"
+
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -194,14 +196,8 @@ std::optional<int> ParseIniInteger(std::string_view text) {
     const std::int64_t limit = negative ? -static_cast<std::int64_t>(INT_MIN) : INT_MAX;
     std::int64_t magnitude = 0;
     for (const char c : text) {
-        int digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
+        const int digit = DigitValue(c, base);
+        if (digit < 0)
             return std::nullopt;
         magnitude = magnitude * base + digit;
         if (magnitude > limit)
