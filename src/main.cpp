@@ -10,7 +10,6 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(morvane::kApplicationTitle));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(morvane::kApplicationTitle));
     QApplication::setApplicationVersion(QString::fromUtf8(morvane::kAppVersion));
     QApplication::setDesktopFileName(QStringLiteral("morvane"));
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
@@ -12,7 +13,16 @@ public:
     explicit MorvaneError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// Replaces each "%s" in turn by the next argument; the program's message texts are written this way.
+// The most characters of one quoted value an error box shows; a longer value is cut and ends in
+// "…", so a 10 MB line in a profile still gives a box one can read.
+inline constexpr std::size_t kMaxQuotedCharacters = 300;
+
+// `text` cut after kMaxQuotedCharacters characters (UTF-8 sequences are never split), with "…"
+// added when anything was cut.
+std::string ShortenForMessage(std::string_view text);
+
+// Replaces each "%s" in turn by the next argument, shortened by ShortenForMessage; the program's
+// message texts are written this way.
 std::string FormatMessage(const std::string& pattern, std::initializer_list<std::string> args);
 
 // The system's reason for the last failed call (errno), as a sentence for the error box.

@@ -14,7 +14,9 @@ int DigitValue(char c, int base) {
     return -1;
 }
 
-std::optional<std::int64_t> TryParseInteger(std::string_view text) {
+namespace {
+
+std::optional<std::int64_t> ParseInteger(std::string_view text, bool saturate) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -45,13 +47,31 @@ std::optional<std::int64_t> TryParseInteger(std::string_view text) {
             return std::nullopt;
         // Checked before the step: past 2^64 the value would wrap and could read as a small number.
         const std::uint64_t bound = limit + (negative ? 1 : 0);
-        if (value > (bound - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base))
-            return std::nullopt;
+        if (value > (bound - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base)) {
+            if (!saturate)
+                return std::nullopt;
+            // Every further character must still be a digit for the text to be a number at all.
+            value = bound;
+            for (++i; i < text.size(); ++i)
+                if (DigitValue(text[i], base) < 0)
+                    return std::nullopt;
+            break;
+        }
         value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     }
     if (negative)
         return value == limit + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(value);
     return static_cast<std::int64_t>(value);
+}
+
+} // namespace
+
+std::optional<std::int64_t> TryParseInteger(std::string_view text) {
+    return ParseInteger(text, false);
+}
+
+std::optional<std::int64_t> TryParseIntegerSaturating(std::string_view text) {
+    return ParseInteger(text, true);
 }
 
 } // namespace morvane

@@ -225,18 +225,43 @@ TEST(GoldenCorpus, GameWrittenUserCfgSurvivesReadAndWriteByteForByte) {
     profile.user.LoadFromFile(path);
 
     const ReadReport report = profile.Read();
-    // This profile stores the quality as 0.25, which neither quality control can show: both are
-    // reported, and the five quality lines must come back untouched.
-    ASSERT_EQ(report.failures.size(), 2u) << report.Message();
-    EXPECT_EQ(report.failures[0].control, "gfx_quality");
-    EXPECT_EQ(report.failures[1].control, "gfx_quality_ex");
-    EXPECT_EQ(report.failures[0].message, "'0.25' is not a valid integer value");
+    // The game stores the quality as 0.25, which neither quality control can show: that is no
+    // fault, both stay unread, and the five quality lines must come back untouched.
+    EXPECT_TRUE(report.Ok()) << report.Message();
+    EXPECT_EQ(Show(profile.state, "gfx_quality"), "index -1 unread");
+    EXPECT_TRUE(profile.state.IsUnread("gfx_quality_ex"));
     EXPECT_TRUE(profile.state.Checked(kExtendedQualitySwitch));
     EXPECT_EQ(Show(profile.state, "gfx_resolution"), "index 13");
     EXPECT_EQ(Show(profile.state, "sound_musicvolume"), "position 1");
 
     profile.Write();
     EXPECT_EQ(profile.user.Text(), FileBytes(path));
+}
+
+TEST(GoldenCorpus, PickingALevelInTheGameWrittenProfileWritesThatLevel) {
+    const std::filesystem::path path = std::filesystem::path(MORVANE_TEST_DATA) / "corpus" / "user.cfg";
+    Profile profile;
+    profile.user.LoadFromFile(path);
+    ASSERT_TRUE(profile.Read().Ok());
+    ASSERT_TRUE(profile.state.Checked(kExtendedQualitySwitch));
+
+    // With the group on, the level the user picks reaches gfx_quality; the group's own read values
+    // keep the other four lines; the slider, still unread, writes nothing over it.
+    profile.state.SetSelectedIndex("gfx_quality", 3);
+    profile.state.MarkChanged("gfx_quality");
+    profile.Write();
+    EXPECT_EQ(GetParam(profile.user, "gfx_quality", "setvar", "-"), "3");
+    EXPECT_EQ(GetParam(profile.user, "gfx_noshadows", "setvar", "-"), "1");
+    EXPECT_EQ(GetParam(profile.user, "gfx_texture_mip", "setvar", "-"), "1");
+
+    // With the group off the whole High row is written.
+    profile.state.SetChecked(kExtendedQualitySwitch, false);
+    profile.state.MarkChanged(kExtendedQualitySwitch);
+    profile.Write();
+    const auto high = QualityPresets()[3];
+    const auto columns = QualityPresetColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(GetParam(profile.user, columns[i].variable, "setvar", "-"), high[i]) << columns[i].variable;
 }
 
 TEST(GoldenCorpus, OlderUserCfgKeepsItsUnlistedResolution) {
@@ -307,8 +332,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MusicHalfDown", {"setvar sound_musicvolume = 0.25"}, {}, "sound_musicvolume", "position 2"},
         ReadCase{"MusicHalfUp", {"setvar sound_musicvolume = 0.75"}, {}, "sound_musicvolume", "position 8"},
         ReadCase{"MusicCommented", {"setvar sound_musicvolume = 0.7 // quiet"}, {}, "sound_musicvolume", "position 7"},
-        ReadCase{"QualityListBeyondItems", {"setvar gfx_quality = 7"}, {}, "gfx_quality", "index -1"},
-        ReadCase{"QualitySliderHeldAtEnd", {"setvar gfx_quality = 7"}, {}, "gfx_quality_ex", "position 4"},
+        // Any number that is not a level 0 to 4 leaves both quality controls unread, unreported.
+        ReadCase{"QualityListBeyondItems", {"setvar gfx_quality = 7"}, {}, "gfx_quality", "index -1 unread"},
+        ReadCase{"QualitySliderBeyondItsEnd", {"setvar gfx_quality = 7"}, {}, "gfx_quality_ex", "position 0 unread"},
+        ReadCase{"QualityGameFraction", {"setvar gfx_quality = 0.25"}, {}, "gfx_quality", "index -1 unread"},
+        ReadCase{"QualityGameFractionSlider", {"setvar gfx_quality = 0.25"}, {}, "gfx_quality_ex", "position 0 unread"},
+        ReadCase{"QualityNegative", {"setvar gfx_quality = -1"}, {}, "gfx_quality", "index -1 unread"},
+        ReadCase{"QualityHugeWholeNumber",
+                 {"setvar gfx_quality = " + std::string(100, '7')},
+                 {},
+                 "gfx_quality",
+                 "index -1 unread"},
+        ReadCase{"QualityLevel", {"setvar gfx_quality = 3"}, {}, "gfx_quality", "index 3"},
+        ReadCase{"QualityLevelSlider", {"setvar gfx_quality = 3"}, {}, "gfx_quality_ex", "position 3"},
+        ReadCase{"MipHugeHeldAtRange",
+                 {"setvar gfx_texture_mip = 99999999999999999999999"},
+                 {},
+                 "gfx_texture_mip",
+                 "value 10 text 10"},
         ReadCase{"MipBeyondRange", {"setvar gfx_texture_mip = 12"}, {}, "gfx_texture_mip", "value 10 text 10"},
         ReadCase{"HeroTraceFromUserOnly", {"setvar hero_trace = 0"}, {"hero_trace 1"}, "hero_trace", "off"},
         ReadCase{"HeroTraceIgnoresAutoexec", {}, {"setvar hero_trace = 1"}, "hero_trace", "off"},
@@ -419,6 +460,15 @@ TEST(GetAllParams, TableMissKeepsThePreviousPosition) {
     EXPECT_EQ(Show(profile.state, "adventure_speed_human"), "position 3 unread");
 }
 
+TEST(GetAllParams, AVariableWithTwoControlsIsReportedOnceByName) {
+    Profile profile;
+    profile.user = Document({"setvar gfx_quality = high"});
+    const ReadReport report = profile.Read();
+    EXPECT_EQ(report.Message(), "gfx_quality: 'high' is not a valid integer value");
+    EXPECT_TRUE(profile.state.IsUnread("gfx_quality"));
+    EXPECT_TRUE(profile.state.IsUnread("gfx_quality_ex"));
+}
+
 TEST(GetAllParams, OneBadRowDoesNotStopTheOthers) {
     Profile profile;
     profile.user = Document({"setvar autosave = yes", "setvar tutorial_show = 1", "setvar combat_dynamic_mode = one",
@@ -428,9 +478,9 @@ TEST(GetAllParams, OneBadRowDoesNotStopTheOthers) {
     const ReadReport report = profile.Read();
     ASSERT_EQ(report.failures.size(), 3u);
     // Messages come in read order: the autoexec colours before the standard page.
-    EXPECT_EQ(report.Message(), "'' is not a valid integer value\n"
-                                "'yes' is not a valid boolean value\n"
-                                "'one' is not a valid integer value");
+    EXPECT_EQ(report.Message(), "change_tb_fade 0: '' is not a valid integer value\n"
+                                "autosave: 'yes' is not a valid boolean value\n"
+                                "combat_dynamic_mode: 'one' is not a valid integer value");
     EXPECT_EQ(Show(profile.state, "tutorial_show"), "on");
     EXPECT_EQ(Show(profile.state, "gfx_fsaa"), "position 2");
     EXPECT_EQ(Show(profile.state, "game_writelog"), "on");

@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"credits_move_speed above its arrows", "5000", 1, 10000, "5000"},
                       ClampCase{"icon_alpha", "0", 1, 100, "1"}, ClampCase{"icon_alpha", "999", 1, 100, "100"},
                       ClampCase{"icon_alpha", "55", 1, 100, "55"}, ClampCase{"gfx_texture_mip", "10", 0, 10, "10"},
-                      ClampCase{"gfx_texture_mip", "00", 0, 10, "0"}, ClampCase{"port", "70000", 1, 99999, "70000"}));
+                      ClampCase{"gfx_texture_mip", "00", 0, 10, "0"}, ClampCase{"port", "70000", 1, 99999, "70000"},
+                      ClampCase{"port stored beyond 64 bits", "99999999999999999999", 1, 99999, "99999"},
+                      ClampCase{"ATBAction stored far below", "-99999999999999999999", 10, 10000, "10"}));
 
 TEST(ClampNumberTextFailure, APastedNonNumberIsReportedWithItsText) {
     for (const std::string text : {"12a", "abc", " ", "1.5", "-"}) {
@@ -49,6 +51,32 @@ TEST(ClampNumberTextFailure, APastedNonNumberIsReportedWithItsText) {
             EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid integer value");
         }
     }
+}
+
+// An arrow steps from the number the field shows, whatever the arrows' range, and only then holds
+// the result inside that range.
+TEST(StepNumberTextTest, StepsTheShownNumberThenHoldsItInRange) {
+    const struct {
+        const char* shown;
+        int direction;
+        int minimum, maximum, step;
+        std::int64_t expected;
+    } cases[] = {
+        {"500", 1, 10, 10000, 10, 510},
+        {"9995", 1, 10, 10000, 10, 10000},
+        {"10000", 1, 10, 10000, 10, 10000},
+        {"10", -1, 10, 10000, 10, 10},
+        {"5", 1, 10, 1000, 10, 15},       // credits_move_speed keeps a typed 5; its arrows step from it
+        {"5000", -1, 10, 1000, 10, 1000}, // beyond the arrows: down lands on their upper end
+        {"0505", 1, 10, 10000, 10, 515},
+        {"", 1, 10, 10000, 10, 20},
+        {"12a", -1, 1, 100, 1, 1},
+        {"99999999999999999999", -1, 1, 100, 1, 100},
+        {"-99999999999999999999", 1, 1, 100, 1, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StepNumberText(c.shown, c.direction, c.minimum, c.maximum, c.step), c.expected)
+            << "'" << c.shown << "' " << (c.direction > 0 ? "up" : "down");
 }
 
 TEST(IsDigitKeyTest, OnlyDigitsAndBackspacePass) {

@@ -34,5 +34,29 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"18446744073709551616", std::nullopt},
                       IntegerCase{"-0x10000000000000000", std::nullopt}));
 
+// Texts that are whole numbers of any length are held at the 64-bit limits; anything that is no
+// whole number stays no number, however long.
+TEST(TryParseIntegerSaturating, HoldsHugeWholeNumbersAtTheLimits) {
+    const std::string huge(10'000'000, '7');
+    const struct {
+        std::string text;
+        std::optional<std::int64_t> expected;
+    } cases[] = {
+        {"42", 42},
+        {"99999999999999999999", INT64_MAX},
+        {"-99999999999999999999", INT64_MIN},
+        {"0x10000000000000000", INT64_MAX},
+        {huge, INT64_MAX},
+        {"-" + huge, INT64_MIN},
+        {huge + "a", std::nullopt},
+        {huge + ".5", std::nullopt},
+        {"99999999999999999999 ", std::nullopt},
+        {"", std::nullopt},
+        {"1.0", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TryParseIntegerSaturating(c.text), c.expected) << "text: '" << c.text.substr(0, 40) << "'";
+}
+
 } // namespace
 } // namespace morvane

@@ -173,7 +173,7 @@ private slots:
         auto* profiles = form.findChild<QComboBox*>(QStringLiteral("ProfilesComboBox"));
         {
             const QSignalBlocker blocker(profiles);
-            profiles->addItem(QStringLiteral("Гость"));
+            profiles->addItem(QStringLiteral("Гость"), QStringLiteral("Гость").toUtf8());
             profiles->setCurrentIndex(0);
         }
         form.Action(QStringLiteral("Action_Heroes_HoF"))->setChecked(true);

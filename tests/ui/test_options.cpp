@@ -1,3 +1,5 @@
+#include "core/catalogue/Catalogue.h"
+#include "core/platform/TextCodec.h"
 #include "core/settings/IniFile.h"
 #include "support/TempDir.h"
 #include "ui/app/MessageBox.h"
@@ -5,6 +7,7 @@
 #include "ui/widgets/ColourSwatch.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,7 +43,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // settings file; the window has loaded that profile.
 class LoadedProfile {
 public:
-    LoadedProfile() {
+    // By default the profile holds the game's own user.cfg and input.cfg and the shipped autoexec.cfg.
+    explicit LoadedProfile(std::string user = test::ReadBytes(kCorpus / "user.cfg"),
+                           std::string autoexec = test::ReadBytes(kTemplates / "autoexec.cfg")) {
         fs::create_directories(dir / "game/bin");
         test::WriteBytes(dir / "game/bin/H5_Game.exe", "MZ");
         test::WriteBytes(dir / "game/Profiles/autoexec.cfg", "game's own\r\n");
@@ -48,8 +53,8 @@ public:
         fs::copy(kTemplates, dir / "app/template");
         fs::create_directories(Profile());
         // Written anew rather than copied: the checked-out originals may be read-only.
-        test::WriteBytes(Profile() / "user.cfg", test::ReadBytes(kCorpus / "user.cfg"));
-        test::WriteBytes(Profile() / "autoexec.cfg", test::ReadBytes(kTemplates / "autoexec.cfg"));
+        test::WriteBytes(Profile() / "user.cfg", user);
+        test::WriteBytes(Profile() / "autoexec.cfg", autoexec);
         test::WriteBytes(Profile() / "input.cfg", test::ReadBytes(kCorpus / "input.cfg"));
         const fs::path ini = dir / "app/morvane.ini";
         IniWriteString(ini, "Main", "GamePath", (dir / "game").string());
@@ -89,16 +94,49 @@ class OptionsTest : public QObject {
 private slots:
     void init() { MessageBox::SetTestMode(true); }
 
-    void loadingReportsEveryUnreadableValueInOneBox() {
+    void theGamesOwnProfileLoadsQuietlyAndSavesUnchanged() {
         LoadedProfile profile;
+        QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        // gfx_quality = 0.25 is how the game itself stores the level: no error box for it.
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QCOMPARE(profile.Widget<QComboBox>("gfx_quality")->currentIndex(), -1);
+        QCOMPARE(profile.Widget<QComboBox>("gfx_resolution")->currentText(), QStringLiteral("1920x1080"));
+        QVERIFY(profile.Widget<QCheckBox>("autosave")->isChecked());
+        QCOMPARE(profile.Widget<QSlider>("gfx_gamma")->value(), 4);
+
+        const std::string original = test::ReadBytes(kCorpus / "user.cfg");
+        profile.Save();
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QVERIFY(test::ReadBytes(profile.Profile() / "user.cfg") == original);
+
+        // Picking a level writes it; the line was kept until then.
+        profile.ShowPage("StandartSheet");
+        auto* quality = profile.Widget<QComboBox>("gfx_quality");
+        quality->setFocus();
+        QTest::keyClick(quality, Qt::Key_Down); // from no selection to the first level
+        QCOMPARE(quality->currentIndex(), 0);
+        quality->setCurrentIndex(3); // "High"
+        profile.Save();
+        const std::vector<std::string> saved = SplitLines(test::ReadBytes(profile.Profile() / "user.cfg"));
+        QVERIFY(std::find(saved.begin(), saved.end(), "setvar gfx_quality = 3") != saved.end());
+        QVERIFY(std::find(saved.begin(), saved.end(), "setvar gfx_quality = 0.25") == saved.end());
+    }
+
+    void loadingReportsEveryUnreadableVariableOnceByNameInOneBox() {
+        const std::string tenMegabytes(10'000'000, 'x');
+        LoadedProfile profile("setvar autosave = " + tenMegabytes +
+                              "\r\nsetvar gfx_quality = high\r\n"
+                              "setvar gfx_gamma = 1.0\r\n");
         QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
         const QStringList shown = MessageBox::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().split(QLatin1Char('\n')).size(), 2);
-        QVERIFY(shown.first().contains(QStringLiteral("'0.25' is not a valid integer value")));
+        const QStringList lines = shown.first().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2); // gfx_quality has two controls but is named once
+        QVERIFY2(lines[0].startsWith(QStringLiteral("autosave: 'xxx")), qPrintable(lines[0].left(80)));
+        QVERIFY(lines[0].endsWith(QStringLiteral("\u2026' is not a valid boolean value")));
+        QVERIFY(lines[0].size() < 400); // the 10 MB value is cut, the box stays readable
+        QCOMPARE(lines[1], QStringLiteral("gfx_quality: 'high' is not a valid integer value"));
         // The rows that could be read show the profile's values.
-        QCOMPARE(profile.Widget<QComboBox>("gfx_resolution")->currentText(), QStringLiteral("1920x1080"));
-        QVERIFY(profile.Widget<QCheckBox>("autosave")->isChecked());
         QCOMPARE(profile.Widget<QSlider>("gfx_gamma")->value(), 4);
     }
 
@@ -206,10 +244,13 @@ private slots:
         QVERIFY(autoexec.find("setvar ATBAction_FadeOut_Time = 0.25\r\n") != std::string::npos);
     }
 
-    void everyNumberInputKeepsDigitsOnlyAndItsOwnBounds() {
+    // Every key goes to whatever widget has the focus in the real window, as a user's keys do.
+    void everyNumberInputTakesKeysAsAUserTypesThem() {
         LoadedProfile profile;
         QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
         MessageBox::TakeShownMessages();
+        profile.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(profile.form.get()));
         profile.Widget<QCheckBox>("CheckBox2")->setChecked(true); // gfx_texture_mip takes input only then
         struct Input {
             const char* name;
@@ -231,24 +272,145 @@ private slots:
             {"net_lan_match_maker_port", "NetSheet", "1"},
             {"credits_move_speed", "OtherSheet", "1"},
         };
+        auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+        };
+        auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text)); };
         for (const Input& input : inputs) {
+            const QByteArray name(input.name);
             profile.ShowPage(input.page);
             QWidget* control = profile.Widget<QWidget>(input.name);
             auto* combo = qobject_cast<QComboBox*>(control);
             QLineEdit* edit = combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
-            QVERIFY2(edit != nullptr, input.name);
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Backspace);
-            QTest::keyClicks(edit, QStringLiteral("a-1. +"));
-            QTest::keyClick(edit, Qt::Key_Return);
-            QCOMPARE(edit->text(), QStringLiteral("1"));
-            QTest::keyClick(edit, Qt::Key_Backspace);
-            QCOMPARE(edit->text(), QString());
-            profile.Widget<QWidget>("ProfilesComboBox")->setFocus();
-            QVERIFY2(edit->text() == QString::fromLatin1(input.lower), input.name);
+            QVERIFY2(edit != nullptr, name);
+            const int maxChars = FindCatalogueRow(input.name)->maxChars;
+            control->setFocus(Qt::TabFocusReason);
+            QVERIFY2(QApplication::focusWidget() == control, name);
+
+            // Clear with End and Backspace, then type: only digits arrive, up to the maximum length.
+            key(Qt::Key_End);
+            for (int i = 0; i < 8; ++i)
+                key(Qt::Key_Backspace);
+            QVERIFY2(edit->text().isEmpty(), name);
+            type("7a-.b +");
+            QVERIFY2(edit->text() == QStringLiteral("7"), name);
+            type("123456");
+            QVERIFY2(edit->text() == QStringLiteral("7123456").left(maxChars), name);
+            // Home and Delete edit like any text field.
+            key(Qt::Key_Home);
+            key(Qt::Key_Delete);
+            QVERIFY2(edit->text() == QStringLiteral("123456").left(maxChars - 1), name);
+            key(Qt::Key_End);
+            key(Qt::Key_Backspace);
+            QVERIFY2(edit->text() == QStringLiteral("123456").left(maxChars - 1).chopped(1), name);
+
+            // Tab leaves the input and runs its correction; Backtab comes back to it.
+            while (!edit->text().isEmpty())
+                key(Qt::Key_Backspace);
+            type("0");
+            key(Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() != control, name);
+            QVERIFY2(edit->text() == QString::fromLatin1(input.lower), name);
+            key(Qt::Key_Backtab);
+            QVERIFY2(QApplication::focusWidget() == control, name);
         }
-        QVERIFY(MessageBox::TakeShownMessages().isEmpty());
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+    }
+
+    void storedTextsShowWholeAndArrowsStepFromTheShownNumber() {
+        std::string autoexec = test::ReadBytes(kTemplates / "autoexec.cfg");
+        autoexec = "setvar net_game_port = 1234567\r\nicon_alpha 12.5\r\nsetvar credits_move_speed = 5\r\n"
+                   "setvar ui_sign_duration = 99999999999999999999999\r\n" +
+                   autoexec;
+        LoadedProfile profile(test::ReadBytes(kCorpus / "user.cfg"), autoexec);
+        QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        profile.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(profile.form.get()));
+
+        // Longer than the field's maximum, shown whole; typing cannot make it longer still.
+        profile.ShowPage("NetSheet");
+        auto* port = profile.Widget<QLineEdit>("net_game_port");
+        QCOMPARE(port->text(), QStringLiteral("1234567"));
+        port->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+        QCOMPARE(port->text(), QStringLiteral("1234567"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(port->text(), QStringLiteral("123456"));
+        profile.ShowPage("GameSheet_1");
+        QCOMPARE(profile.Widget<QComboBox>("icon_alpha")->currentText(), QStringLiteral("1250"));
+        // A whole number beyond 64 bits is held at the field's range.
+        QCOMPARE(profile.Widget<QLineEdit>("ui_sign_duration")->text(), QStringLiteral("20000"));
+
+        // credits_move_speed shows the stored 5, although its arrows reach 10 to 1000 only: the
+        // arrow steps from 5.
+        profile.ShowPage("OtherSheet");
+        auto* credits = profile.Widget<QLineEdit>("credits_move_speed");
+        credits->setText(QStringLiteral("5"));
+        credits->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(credits->text(), QStringLiteral("15"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(credits->text(), QStringLiteral("10"));
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+    }
+
+    void profilesAreListedInTheDesktopsOrderForEveryScript() {
+        LoadedProfile profile;
+        QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        for (const char* name : {"Жанна", "Ёлка", "Елена", "Zed", "Ärger", "bob", "Anna"})
+            fs::create_directories(profile.dir / "profiles" / name);
+        profile.form->Action(QStringLiteral("Action_Heroes"))->trigger();
+        auto* profiles = profile.Widget<QComboBox>("ProfilesComboBox");
+        QStringList shown;
+        for (int i = 0; i < profiles->count(); ++i)
+            shown << profiles->itemText(i);
+        QCOMPARE(shown, QStringList({QStringLiteral("Anna"), QStringLiteral("Ärger"), QStringLiteral("bob"),
+                                     QStringLiteral("Player"), QStringLiteral("Zed"), QStringLiteral("Елена"),
+                                     QStringLiteral("Ёлка"), QStringLiteral("Жанна")}));
+        QCOMPARE(profiles->currentText(), QStringLiteral("Player"));
+    }
+
+    // A folder named by an older Windows tool in the Cyrillic code page: the byte 0xE9 is no UTF-8.
+    void aProfileWhoseNameIsNotUtf8LoadsSavesAndIsRemembered() {
+        const std::string name = "\xE9t\xE9";
+        auto profile = std::make_unique<LoadedProfile>();
+        QTRY_COMPARE(profile->Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        MessageBox::TakeShownMessages();
+        const fs::path folder = profile->dir / "profiles" / name;
+        fs::create_directories(folder);
+        test::WriteBytes(folder / "user.cfg", "setvar autosave = 1\r\n");
+        test::WriteBytes(folder / "autoexec.cfg", test::ReadBytes(kTemplates / "autoexec.cfg"));
+        test::WriteBytes(folder / "input.cfg", "");
+        profile->form->Action(QStringLiteral("Action_Heroes"))->trigger();
+
+        auto* profiles = profile->Widget<QComboBox>("ProfilesComboBox");
+        const int index = profiles->findData(QByteArray::fromStdString(name));
+        QVERIFY(index >= 0);
+        profiles->setCurrentIndex(index);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QVERIFY(profile->Widget<QCheckBox>("autosave")->isChecked());
+        QTest::mouseClick(profile->Widget<QCheckBox>("autosave"), Qt::LeftButton);
+        profile->Save();
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        const std::vector<std::string> saved = SplitLines(test::ReadBytes(folder / "user.cfg"));
+        QCOMPARE(saved.front(), std::string("setvar autosave = 0"));
+        QVERIFY(fs::exists(folder / "user.cfg.bak"));
+
+        // The settings file stays UTF-8 and names the profile so that it is selected again.
+        profile->form->FormDestroy();
+        const fs::path ini = profile->dir / "app/morvane.ini";
+        QVERIFY(IsValidUtf8(test::ReadBytes(ini)));
+        QCOMPARE(IniReadString(ini, "Main", "CurrentProfile", ""), std::string("йtй"));
+        StartupContext context{profile->dir / "app", ini, {}};
+        context.environment.home = profile->dir / "home";
+        TMainForm again(context);
+        again.show();
+        auto* selector = again.findChild<QComboBox*>(QStringLiteral("ProfilesComboBox"));
+        QTRY_COMPARE(selector->currentData().toByteArray(), QByteArray::fromStdString(name));
+        QVERIFY(!again.findChild<QCheckBox*>(QStringLiteral("autosave"))->isChecked());
     }
 
     void extendedQualityGroupFollowsItsSwitch() {

@@ -2,6 +2,7 @@
 
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
+#include "core/platform/TextCodec.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -74,8 +75,15 @@ int SelectProfile(const std::vector<std::string>& names, const std::string& curr
         for (std::size_t i = 0; i < names.size(); ++i)
             if (FoldLetterCase(names[i]) == wanted)
                 return static_cast<int>(i);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!IsValidUtf8(names[i]) && ProfileNameForSettings(names[i]) == currentProfile)
+                return static_cast<int>(i);
     }
     return 0;
+}
+
+std::string ProfileNameForSettings(const std::string& name) {
+    return IsValidUtf8(name) ? name : Windows1251ToUtf8(name);
 }
 
 } // namespace morvane

@@ -12,7 +12,13 @@ namespace morvane {
 std::vector<std::string> ListProfiles(const std::string& folder);
 
 // The entry to select: the one equal to `currentProfile` without regard to letter case, else the
-// first; -1 when there are no names.
+// one whose settings form (ProfileNameForSettings) it is, else the first; -1 when there are no
+// names.
 int SelectProfile(const std::vector<std::string>& names, const std::string& currentProfile);
+
+// How a profile name is kept in the settings file, which holds UTF-8 only. A folder name that is
+// not valid UTF-8 (made by an older Windows tool in the Cyrillic code page) is stored as its
+// Windows-1251 reading: every byte maps to its own character, so the name is found again.
+std::string ProfileNameForSettings(const std::string& name);
 
 } // namespace morvane

@@ -42,7 +42,8 @@ std::optional<std::string> ReadRow(const CatalogueRow& row, CatalogueState& stat
         break;
     }
     case ReadRule::Integer: {
-        const auto number = TryParseInteger(text);
+        // A whole number of any size is a value; the control holds it at its own range.
+        const auto number = TryParseIntegerSaturating(text);
         if (!number)
             return Failure(kNotIntegerMessage, text);
         if (row.kind == ControlKind::Slider)
@@ -51,6 +52,24 @@ std::optional<std::string> ReadRow(const CatalogueRow& row, CatalogueState& stat
             state.SetSelectedIndex(control, *number);
         else
             state.SetValue(control, *number);
+        break;
+    }
+    case ReadRule::QualityLevel: {
+        const auto level = TryParseInteger(text);
+        const bool isLevel = level && *level >= 0 && *level < static_cast<std::int64_t>(QualityPresets().size());
+        if (!isLevel) {
+            // The game itself stores fractions such as 0.25 here: a value, not a fault.
+            if (!ReadDecimal(text) && !TryParseIntegerSaturating(text))
+                return Failure(kNotIntegerMessage, text);
+            if (row.kind == ControlKind::ChoiceList)
+                state.SetSelectedIndex(control, -1);
+            state.MarkUnread(control);
+            break;
+        }
+        if (row.kind == ControlKind::Slider)
+            state.SetPosition(control, *level);
+        else
+            state.SetSelectedIndex(control, *level);
         break;
     }
     case ReadRule::Lookup: {
@@ -209,7 +228,9 @@ private:
         const auto& preset = QualityPresets()[static_cast<std::size_t>(item)];
         const auto columns = QualityPresetColumns();
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (extended && !HasValue(columns[i].extendedControl))
+            // The list's own variable follows the list's choice even while the slider beside it
+            // has nothing to give: the user picked that level.
+            if (extended && columns[i].variable != row.variable && !HasValue(columns[i].extendedControl))
                 continue;
             SetParam(m_userCfg, columns[i].variable, preset[i]);
         }
@@ -259,7 +280,7 @@ std::string ReadReport::Message() const {
     for (const ReadFailure& failure : failures) {
         if (!text.empty())
             text += '\n';
-        text += failure.message;
+        text += failure.variable + ": " + failure.message;
     }
     return text;
 }
@@ -286,7 +307,11 @@ ReadReport GetAllParams(CatalogueState& state, const ConfigDocument& userCfg, co
         const CatalogueRow& row = CatalogueRows()[CatalogueRowIndex(step.control)];
         if (auto failure = ReadRow(row, state, userCfg, autoexecCfg, consolePassword)) {
             state.MarkUnread(row.control);
-            report.failures.push_back({std::string(row.control), std::move(*failure)});
+            // Two controls on one variable fail on the same text: the user hears of it once.
+            const bool known = std::any_of(report.failures.begin(), report.failures.end(),
+                                           [&](const ReadFailure& f) { return f.variable == row.variable; });
+            if (!known)
+                report.failures.push_back({std::string(row.control), std::string(row.variable), std::move(*failure)});
         }
     }
     return report;

@@ -10,16 +10,19 @@
 namespace morvane {
 
 struct ReadFailure {
-    std::string control;
-    std::string message; // "'<text>' is not a valid boolean value" and its kin
+    std::string control;  // the first control that failed on it
+    std::string variable; // the game variable whose stored text could not be read
+    std::string message;  // "'<text>' is not a valid boolean value" and its kin
 };
 
-// What GetAllParams could not read, in read order, one entry per failed control.
+// What GetAllParams could not read, in read order, one entry per failed variable (a variable with
+// two controls is reported once).
 struct ReadReport {
     std::vector<ReadFailure> failures;
 
     bool Ok() const { return failures.empty(); }
-    // The text of the one error box that lists them: one message per line.
+    // The text of the one error box that lists them: one line per variable, led by its name and a
+    // colon ("autosave: 'yes' is not a valid boolean value").
     std::string Message() const;
 };
 

@@ -111,7 +111,7 @@ Rows MakeRows() {
          .variable = "gfx_resolution", .read = ReadRule::ItemText, .write = WriteRule::ItemText,
          .caption = "Разрешение экрана", .hint = "Выберите разрешение экрана, поддерживаемое вашей видеокартой и монитором", .label = "Label10"},
         {.control = "gfx_quality", .kind = ControlKind::ChoiceList, .items = kQualityItems, .initialNumber = 2,
-         .variable = "gfx_quality", .read = ReadRule::Integer, .write = WriteRule::QualityPreset,
+         .variable = "gfx_quality", .read = ReadRule::QualityLevel, .write = WriteRule::QualityPreset,
          .caption = "Качество изображения", .hint = "Выберите качество изображения", .label = "Label13"},
         {.control = "gfx_gamma", .kind = ControlKind::Slider, .maximum = 8, .initialNumber = 4,
          .variable = "gfx_gamma", .read = ReadRule::Lookup, .write = WriteRule::Lookup, .table = kGammas,
@@ -188,7 +188,7 @@ Rows MakeRows() {
          .variable = "gfx_texture_mip", .read = ReadRule::Integer, .write = WriteRule::Integer,
          .caption = "MIP-уровень текстур", .hint = "Чем больше значение, тем хуже качество", .label = "Label17"},
         {.control = "gfx_quality_ex", .kind = ControlKind::Slider, .maximum = 4,
-         .variable = "gfx_quality", .read = ReadRule::Integer, .write = WriteRule::Integer,
+         .variable = "gfx_quality", .read = ReadRule::QualityLevel, .write = WriteRule::Integer,
          .caption = "Качество", .hint = "Общее качество изображения", .label = "Label18"},
     });
 

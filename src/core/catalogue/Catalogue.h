@@ -24,6 +24,9 @@ enum class ReadRule {
     None, // set by another step (CheckBox2)
     Flag,
     Integer,
+    // gfx_quality: a whole number 0 to 4 picks the level; the game's own fractions ("0.25") and
+    // other numbers leave the control unread without a report; a text that is no number fails.
+    QualityLevel,
     Lookup,
     Scaled, // editable lists receive the scaled number as their text
     ItemText,

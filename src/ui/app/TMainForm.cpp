@@ -10,6 +10,7 @@
 #include "ui/app/ActionTable.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/Icons.h"
+#include "ui/app/NameOrder.h"
 #include "ui/catalogue/OptionPages.h"
 #include "ui/settings/TSettingsForm.h"
 
@@ -281,12 +282,18 @@ bool TMainForm::AddonSelected() const {
 }
 
 void TMainForm::FormDestroy() {
-    const std::string profile = SelectedProfile().toStdString();
+    const std::string profile = SelectedProfile();
     StoreSession(m_state.IniPath, m_profilesComboBox->currentIndex() >= 0 ? &profile : nullptr, AddonSelected());
 }
 
-QString TMainForm::SelectedProfile() const {
-    return m_profilesComboBox->currentIndex() >= 0 ? m_profilesComboBox->currentText() : QString();
+std::string TMainForm::SelectedProfile() const {
+    return m_profilesComboBox->currentIndex() >= 0 ? ProfileNameAt(m_profilesComboBox->currentIndex()) : std::string();
+}
+
+std::string TMainForm::ProfileNameAt(int index) const {
+    // The folder's own bytes travel with the item: its shown text may have lost some (a name that
+    // is not UTF-8 shows replacement characters).
+    return m_profilesComboBox->itemData(index).toByteArray().toStdString();
 }
 
 QStringList TMainForm::LanguageNames() const {
@@ -350,9 +357,9 @@ void TMainForm::FindProfiles(const std::string& folder) {
         m_profilesComboBox->clear();
         if (folder.empty())
             return;
-        const std::vector<std::string> names = ListProfiles(folder);
+        const std::vector<std::string> names = SortedForDisplay(ListProfiles(folder));
         for (const std::string& name : names)
-            m_profilesComboBox->addItem(QString::fromStdString(name));
+            m_profilesComboBox->addItem(QString::fromUtf8(name), QByteArray::fromStdString(name));
         const std::string current = IniReadString(m_state.IniPath, "Main", "CurrentProfile", "");
         m_profilesComboBox->setCurrentIndex(SelectProfile(names, current));
     }
@@ -364,7 +371,7 @@ void TMainForm::FindProfiles(const std::string& folder) {
 void TMainForm::ProfilesComboBoxChange() {
     if (m_profilesComboBox->currentIndex() < 0)
         return;
-    const std::string profile = SelectedProfile().toStdString();
+    const std::string profile = SelectedProfile();
     const bool backup = IniReadBool(m_state.IniPath, "Main", "Backup", true);
     try {
         LoadProfileFiles(m_state, profile, AddonSelected(), backup);
@@ -394,7 +401,7 @@ void TMainForm::SelectLoadedProfileAgain() {
     const QSignalBlocker blocker(m_profilesComboBox);
     int index = -1;
     for (int i = 0; i < m_profilesComboBox->count(); ++i)
-        if (LoadedProfileKey(m_profilesComboBox->itemText(i).toStdString()) == m_loadedProfile)
+        if (LoadedProfileKey(ProfileNameAt(i)) == m_loadedProfile)
             index = i;
     m_profilesComboBox->setCurrentIndex(index);
 }
@@ -408,7 +415,7 @@ void TMainForm::Action_ReopenProfileExecute() {
 void TMainForm::Action_SaveProfileExecute() {
     if (m_profilesComboBox->currentIndex() < 0)
         return;
-    const std::string profile = SelectedProfile().toStdString();
+    const std::string profile = SelectedProfile();
     SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
     SaveProfileFiles(m_state, profile, AddonSelected(), IniReadBool(m_state.IniPath, "Main", "Backup", true));
 }

@@ -53,7 +53,8 @@ public:
     void FindProfiles(const std::string& folder);
     // Loads the selected profile into the documents and the option controls.
     void ProfilesComboBoxChange();
-    QString SelectedProfile() const;
+    // The selected profile's folder name, byte for byte; empty when none is selected.
+    std::string SelectedProfile() const;
     QStringList LanguageNames() const;
     TSettingsForm* SettingsForm() const { return m_settingsForm; }
     CatalogueState& Options() { return m_options; }
@@ -82,6 +83,7 @@ private:
     void FormShow();
     void SelectLoadedProfileAgain();
     std::string LoadedProfileKey(const std::string& profile) const;
+    std::string ProfileNameAt(int index) const;
     GameLocator& Locator();
 
     void Action_CreateProfileExecute();

@@ -30,8 +30,32 @@ bool StandsBesideNext(std::string_view control) {
     return control == "ATBAction";
 }
 
-// Drops every typed character that is not a digit or backspace before the field sees it. Keys
-// that type nothing (Delete, arrows, Home, Tab, Shift+Insert) pass.
+// Keys that move the cursor or the focus. Qt attaches text to some of them ("\t" to Tab, "\x7f" to
+// Delete on Linux), so they are told apart by key, not by text.
+bool IsNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Drops every typed character that is not a digit or backspace before the input sees it. Keys
+// that type nothing, and the navigation keys, pass. Installed on the widget that holds the focus
+// (an editable list keeps the focus itself and passes keys on to its text), so every key the user
+// presses meets it.
 class DigitKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -39,16 +63,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
-            const QString typed = static_cast<QKeyEvent*>(event)->text();
-            if (!typed.isEmpty()) {
-                const char32_t character = typed.toUcs4().value(0);
-                if (!IsDigitKey(character))
-                    return true;
-            }
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString typed = key->text();
+            if (!typed.isEmpty() && !IsNavigationKey(key->key()) && !IsDigitKey(typed.toUcs4().value(0)))
+                return true;
         }
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The maximum length limits what the user types or pastes, never what the profile holds: a
+// stored text longer than it is shown whole, and typing cannot make it longer.
+void LimitLength(QLineEdit& edit, int maxChars, const QString& text) {
+    edit.setMaxLength(std::max(maxChars, static_cast<int>(text.size())));
+}
 
 QColor ToColor(Rgb colour) {
     return QColor(colour.red, colour.green, colour.blue);
@@ -238,39 +266,42 @@ QWidget* OptionPages::CreateControl(QWidget& parent, const CatalogueRow& row) {
         list->setCompleter(nullptr); // "5" typed stays 5; completing it to "50" would change the number
         for (std::string_view item : row.items)
             list->addItem(Text(item));
-        list->lineEdit()->setMaxLength(row.maxChars);
         list->setMinimumContentsLength(4);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        InstallNumberInput(*list->lineEdit(), row);
-        connect(list, &QComboBox::editTextChanged, this, [this, control](const QString& text) {
-            m_state.SetText(control, text.toStdString());
-            Changed(control);
-        });
+        InstallNumberInput(*list, *list->lineEdit(), row);
+        connect(list, &QComboBox::editTextChanged, this,
+                [this, list, control, maxChars = row.maxChars](const QString& text) {
+                    LimitLength(*list->lineEdit(), maxChars, text);
+                    m_state.SetText(control, text.toStdString());
+                    Changed(control);
+                });
         widget = list;
         break;
     }
     case ControlKind::TextField: {
         auto* edit = new QLineEdit(&parent);
-        edit->setMaxLength(row.maxChars);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
-        InstallNumberInput(*edit, row);
-        connect(edit, &QLineEdit::textChanged, this, [this, control](const QString& text) {
-            m_state.SetText(control, text.toStdString());
-            Changed(control);
-        });
+        InstallNumberInput(*edit, *edit, row);
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit, control, maxChars = row.maxChars](const QString& text) {
+                    LimitLength(*edit, maxChars, text);
+                    m_state.SetText(control, text.toStdString());
+                    Changed(control);
+                });
         widget = edit;
         break;
     }
     case ControlKind::NumberField: {
         auto* field = new NumberField(name, Text(row.upDown), row.minimum, row.maximum, row.step, &parent);
         QLineEdit* edit = field->Edit();
-        edit->setMaxLength(row.maxChars);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
-        InstallNumberInput(*edit, row);
-        connect(edit, &QLineEdit::textChanged, this, [this, control](const QString& text) {
-            m_state.SetText(control, text.toStdString());
-            Changed(control);
-        });
+        InstallNumberInput(*edit, *edit, row);
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit, control, maxChars = row.maxChars](const QString& text) {
+                    LimitLength(*edit, maxChars, text);
+                    m_state.SetText(control, text.toStdString());
+                    Changed(control);
+                });
         m_controls.insert(Text(row.upDown), field->Arrows());
         m_controls.insert(name, edit);
         return edit;
@@ -294,8 +325,11 @@ QWidget* OptionPages::CreateControl(QWidget& parent, const CatalogueRow& row) {
     return widget;
 }
 
-void OptionPages::InstallNumberInput(QLineEdit& edit, const CatalogueRow& row) {
-    edit.installEventFilter(new DigitKeyFilter(&edit));
+void OptionPages::InstallNumberInput(QWidget& focusHolder, QLineEdit& edit, const CatalogueRow& row) {
+    focusHolder.installEventFilter(new DigitKeyFilter(&focusHolder));
+    if (&edit != &focusHolder)
+        edit.installEventFilter(new DigitKeyFilter(&edit));
+    LimitLength(edit, row.maxChars, edit.text());
     if (row.HasExitCorrection())
         m_numberInputs.insert(&edit, &row);
 }
@@ -343,13 +377,21 @@ void OptionPages::LoadControl(const CatalogueRow& row) {
     case ControlKind::ChoiceList:
         static_cast<QComboBox*>(widget)->setCurrentIndex(m_state.SelectedIndex(row.control));
         break;
-    case ControlKind::EditableList:
-        static_cast<QComboBox*>(widget)->setEditText(QString::fromStdString(m_state.Text(row.control)));
+    case ControlKind::EditableList: {
+        auto* list = static_cast<QComboBox*>(widget);
+        const QString text = QString::fromStdString(m_state.Text(row.control));
+        LimitLength(*list->lineEdit(), row.maxChars, text);
+        list->setEditText(text);
         break;
+    }
     case ControlKind::TextField:
-    case ControlKind::NumberField:
-        static_cast<QLineEdit*>(widget)->setText(QString::fromStdString(m_state.Text(row.control)));
+    case ControlKind::NumberField: {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        const QString text = QString::fromStdString(m_state.Text(row.control));
+        LimitLength(*edit, row.maxChars, text);
+        edit->setText(text);
         break;
+    }
     case ControlKind::ColourSwatch:
         static_cast<ColourSwatch*>(widget)->SetColour(ToColor(m_state.Colour(row.control)));
         break;

@@ -47,7 +47,9 @@ private:
     QGroupBox* BuildGroup(QWidget& parent, const CatalogueGroup& group);
     void BuildRow(QWidget& groupBox, QBoxLayout& layout, const CatalogueRow& row);
     QWidget* CreateControl(QWidget& parent, const CatalogueRow& row);
-    void InstallNumberInput(QLineEdit& edit, const CatalogueRow& row);
+    // The digit filter on the widget that holds the focus, the length limit and the exit
+    // correction on the text it edits.
+    void InstallNumberInput(QWidget& focusHolder, QLineEdit& edit, const CatalogueRow& row);
     void LoadControl(const CatalogueRow& row);
     void Changed(std::string_view control);
     void FocusChanged(QWidget* old, QWidget* now);

@@ -1,6 +1,6 @@
 #include "ui/widgets/NumberField.h"
 
-#include "core/NumberText.h"
+#include "core/catalogue/NumberInput.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -51,10 +51,7 @@ NumberField::NumberField(const QString& fieldName, const QString& arrowsName, in
 }
 
 void NumberField::StepBy(int direction) {
-    const auto shown = TryParseInteger(m_edit->text().toStdString());
-    std::int64_t current = shown ? *shown : m_minimum;
-    current = std::clamp<std::int64_t>(current, m_minimum, m_maximum);
-    const std::int64_t next = std::clamp<std::int64_t>(current + direction * m_step, m_minimum, m_maximum);
+    const std::int64_t next = StepNumberText(m_edit->text().toStdString(), direction, m_minimum, m_maximum, m_step);
     m_edit->setText(QString::number(next));
     emit stepped(static_cast<int>(next));
 }

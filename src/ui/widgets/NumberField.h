@@ -36,7 +36,7 @@ public:
 
     QLineEdit* Edit() const { return m_edit; }
     UpDownButtons* Arrows() const { return m_arrows; }
-    // Steps from `current` by the step, held within the arrows' range.
+    // Steps the number shown by the step, then holds it within the arrows' range.
     void StepBy(int direction);
 
 signals:
