@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace morvane {
@@ -78,16 +82,24 @@ INSTANTIATE_TEST_SUITE_P(, ConfigDocumentLoadTest,
 
 TEST_F(ConfigDocumentFileTest, LoadFailureKeepsPreviousContentAndNamesPathAndReason) {
     fs::create_directory(m_folder / "folder.cfg");
-    const std::vector<std::pair<fs::path, int>> failures = {{m_folder / "missing.cfg", ENOENT},
-                                                            {m_folder / "folder.cfg", EISDIR}};
+    std::vector<std::pair<fs::path, std::string>> failures = {{m_folder / "missing.cfg", SystemReason(ENOENT)},
+                                                              {m_folder / "folder.cfg", SystemReason(EISDIR)}};
+#ifndef _WIN32
+    // Opening a FIFO for reading would wait for a writer; it must fail at once instead.
+    ASSERT_EQ(::mkfifo((m_folder / "fifo.cfg").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", m_folder / "device.cfg");
+    fs::create_symlink("loop.cfg", m_folder / "loop.cfg");
+    failures.insert(failures.end(), {{m_folder / "fifo.cfg", "It is not a regular file."},
+                                     {m_folder / "device.cfg", "It is not a regular file."},
+                                     {m_folder / "loop.cfg", SystemReason(ELOOP)}});
+#endif
     for (const auto& [path, reason] : failures) {
         ConfigDocument document = MakeDocument({"setvar a = 1", "mainmenu"});
         try {
             document.LoadFromFile(path);
             ADD_FAILURE() << "loaded " << path;
         } catch (const MorvaneError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "Cannot open file \"" + PathToUtf8(path) + "\". " + SystemReason(reason));
+            EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + PathToUtf8(path) + "\". " + reason);
         }
         EXPECT_EQ(document.Lines(), (Lines{"setvar a = 1", "mainmenu"})) << path;
     }
@@ -122,20 +134,31 @@ TEST_F(ConfigDocumentFileTest, SaveFailureLeavesTargetUntouched) {
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const fs::path inMissingFolder = m_folder / "missing" / "user.cfg";
 
-    const std::vector<std::pair<fs::path, int>> failures = {{readOnly, EACCES}, {inMissingFolder, ENOENT}};
+    std::vector<std::pair<fs::path, std::string>> failures = {{readOnly, SystemReason(EACCES)},
+                                                              {inMissingFolder, SystemReason(ENOENT)}};
+#ifndef _WIN32
+    const fs::path fifo = m_folder / "input.cfg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path loop = m_folder / "autoexec.cfg";
+    fs::create_symlink("autoexec.cfg", loop);
+    failures.insert(failures.end(), {{fifo, "It is not a regular file."}, {loop, SystemReason(ELOOP)}});
+#endif
     for (const auto& [path, reason] : failures) {
         try {
             MakeDocument({"setvar a = 2"}).SaveToFile(path);
             ADD_FAILURE() << "saved " << path;
         } catch (const MorvaneError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "Cannot create file \"" + PathToUtf8(path) + "\". " + SystemReason(reason));
+            EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + PathToUtf8(path) + "\". " + reason);
         }
     }
     EXPECT_EQ(ReadBytes(readOnly), "original\n");
     EXPECT_FALSE(fs::exists(inMissingFolder.parent_path()));
-    // No temporary file is left behind beside the target.
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+    // Nothing was replaced, and no temporary file is left behind beside the targets.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), std::ssize(failures) - 1);
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(loop)));
+#endif
 }
 
 // --- Editing ----------------------------------------------------------------------------------

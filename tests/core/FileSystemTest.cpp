@@ -6,11 +6,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -24,6 +33,15 @@ using test::WriteBytes;
 constexpr fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms kReadOnlyFolder =
     kReadOnlyFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+// Every table case prints as its name, never as a dump of its bytes.
+template <typename Case>
+requires requires(const Case& c) {
+    std::string(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FileSystemTest : public ::testing::Test {
 protected:
@@ -45,7 +63,7 @@ TEST_F(FileSystemTest, AtomicWriteReplacesContentAndKeepsPermissions) {
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(file, mode);
 
-    ASSERT_EQ(WriteFileAtomically(file, "new"), 0);
+    ASSERT_FALSE(WriteFileAtomically(file, "new"));
 
     EXPECT_EQ(ReadBytes(file), "new");
     EXPECT_EQ(fs::status(file).permissions(), mode);
@@ -57,11 +75,11 @@ TEST_F(FileSystemTest, AtomicWriteCreatesAMissingFileAsTheUmaskSays) {
 #ifndef _WIN32
     const mode_t previous = ::umask(027);
 #endif
-    const int result = WriteFileAtomically(file, std::string("a\0b", 3));
+    const std::error_code result = WriteFileAtomically(file, std::string("a\0b", 3));
 #ifndef _WIN32
     ::umask(previous);
 #endif
-    ASSERT_EQ(result, 0);
+    ASSERT_FALSE(result) << result.message();
     EXPECT_EQ(ReadBytes(file), std::string("a\0b", 3));
 #ifndef _WIN32
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -73,6 +91,7 @@ struct LinkCase {
     const char* name;
     bool relativeLink;
     bool chained;
+    bool dangling; // the linked file does not exist yet
 };
 
 class FileSystemLinkTest : public FileSystemTest, public ::testing::WithParamInterface<LinkCase> {};
@@ -80,7 +99,8 @@ class FileSystemLinkTest : public FileSystemTest, public ::testing::WithParamInt
 TEST_P(FileSystemLinkTest, AtomicWriteReplacesTheLinkedFileAndKeepsTheLink) {
     fs::create_directories(m_folder / "real");
     const fs::path target = m_folder / "real" / "user.cfg";
-    WriteBytes(target, "old");
+    if (!GetParam().dangling)
+        WriteBytes(target, "old");
     const fs::path link = m_folder / "user.cfg";
     fs::create_symlink(GetParam().relativeLink ? fs::path("real/user.cfg") : target, link);
     fs::path written = link;
@@ -89,7 +109,7 @@ TEST_P(FileSystemLinkTest, AtomicWriteReplacesTheLinkedFileAndKeepsTheLink) {
         fs::create_symlink("user.cfg", written);
     }
 
-    ASSERT_EQ(WriteFileAtomically(written, "new"), 0);
+    ASSERT_FALSE(WriteFileAtomically(written, "new"));
 
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(written)));
@@ -98,9 +118,212 @@ TEST_P(FileSystemLinkTest, AtomicWriteReplacesTheLinkedFileAndKeepsTheLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystemLinks, FileSystemLinkTest,
-                         ::testing::Values(LinkCase{"Absolute", false, false}, LinkCase{"Relative", true, false},
-                                           LinkCase{"Chain", true, true}),
+                         ::testing::Values(LinkCase{"Absolute", false, false, false},
+                                           LinkCase{"Relative", true, false, false},
+                                           LinkCase{"Chain", true, true, false},
+                                           LinkCase{"DanglingCreatesTheFile", true, false, true}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(FileSystemTest, ALinkLoopIsAnErrorAndNothingIsReplaced) {
+    fs::create_symlink("b", m_folder / "a");
+    fs::create_symlink("a", m_folder / "b");
+    const fs::path link = m_folder / "user.cfg";
+    fs::create_symlink("a", link);
+    WriteBytes(m_folder / "source.cfg", "source");
+
+    std::error_code error;
+    ResolveWriteTarget(link, error);
+    EXPECT_EQ(error, std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(WriteFileAtomically(link, "new"), std::errc::too_many_symbolic_link_levels);
+    EXPECT_FALSE(CopyFileAtomically(m_folder / "source.cfg", link, true));
+
+    for (const char* name : {"a", "b", "user.cfg"})
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(m_folder / name))) << name;
+    EXPECT_EQ(Entries(m_folder), (std::vector<std::string>{"a", "b", "source.cfg", "user.cfg"}));
+}
+
+// Forty links is as far as the system itself follows a path; one more must not be written over.
+TEST_F(FileSystemTest, FortyLinksAreFollowedAndOneMoreIsTooMany) {
+    const fs::path file = m_folder / "link0";
+    WriteBytes(file, "old");
+    for (int i = 1; i <= 41; ++i)
+        fs::create_symlink("link" + std::to_string(i - 1), m_folder / ("link" + std::to_string(i)));
+
+    ASSERT_FALSE(WriteFileAtomically(m_folder / "link40", "new"));
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(WriteFileAtomically(m_folder / "link41", "newer"), std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(m_folder / "link41")));
+    EXPECT_EQ(Entries(m_folder).size(), 42u);
+}
+
+TEST_F(FileSystemTest, ASaveRemovesOnlyTheStaleTemporaryFilesOfItsOwnTarget) {
+    const fs::path file = m_folder / "user.cfg";
+    WriteBytes(file, "old");
+    const std::vector<std::string> stale = {".user.cfg.morvane-0123456789abcdef.tmp", ".user.cfg.morvane-ABC.tmp"};
+    std::vector<std::string> kept = {
+        ".user.cfg.morvane-xyz.tmp",      ".user.cfg.morvane-.tmp",         ".user.cfg.morvane-12 34.tmp",
+        ".other.cfg.morvane-1a2b.tmp",    ".user.cfg.bak.morvane-1a2b.tmp", "user.cfg.morvane-1a2b.tmp",
+        ".user.cfg.morvane-1a2b.tmp.bak", "..user.cfg.morvane-1a2b.tmp",    "precious"};
+    for (const auto& name : stale)
+        WriteBytes(m_folder / name, "half a save");
+    for (const auto& name : kept)
+        WriteBytes(m_folder / name, "kept");
+    // Only regular files go; a link by that name is no save's file, and neither is what it points to.
+    fs::create_directory(m_folder / ".user.cfg.morvane-cafe.tmp");
+    fs::create_symlink("precious", m_folder / ".user.cfg.morvane-beef.tmp");
+    kept.insert(kept.end(), {".user.cfg.morvane-cafe.tmp", ".user.cfg.morvane-beef.tmp", "user.cfg"});
+    std::sort(kept.begin(), kept.end());
+
+    ASSERT_FALSE(WriteFileAtomically(file, "new"));
+
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(Entries(m_folder), kept);
+    EXPECT_EQ(ReadBytes(m_folder / "precious"), "kept");
+}
+
+#ifndef _WIN32
+// A save of the same file by a second Morvane holds a lock on its temporary file.
+TEST_F(FileSystemTest, ATemporaryFileStillBeingWrittenIsKept) {
+    const fs::path file = m_folder / "user.cfg";
+    const fs::path busy = m_folder / ".user.cfg.morvane-5eed.tmp";
+    WriteBytes(file, "old");
+    WriteBytes(busy, "half a save");
+    const int fd = ::open(busy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    ASSERT_FALSE(WriteFileAtomically(file, "new"));
+    EXPECT_TRUE(fs::exists(busy));
+
+    ::close(fd);
+    ASSERT_FALSE(WriteFileAtomically(file, "newer"));
+    EXPECT_FALSE(fs::exists(busy)) << "once its save is gone the file is stale";
+    EXPECT_EQ(ReadBytes(file), "newer");
+}
+
+struct CopyModeCase {
+    const char* name;
+    fs::perms source;
+    std::optional<fs::perms> existingTarget;
+    fs::perms expected;
+};
+
+class FileSystemCopyModeTest : public FileSystemTest, public ::testing::WithParamInterface<CopyModeCase> {};
+
+TEST_P(FileSystemCopyModeTest, ANewCopyIsNeverMoreOpenThanItsSource) {
+    const fs::path source = m_folder / "user.cfg";
+    const fs::path target = m_folder / "user.cfg.bak";
+    WriteBytes(source, "source");
+    fs::permissions(source, GetParam().source);
+    if (GetParam().existingTarget) {
+        WriteBytes(target, "older backup");
+        fs::permissions(target, *GetParam().existingTarget);
+    }
+
+    const mode_t previous = ::umask(022);
+    const bool copied = CopyFileAtomically(source, target, true);
+    ::umask(previous);
+
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(ReadBytes(target), "source");
+    EXPECT_EQ(fs::status(target).permissions(), GetParam().expected);
+}
+
+constexpr fs::perms kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms kEveryoneReadWrite =
+    kOwnerReadWrite | fs::perms::group_read | fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+
+INSTANTIATE_TEST_SUITE_P(
+    FileSystemCases, FileSystemCopyModeTest,
+    ::testing::Values(CopyModeCase{"PrivateSource", kOwnerReadWrite, std::nullopt, kOwnerReadWrite},
+                      CopyModeCase{"GroupReadableSource", kOwnerReadWrite | fs::perms::group_read, std::nullopt,
+                                   kOwnerReadWrite | fs::perms::group_read},
+                      CopyModeCase{"UmaskStillApplies", kEveryoneReadWrite, std::nullopt,
+                                   kOwnerReadWrite | fs::perms::group_read | fs::perms::others_read},
+                      // Morvane replaces some copies later (the game's autoexec), so its owner may write it.
+                      CopyModeCase{"ReadOnlySourceGivesAWritableCopy", kReadOnlyFile, std::nullopt,
+                                   kReadOnlyFile | fs::perms::owner_write},
+                      CopyModeCase{"ExistingTargetKeepsItsOwn", kOwnerReadWrite, kEveryoneReadWrite,
+                                   kEveryoneReadWrite}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- Files that are no regular files -----------------------------------------------------------
+
+enum class Special { Fifo, Socket, LinkToFifo, Device, LinkToSystemDevice };
+
+struct SpecialCase {
+    const char* name;
+    Special kind;
+    // A regression could rename over the linked file, so writes never go through a link to /dev.
+    bool writeTested;
+};
+
+class FileSystemSpecialFileTest : public FileSystemTest, public ::testing::WithParamInterface<SpecialCase> {
+protected:
+    // Puts the special file at `file`; false when the system does not allow this kind here.
+    bool Make(const fs::path& file) const {
+        switch (GetParam().kind) {
+        case Special::Fifo:
+            return ::mkfifo(file.c_str(), 0644) == 0;
+        case Special::LinkToFifo:
+            fs::create_symlink("pipe", file);
+            return ::mkfifo((m_folder / "pipe").c_str(), 0644) == 0;
+        case Special::Socket: {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            if (file.native().size() >= sizeof(address.sun_path))
+                return false;
+            file.native().copy(address.sun_path, file.native().size());
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            return bound;
+        }
+        case Special::Device:
+            // The null device, made in the test folder; creating one needs the right to.
+            return ::mknod(file.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        case Special::LinkToSystemDevice:
+            fs::create_symlink("/dev/null", file);
+            return fs::exists("/dev/null");
+        }
+        return false;
+    }
+};
+
+TEST_P(FileSystemSpecialFileTest, IsRefusedAtOnceAndLeftInPlace) {
+    const fs::path file = m_folder / "user.cfg";
+    WriteBytes(m_folder / "source.cfg", "source");
+    if (!Make(file))
+        GTEST_SKIP() << "this system does not allow such a file here";
+    const auto entries = Entries(m_folder);
+    const fs::file_type ownType = fs::symlink_status(file).type();
+    const fs::file_type type = fs::status(file).type();
+
+    std::error_code error;
+    EXPECT_FALSE(ReadWholeFile(file, error));
+    EXPECT_EQ(error, NotRegularFileError());
+    EXPECT_EQ(FileErrorReason(error), "It is not a regular file.");
+    EXPECT_FALSE(CopyFileAtomically(file, m_folder / "copy.cfg", true));
+    if (GetParam().writeTested) {
+        EXPECT_EQ(WriteFileAtomically(file, "new"), NotRegularFileError());
+        EXPECT_FALSE(CopyFileAtomically(m_folder / "source.cfg", file, true));
+    }
+
+    EXPECT_EQ(fs::symlink_status(file).type(), ownType);
+    EXPECT_EQ(fs::status(file).type(), type);
+    EXPECT_EQ(Entries(m_folder), entries) << "a copy or a temporary file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystemCases, FileSystemSpecialFileTest,
+                         ::testing::Values(SpecialCase{"Fifo", Special::Fifo, true},
+                                           SpecialCase{"Socket", Special::Socket, true},
+                                           SpecialCase{"LinkToFifo", Special::LinkToFifo, true},
+                                           SpecialCase{"Device", Special::Device, true},
+                                           SpecialCase{"LinkToSystemDevice", Special::LinkToSystemDevice, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+#endif
 
 struct RefusalCase {
     const char* name;
@@ -119,7 +342,7 @@ TEST_P(FileSystemRefusalTest, AtomicWriteRefusesAndLeavesTheFileAlone) {
     fs::permissions(file, GetParam().filePermissions);
     fs::permissions(folder, GetParam().folderPermissions);
 
-    EXPECT_EQ(WriteFileAtomically(file, "new"), EACCES);
+    EXPECT_EQ(WriteFileAtomically(file, "new"), std::errc::permission_denied);
     EXPECT_FALSE(CopyFileAtomically(m_folder / "profile" / "user.cfg", file, true));
 
     fs::permissions(folder, fs::perms::owner_all);
@@ -134,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(FileSystemCases, FileSystemRefusalTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(FileSystemTest, AtomicWriteIntoAMissingFolderFails) {
-    EXPECT_NE(WriteFileAtomically(m_folder / "missing" / "user.cfg", "x"), 0);
+    EXPECT_TRUE(WriteFileAtomically(m_folder / "missing" / "user.cfg", "x"));
     EXPECT_FALSE(fs::exists(m_folder / "missing"));
 }
 

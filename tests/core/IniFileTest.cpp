@@ -5,15 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace morvane {
 namespace {
+
+// Every table case prints as its name, never as a dump of its bytes.
+template <typename Case>
+requires requires(const Case& c) {
+    std::string(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // A fresh folder under the system's temporary folder, removed again with everything in it.
 class IniFileTest : public ::testing::Test {
@@ -307,6 +322,71 @@ INSTANTIATE_TEST_SUITE_P(IniCases, IniWriteRefusedTest,
                                            RefusalCase{"ReadOnlyFolder", kReadWrite, kFolderReadOnly, false},
                                            RefusalCase{"MissingFolder", fs::perms::none, fs::perms::none, true}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+#ifndef _WIN32
+// A FIFO would hang a blocking open, a device could be read for ever; both must answer at once.
+TEST_F(IniFileTest, ASettingsFileThatIsNoRegularFileReadsTheDefaultsAndIsNeverReplaced) {
+    ASSERT_EQ(::mkfifo((m_folder / "pipe").c_str(), 0644), 0);
+    const fs::path linked = m_folder / "linked.ini";
+    fs::create_symlink("pipe", linked);
+    const fs::path device = m_folder / "device.ini";
+    fs::create_symlink("/dev/null", device);
+
+    for (const fs::path& file : {m_folder / "pipe", linked, device})
+        EXPECT_EQ(IniReadString(file, "Main", "GamePath", "dflt"), "dflt") << file;
+    for (const fs::path& file : {m_folder / "pipe", linked}) {
+        try {
+            IniWriteString(file, "Main", "GamePath", "new");
+            ADD_FAILURE() << "the write to " << file << " was not refused";
+        } catch (const MorvaneError& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + file.string() + ". It is not a regular file.");
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(m_folder / "pipe")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(linked)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 3)
+        << "something was left in the folder";
+}
+#endif
+
+// ---- Text that is not UTF-8 ------------------------------------------------------------------
+
+struct Utf8Case {
+    const char* name;
+    std::string section;
+    std::string key;
+    std::string value;
+    std::string shown; // the refused text as the message shows it
+};
+
+class IniWriteUtf8Test : public IniFileTest, public ::testing::WithParamInterface<Utf8Case> {};
+
+// Such bytes would make the whole file read as Windows-1251 next time, garbling every value.
+TEST_P(IniWriteUtf8Test, RefusesTextThatIsNotUtf8AndWritesNothing) {
+    const std::string before = "[Main]\r\nLanguage=Русский\r\n";
+    WriteBytes(before);
+    try {
+        IniWriteString(m_file, GetParam().section, GetParam().key, GetParam().value);
+        ADD_FAILURE() << "the text was stored";
+    } catch (const MorvaneError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot store \"" + GetParam().shown + "\" in " + m_file.string() + ": it is not valid UTF-8 text.");
+    }
+    EXPECT_EQ(ReadBytes(), before);
+    EXPECT_EQ(IniReadString(m_file, "Main", "Language", ""), "Русский");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IniCases, IniWriteUtf8Test,
+    ::testing::Values(Utf8Case{"Windows1251Value", "Main", "Name", "\xCF\xF0\xEE", "\uFFFD\uFFFD\uFFFD"},
+                      Utf8Case{"StrayByteAmidLetters", "Main", "Name", "Ж\xFFЖ", "Ж\uFFFDЖ"},
+                      Utf8Case{"CutSequenceAtTheEnd", "Main", "Name", "ab\xD0", "ab\uFFFD"},
+                      Utf8Case{"OverlongSlash", "Main", "Name", "\xC0\xAF", "\uFFFD\uFFFD"},
+                      Utf8Case{"EncodedSurrogate", "Main", "Name", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+                      Utf8Case{"Key", "Main", "N\xE0me", "value", "N\uFFFDme"},
+                      Utf8Case{"Section", "M\xE0in", "Name", "value", "M\uFFFDin"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace morvane

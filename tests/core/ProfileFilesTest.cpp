@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace morvane {
@@ -147,6 +155,87 @@ TEST_F(ProfileFilesTest, AFileThatCannotBeWrittenStopsTheSaveThere) {
     EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "input.cfg"), "bind a 'A'\n");
 }
+
+#ifndef _WIN32
+// A FIFO or device where a profile file belongs must be reported at once, never waited on or
+// read for ever, and must stop the load before anything changes.
+TEST_F(ProfileFilesTest, AProfileFileThatIsNoRegularFileIsReportedAtOnce) {
+    const std::vector<std::pair<std::string, bool>> specials = {
+        {"user.cfg", false}, {"autoexec.cfg", true}, {"input.cfg", true}}; // file, made a FIFO (else /dev/null)
+    for (const auto& [name, fifo] : specials) {
+        SCOPED_TRACE(name);
+        TempDir tree;
+        AppState local;
+        local.GamePath = (tree / "game").string();
+        local.ProfilesPath = (tree / "docs/Profiles").string();
+        local.AppDir = tree / "app";
+        const fs::path profile = tree / "docs/Profiles/Player";
+        WriteBytes(tree / "game/profiles/autoexec.cfg", "game autoexec\r\n");
+        WriteBytes(tree / "app/template/global.cfg", "global\r\n");
+        for (const char* file : {"user.cfg", "autoexec.cfg", "input.cfg"})
+            if (file != name)
+                WriteBytes(profile / file, "setvar a = 1\n");
+        const fs::path special = profile / name;
+        if (fifo)
+            ASSERT_EQ(::mkfifo(special.c_str(), 0644), 0);
+        else
+            fs::create_symlink("/dev/null", special);
+        local.UserCfg.Append("previous user");
+
+        try {
+            LoadProfileFiles(local, "Player", false, true);
+            ADD_FAILURE() << "loaded";
+        } catch (const MorvaneError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot open file \"" + special.string() + "\". It is not a regular file.");
+        }
+        EXPECT_EQ(local.UserCfg.Lines(), std::vector<std::string>{"previous user"});
+        EXPECT_EQ(fs::symlink_status(special).type(), fifo ? fs::file_type::fifo : fs::file_type::symlink);
+        EXPECT_EQ(ReadBytes(tree / "game/profiles/autoexec.cfg"), "game autoexec\r\n");
+        EXPECT_FALSE(fs::exists(tree / "game/profiles/autoexec.cfg.bak"));
+        EXPECT_FALSE(fs::exists(tree / "docs/Profiles/global.cfg"));
+    }
+}
+
+TEST_F(ProfileFilesTest, FifosInTheGameAndTemplateFoldersAreSkippedAndKept) {
+    for (const char* file : {"game/profiles/autoexec.cfg", "app/template/global.cfg"}) {
+        fs::remove(dir / file);
+        ASSERT_EQ(::mkfifo((dir / file).c_str(), 0644), 0);
+    }
+    LoadProfileFiles(state, "Player", false, true);
+    EXPECT_EQ(state.AutoexecCfg.Lines(), std::vector<std::string>{"profile autoexec"});
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "game/profiles/autoexec.cfg")));
+    EXPECT_FALSE(fs::exists(dir / "game/profiles/autoexec.cfg.bak"));
+    EXPECT_FALSE(fs::exists(dir / "docs/Profiles/global.cfg"));
+}
+
+TEST_F(ProfileFilesTest, SavingOverAFifoFailsAndKeepsIt) {
+    LoadProfileFiles(state, "Player", false, false);
+    const fs::path user = Profile("Player") / "user.cfg";
+    fs::remove(user);
+    ASSERT_EQ(::mkfifo(user.c_str(), 0644), 0);
+    try {
+        SaveProfileFiles(state, "Player", false, true);
+        ADD_FAILURE() << "saved";
+    } catch (const MorvaneError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + user.string() + "\". It is not a regular file.");
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(user)));
+    EXPECT_FALSE(fs::exists(Profile("Player") / "user.cfg.bak"));
+    EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\n");
+}
+
+TEST_F(ProfileFilesTest, BackupsAreNoMoreOpenThanTheirFiles) {
+    const fs::perms privateMode = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(Profile("Player") / "user.cfg", privateMode);
+    LoadProfileFiles(state, "Player", false, false);
+    const mode_t previous = ::umask(022);
+    SaveProfileFiles(state, "Player", false, true);
+    ::umask(previous);
+    EXPECT_EQ(fs::status(Profile("Player") / "user.cfg.bak").permissions(), privateMode);
+    EXPECT_EQ(fs::status(Profile("Player") / "user.cfg").permissions(), privateMode);
+}
+#endif
 
 } // namespace
 } // namespace morvane

@@ -1,15 +1,20 @@
 #include "core/platform/FileSystem.h"
 
+#include "core/Error.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -20,40 +25,328 @@ namespace morvane {
 
 namespace {
 
+class NotRegularFileCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "morvane.file"; }
+    std::string message(int) const override { return "It is not a regular file"; }
+};
+
+const NotRegularFileCategory kNotRegularFileCategory;
+
+std::error_code SystemError(int errorNumber) {
+    return {errorNumber, std::generic_category()};
+}
+
 std::string LowerAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
     return text;
 }
 
-std::string TemporaryName(const fs::path& target) {
+constexpr std::string_view kTemporaryInfix = ".morvane-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// Built as a path, so a name Windows cannot spell in the narrow code page still works.
+fs::path TemporaryName(const fs::path& target) {
     static std::mt19937_64 generator{std::random_device{}()};
-    std::ostringstream name;
-    name << '.' << target.filename().string() << ".morvane-" << std::hex << generator() << ".tmp";
-    return name.str();
+    std::ostringstream tail;
+    tail << kTemporaryInfix << std::hex << generator() << kTemporarySuffix;
+    fs::path name(".");
+    name += target.filename();
+    name += tail.str();
+    return name;
 }
 
-} // namespace
+// Whether `name` is exactly the name TemporaryName gives for a target called `targetName`.
+bool IsTemporaryOf(std::string_view name, std::string_view targetName) {
+    const std::size_t prefix = 1 + targetName.size() + kTemporaryInfix.size();
+    if (name.size() <= prefix + kTemporarySuffix.size() || name[0] != '.' ||
+        name.substr(1, targetName.size()) != targetName ||
+        name.substr(1 + targetName.size(), kTemporaryInfix.size()) != kTemporaryInfix ||
+        !name.ends_with(kTemporarySuffix))
+        return false;
+    const std::string_view digits = name.substr(prefix, name.size() - prefix - kTemporarySuffix.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
+}
 
-std::optional<std::string> ReadWholeFile(const fs::path& path, int& errorNumber) {
-    errorNumber = 0;
+#ifndef _WIN32
+
+// Closes the descriptor on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+bool IsRegular(const struct stat& info, std::error_code& error) {
+    if (S_ISREG(info.st_mode))
+        return true;
+    error = S_ISDIR(info.st_mode) ? SystemError(EISDIR) : NotRegularFileError();
+    return false;
+}
+
+// Reads a regular file whole; `mode` receives its permission bits.
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code& error, mode_t& mode) {
+    error.clear();
+    struct stat info {};
+    // Checked before opening too, so a device is never even opened.
+    if (::stat(path.c_str(), &info) != 0) {
+        error = SystemError(errno);
+        return std::nullopt;
+    }
+    if (!IsRegular(info, error))
+        return std::nullopt;
+    // Non-blocking, so a FIFO swapped in after the check cannot hang the open.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0) {
+        error = SystemError(errno);
+        return std::nullopt;
+    }
+    if (!IsRegular(info, error))
+        return std::nullopt;
+    // Some network and FUSE file systems pass the flag on to their reads.
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = SystemError(errno);
+        return std::nullopt;
+    }
+    mode = info.st_mode & 07777;
+
+    // One byte beyond the size sees the end in the first read; a file that reports no size (as in
+    // /proc) or grows meanwhile gets a larger buffer.
+    const std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::string bytes(std::max<std::size_t>(size + 1, 4096), '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(file.Get(), bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = SystemError(errno);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+// A save in progress holds a lock on its temporary file, so only the file of a save that died
+// is removed. The entry itself is unlinked, never what it might point to.
+void RemoveIfStale(const fs::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    const Descriptor stale(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!stale.IsOpen()) {
+        // Without read permission the lock cannot be tested; anything else means it changed.
+        if (errno != EACCES)
+            return;
+    } else if (::flock(stale.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return;
+    }
+    ::unlink(file.c_str());
+}
+
+// Makes the rename itself survive a crash. A folder that cannot be opened for reading, or a file
+// system that cannot sync folders, leaves the save as good as it can be, so that is no failure.
+std::error_code SyncFolder(const fs::path& folder) {
+    const Descriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!handle.IsOpen() || ::fsync(handle.Get()) == 0)
+        return {};
+    const int error = errno;
+    if (error == EINVAL || error == EROFS || error == ENOTSUP || error == EOPNOTSUPP || error == EBADF)
+        return {};
+    return SystemError(error);
+}
+
+#else
+
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code& error, unsigned& mode) {
+    error.clear();
+    mode = 0;
     std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        errorNumber = EISDIR;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status)) {
+        error = SystemError(EISDIR);
+        return std::nullopt;
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = NotRegularFileError();
         return std::nullopt;
     }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        errorNumber = errno != 0 ? errno : ENOENT;
+        error = SystemError(errno != 0 ? errno : ENOENT);
         return std::nullopt;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    std::vector<char> buffer(1 << 16);
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
-        errorNumber = errno != 0 ? errno : EIO;
+        error = SystemError(errno != 0 ? errno : EIO);
         return std::nullopt;
     }
     return bytes;
+}
+
+void RemoveIfStale(const fs::path& file) {
+    std::error_code ec;
+    // Windows refuses to delete a file that a save in progress still holds open.
+    if (fs::is_regular_file(fs::symlink_status(file, ec)))
+        fs::remove(file, ec);
+}
+
+#endif
+
+// Temporary files this target's earlier saves left behind when they were killed.
+void RemoveStaleTemporaries(const fs::path& folder, const fs::path& target) {
+    const std::string targetName = PathToUtf8(target.filename());
+    std::vector<fs::path> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (IsTemporaryOf(PathToUtf8(it->path().filename()), targetName))
+            stale.push_back(it->path());
+    for (const fs::path& file : stale)
+        RemoveIfStale(file);
+}
+
+// The write behind WriteFileAtomically; `newFileMode` is the mode a target that does not exist
+// yet is created with, before the umask.
+std::error_code WriteAtomically(const fs::path& path, const std::string& bytes, unsigned newFileMode) {
+    std::error_code error;
+    const fs::path target = ResolveWriteTarget(path, error);
+    if (error)
+        return error;
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return SystemError(ENOENT);
+#ifdef _WIN32
+    (void)newFileMode;
+    const fs::file_status status = fs::status(target, ec);
+    const bool exists = fs::exists(status);
+    if (fs::is_directory(status))
+        return SystemError(EISDIR);
+    if (exists && !fs::is_regular_file(status))
+        return NotRegularFileError();
+    if ((exists && !IsWritable(target)) || !IsWritable(folder))
+        return SystemError(EACCES);
+    RemoveStaleTemporaries(folder, target);
+
+    const fs::path temporary = folder / TemporaryName(target);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return SystemError(EACCES);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            fs::remove(temporary, ec);
+            return SystemError(EIO);
+        }
+    }
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return SystemError(EACCES);
+    }
+    return {};
+#else
+    struct stat info {};
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT)
+        return SystemError(errno);
+    // Only a regular file is ever replaced: renaming over a FIFO or device would destroy it.
+    if (exists && !IsRegular(info, error))
+        return error;
+    if ((exists && !IsWritable(target)) || !IsWritable(folder))
+        return SystemError(EACCES);
+    RemoveStaleTemporaries(folder, target);
+
+    // A new file gets its mode less the umask from open() itself; reading the umask would mean
+    // changing it, which races with other threads creating files.
+    const fs::path temporary = folder / TemporaryName(target);
+    const Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                 static_cast<mode_t>(exists ? 0600u : newFileMode)));
+    if (!file.IsOpen())
+        return SystemError(errno);
+    auto fail = [&](int errorNumber) {
+        ::unlink(temporary.c_str());
+        return SystemError(errorNumber);
+    };
+    // Held until the rename, so a save of the same file elsewhere does not take it for stale.
+    ::flock(file.Get(), LOCK_EX | LOCK_NB);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (exists) {
+        // Owner first: changing it clears the set-user and set-group bits the mode may hold.
+        if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
+            [[maybe_unused]] const int ignored = ::fchown(file.Get(), info.st_uid, info.st_gid); // best effort
+        }
+        if (::fchmod(file.Get(), info.st_mode & 07777) != 0)
+            return fail(errno);
+    }
+    if (::fsync(file.Get()) != 0)
+        return fail(errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        return fail(errno);
+    // The descriptor closes after the rename; with the data synced, closing cannot lose it.
+    return SyncFolder(folder);
+#endif
+}
+
+} // namespace
+
+std::error_code NotRegularFileError() {
+    return {1, kNotRegularFileCategory};
+}
+
+std::string FileErrorReason(const std::error_code& error) {
+    if (error.category() == std::generic_category())
+        return SystemReason(error.value());
+    std::string reason = error.message();
+    if (!reason.empty() && reason.back() != '.')
+        reason += '.';
+    return reason;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::error_code& error) {
+#ifdef _WIN32
+    unsigned mode = 0;
+#else
+    mode_t mode = 0;
+#endif
+    return ReadRegularFile(path, error, mode);
 }
 
 bool IsWritable(const fs::path& path) {
@@ -73,107 +366,55 @@ bool IsWritable(const fs::path& path) {
 #endif
 }
 
-fs::path ResolveWriteTarget(const fs::path& path) {
+fs::path ResolveWriteTarget(const fs::path& path, std::error_code& error) {
+    error.clear();
+    // The limit the Linux kernel sets for a chain of links.
+    constexpr int kMaxLinks = 40;
     fs::path current = path;
-    std::error_code ec;
-    for (int depth = 0; depth < 40 && fs::is_symlink(fs::symlink_status(current, ec)); ++depth) {
-        fs::path link = fs::read_symlink(current, ec);
-        if (ec)
-            break;
+    for (int depth = 0;; ++depth) {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(current, ec);
+        if (ec) {
+            // A target that does not exist yet is written as a new file; the rest (a loop in the
+            // folders above it, say) is the write's failure.
+            if (ec != std::errc::no_such_file_or_directory)
+                error = ec;
+            return current;
+        }
+        if (!fs::is_symlink(status))
+            return current;
+        if (depth == kMaxLinks) {
+            error = SystemError(ELOOP);
+            return current;
+        }
+        const fs::path link = fs::read_symlink(current, ec);
+        if (ec) {
+            error = ec;
+            return current;
+        }
         current = link.is_absolute() ? link : current.parent_path() / link;
     }
-    return current;
 }
 
-int WriteFileAtomically(const fs::path& path, const std::string& bytes) {
-    const fs::path target = ResolveWriteTarget(path);
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        return ENOENT;
-    const bool exists = fs::exists(target, ec);
-    if (exists && fs::is_directory(target, ec))
-        return EISDIR;
-    if ((exists && !IsWritable(target)) || !IsWritable(folder))
-        return EACCES;
-
-    const fs::path temporary = folder / TemporaryName(target);
-#ifdef _WIN32
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return EACCES;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, ec);
-            return EIO;
-        }
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return EACCES;
-    }
-    return 0;
-#else
-    // A new file gets the usual 0666 less umask from open() itself; reading the umask would mean
-    // changing it, which races with other threads creating files.
-    struct stat info {};
-    const bool keepMode = exists && ::stat(target.c_str(), &info) == 0;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : 0666);
-    if (fd < 0)
-        return errno;
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return error;
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (keepMode) {
-        // Owner first: changing it clears the set-user and set-group bits the mode may hold.
-        if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(fd, info.st_uid, info.st_gid); // best effort
-        }
-        if (::fchmod(fd, info.st_mode & 07777) != 0)
-            return fail(errno);
-    }
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return 0;
-#endif
+std::error_code WriteFileAtomically(const fs::path& path, const std::string& bytes) {
+    return WriteAtomically(path, bytes, 0666);
 }
 
 bool CopyFileAtomically(const fs::path& source, const fs::path& target, bool replaceExisting) {
     std::error_code ec;
     if (!replaceExisting && fs::exists(target, ec))
         return false;
-    int error = 0;
-    auto bytes = ReadWholeFile(source, error);
+    std::error_code error;
+#ifdef _WIN32
+    unsigned mode = 0;
+#else
+    mode_t mode = 0;
+#endif
+    const auto bytes = ReadRegularFile(source, error, mode);
     if (!bytes)
         return false;
-    return WriteFileAtomically(target, *bytes) == 0;
+    // Owner read and write stay, so Morvane can replace the copy later (the game's autoexec).
+    return !WriteAtomically(target, *bytes, (static_cast<unsigned>(mode) & 0777u) | 0600u);
 }
 
 fs::path ResolveCaseInsensitive(const fs::path& path) {

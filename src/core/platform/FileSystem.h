@@ -3,12 +3,22 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace morvane {
 
-// Reads a whole file as bytes. Returns nothing when the file cannot be opened or read;
-// errorNumber then holds the system's reason.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int& errorNumber);
+// File failures are std::error_code values: the system's error numbers (generic category), and
+// this one of Morvane's own for a FIFO, device or socket where a file belongs, which has no
+// error number that would tell the user why.
+std::error_code NotRegularFileError();
+
+// The reason for the error box, as a sentence: "It is not a regular file." or the system's text.
+std::string FileErrorReason(const std::error_code& error);
+
+// Reads a whole regular file as bytes. Returns nothing when the file cannot be opened or read,
+// with the reason in `error`. Anything but a regular file is refused at once with
+// NotRegularFileError() (a folder with EISDIR), so a FIFO or device never blocks or streams on.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::error_code& error);
 
 // Whether Morvane may write this existing file or into this existing folder. Besides the
 // system's answer, a file or folder without any write permission bit counts as read-only even
@@ -16,18 +26,23 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int&
 bool IsWritable(const std::filesystem::path& path);
 
 // The file a write to `path` really changes: symbolic links are followed to their final target,
-// so replacing the target never replaces the link itself.
-std::filesystem::path ResolveWriteTarget(const std::filesystem::path& path);
+// so replacing the target never replaces the link itself. A chain of more than 40 links (a loop)
+// gives ELOOP in `error`; a link to a file that does not exist yet resolves to that file.
+std::filesystem::path ResolveWriteTarget(const std::filesystem::path& path, std::error_code& error);
 
 // Writes `bytes` to `path` so that a crash never leaves a truncated file: the bytes go to a
-// temporary file in the same folder, which is then renamed over the target, keeping the
-// target's permissions. Returns 0 on success, otherwise the system's error number; an existing
-// target that is not writable gives EACCES and is left untouched.
-int WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+// temporary file ".<name>.morvane-<hex>.tmp" in the same folder, which is synced and renamed over
+// the target, and the folder is synced after it. The target keeps its owner and permissions; a
+// new file gets 0666 less the umask. Temporary files of this target left by a save that was
+// killed are removed. Returns an empty error_code on success. An existing target that is not
+// writable gives EACCES, one that is no regular file NotRegularFileError(); both stay untouched.
+std::error_code WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes);
 
-// Copies `source` over `target` atomically (see WriteFileAtomically). Returns false, changing
-// nothing, when the source cannot be read or the target cannot be written. With
-// `replaceExisting` false an existing target is left as it is and the result is false.
+// Copies `source` over `target` atomically (see WriteFileAtomically). A new target gets the
+// source's permissions (less the umask, and always readable and writable by its owner), so a
+// backup is never more open than its original. Returns false, changing nothing, when the source
+// cannot be read or the target cannot be written. With `replaceExisting` false an existing
+// target is left as it is and the result is false.
 bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target, bool replaceExisting);
 
 // Resolves a path the way Windows would, ignoring letter case: each part that does not exist

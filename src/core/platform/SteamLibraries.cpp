@@ -156,7 +156,7 @@ void AddOnce(std::vector<fs::path>& list, const fs::path& path) {
 }
 
 std::vector<VdfNode> ReadVdfFile(const fs::path& path) {
-    int error = 0;
+    std::error_code error;
     auto text = ReadWholeFile(path, error);
     if (!text)
         return {};
@@ -258,7 +258,7 @@ std::vector<fs::path> FindSteamLibraries(const Environment& environment) {
         AddOnce(libraries, root);
         for (const fs::path& file :
              {JoinCaseInsensitive(SteamAppsFolder(root), "libraryfolders.vdf"), root / "config/libraryfolders.vdf"}) {
-            int error = 0;
+            std::error_code error;
             auto text = ReadWholeFile(file, error);
             if (!text)
                 continue;

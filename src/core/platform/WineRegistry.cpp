@@ -428,7 +428,7 @@ std::optional<WineRegistryFile> WineRegistryFile::Parse(std::string text) {
 }
 
 std::optional<WineRegistryFile> WineRegistryFile::Load(const std::filesystem::path& path) {
-    int error = 0;
+    std::error_code error;
     auto bytes = ReadWholeFile(path, error);
     if (!bytes)
         return std::nullopt;

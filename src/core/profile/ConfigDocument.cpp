@@ -77,6 +77,15 @@ std::int64_t ParseColourPart(std::string_view part) {
     return ((*value % 256) + 256) % 256;
 }
 
+// The first comment of `line` at or after `from`. What precedes `from` still counts, so a value
+// that starts right after "=" with "//" is text, not a comment.
+std::size_t FindCommentFrom(std::string_view line, std::size_t from) {
+    for (std::size_t i = line.find("//", from); i != std::string_view::npos; i = line.find("//", i + 1))
+        if (i == 0 || IsBlank(line[i - 1]))
+            return i;
+    return std::string_view::npos;
+}
+
 } // namespace
 
 void ConfigDocument::Replace(std::size_t index, std::string text) {
@@ -139,24 +148,21 @@ std::string ConfigDocument::Text() const {
 }
 
 void ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
-    int error = 0;
+    std::error_code error;
     const auto bytes = ReadWholeFile(path, error);
     if (!bytes)
-        throw MorvaneError(FormatMessage("Cannot open file \"%s\". %s", {PathToUtf8(path), SystemReason(error)}));
+        throw MorvaneError(FormatMessage("Cannot open file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
     SetText(*bytes);
 }
 
 void ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
-    const int error = WriteFileAtomically(path, Text());
-    if (error != 0)
-        throw MorvaneError(FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), SystemReason(error)}));
+    const std::error_code error = WriteFileAtomically(path, Text());
+    if (error)
+        throw MorvaneError(FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
 }
 
 std::size_t FindLineComment(std::string_view text) {
-    for (std::size_t i = text.find("//"); i != std::string_view::npos; i = text.find("//", i + 1))
-        if (i == 0 || IsBlank(text[i - 1]))
-            return i;
-    return std::string_view::npos;
+    return FindCommentFrom(text, 0);
 }
 
 std::size_t FindParamLine(const ConfigDocument& document, std::string_view name, std::string_view kind) {
@@ -176,8 +182,8 @@ std::string GetParam(const ConfigDocument& document, std::string_view name, std:
     std::size_t position = SkipBlanks(line, *MatchParamLine(line, name, kind));
     if (!kind.empty() && position < line.size() && line[position] == '=')
         position = SkipBlanks(line, position + 1);
-    std::string_view value = line.substr(position);
-    value = value.substr(0, FindLineComment(value));
+    const std::size_t comment = FindCommentFrom(line, position);
+    std::string_view value = line.substr(position, comment == std::string_view::npos ? comment : comment - position);
     while (!value.empty() && IsBlank(value.back()))
         value.remove_suffix(1);
     return std::string(value);

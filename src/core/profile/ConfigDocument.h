@@ -56,7 +56,8 @@ std::size_t FindLineComment(std::string_view text);
 std::size_t FindParamLine(const ConfigDocument& document, std::string_view name, std::string_view kind);
 
 // The value of the first matching line with a trailing comment removed and trailing blanks
-// trimmed; `defaultText` when no line matches.
+// trimmed; `defaultText` when no line matches. The comment is found in the whole line, so in
+// "setvar x =//c" the value "//c" is text, while "setvar x = //c" has the empty value.
 std::string GetParam(const ConfigDocument& document, std::string_view name, std::string_view kind,
                      std::string_view defaultText);
 

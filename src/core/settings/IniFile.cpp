@@ -5,8 +5,10 @@
 #include "core/platform/TextCodec.h"
 #include "core/settings/IniText.h"
 
-#include <cerrno>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -16,15 +18,57 @@ namespace {
 
 // The file's text as UTF-8, or nothing when it cannot be read (a missing file reads as empty).
 std::optional<std::string> ReadIniText(const fs::path& file) {
-    int error = 0;
+    std::error_code error;
     const auto bytes = ReadWholeFile(file, error);
     if (!bytes)
         return std::nullopt;
     return DecodeSettingsText(*bytes);
 }
 
-[[noreturn]] void ThrowUnableToWrite(const fs::path& file) {
+// The system's texts for a refused write add little to the message; a FIFO or device where the
+// settings file belongs is named, since the user could never guess it.
+[[noreturn]] void ThrowUnableToWrite(const fs::path& file, const std::error_code& error) {
+    if (error == NotRegularFileError())
+        throw MorvaneError(FormatMessage("Unable to write to %s. %s", {PathToUtf8(file), FileErrorReason(error)}));
     throw MorvaneError(FormatMessage("Unable to write to %s", {PathToUtf8(file)}));
+}
+
+// How many bytes a UTF-8 character starting with `lead` takes; 0 when no character starts so.
+std::size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC2)
+        return 0;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
+    return lead < 0xF5 ? 4 : 0;
+}
+
+// `bytes` with each byte that is no part of a UTF-8 character shown as U+FFFD.
+std::string ShowInvalidUtf8(std::string_view bytes) {
+    std::string shown;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(bytes[i]));
+        if (length != 0 && i + length <= bytes.size() && IsValidUtf8(bytes.substr(i, length))) {
+            shown.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            shown.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    return shown;
+}
+
+// A text that is not UTF-8 would make the whole file read as Windows-1251 next time.
+void RequireUtf8(const fs::path& file, std::initializer_list<std::string_view> texts) {
+    for (const std::string_view text : texts)
+        if (!IsValidUtf8(text))
+            throw MorvaneError(FormatMessage("Cannot store \"%s\" in %s: it is not valid UTF-8 text.",
+                                             {ShowInvalidUtf8(text), PathToUtf8(file)}));
 }
 
 } // namespace
@@ -39,11 +83,12 @@ std::string IniReadString(const fs::path& file, const std::string& section, cons
 
 void IniWriteString(const fs::path& file, const std::string& section, const std::string& key,
                     const std::string& value) {
-    int error = 0;
+    RequireUtf8(file, {section, key, value});
+    std::error_code error;
     const auto bytes = ReadWholeFile(file, error);
     // An existing file we cannot read cannot be rewritten without losing what it holds.
-    if (!bytes && error != ENOENT)
-        ThrowUnableToWrite(file);
+    if (!bytes && error != std::errc::no_such_file_or_directory)
+        ThrowUnableToWrite(file, error);
     const std::string_view original = bytes ? std::string_view(*bytes) : std::string_view();
 
     // The whole file is stored as UTF-8: a Windows-1251 file is converted line for line, since a
@@ -51,8 +96,8 @@ void IniWriteString(const fs::path& file, const std::string& section, const std:
     std::string updated(StartsWithUtf8Bom(original) ? kUtf8Bom : std::string_view());
     updated += SetIniValue(DecodeSettingsText(original), section, key, value);
 
-    if (WriteFileAtomically(file, updated) != 0)
-        ThrowUnableToWrite(file);
+    if (const std::error_code written = WriteFileAtomically(file, updated))
+        ThrowUnableToWrite(file, written);
 }
 
 int IniReadInteger(const fs::path& file, const std::string& section, const std::string& key, int defaultValue) {
