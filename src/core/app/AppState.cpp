@@ -1,14 +1,14 @@
 #include "core/app/AppState.h"
 
 #include "core/app/ProfileList.h"
-#include "core/settings/IniFile.h"
+#include "core/settings/MorvaneSettings.h"
 
 namespace morvane {
 
 void StoreSession(const std::filesystem::path& iniPath, const std::string* selectedProfile, bool addonSelected) {
     if (selectedProfile != nullptr)
-        IniWriteString(iniPath, "Main", "CurrentProfile", ProfileNameForSettings(*selectedProfile));
-    IniWriteInteger(iniPath, "Main", "Game", addonSelected ? 1 : 0);
+        WriteSetting(iniPath, settings::kCurrentProfile, ProfileNameForSettings(*selectedProfile));
+    WriteSetting(iniPath, settings::kGame, addonSelected ? 1 : 0);
 }
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/ValueEncodings.h"
+#include "core/settings/MorvaneSettings.h"
 
 #include <array>
 #include <cstddef>
@@ -171,7 +172,7 @@ std::span<const std::array<std::string_view, kQualityPresetColumns>> QualityPres
 inline constexpr std::string_view kExtendedQualitySwitch = "CheckBox2";
 std::span<const std::string_view> ExtendedQualityControls();
 
-inline constexpr const char* kDefaultConsolePassword = "faust-der-eisriese";
+inline constexpr std::string_view kDefaultConsolePassword = settings::kConsolePassword.defaultValue;
 // "bind show_console", two tabs, then the grave accent in apostrophes.
 inline constexpr std::string_view kConsoleBindingLine = "bind show_console\t\t'`'";
 

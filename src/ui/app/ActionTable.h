@@ -74,20 +74,4 @@ inline constexpr std::array<std::string_view, 12> kMainToolBar{"Action_CreatePro
                                                                "-",
                                                                "Action_Exit"};
 
-// Option pages in tab order: object name, built-in caption.
-struct PageSpec {
-    std::string_view name;
-    std::string_view caption;
-};
-
-inline constexpr std::array<PageSpec, 7> kPages{{
-    {"StandartSheet", "Стандартные"},
-    {"GraphicSheet", "Графика"},
-    {"GameSheet_1", "Игра #1"},
-    {"GameSheet_2", "Игра #2"},
-    {"SoundSheet", "Звук"},
-    {"NetSheet", "Сеть"},
-    {"OtherSheet", "Разное"},
-}};
-
 } // namespace morvane

@@ -3,14 +3,17 @@
 #include "core/Error.h"
 #include "core/app/GameLocator.h"
 #include "core/app/ProfileList.h"
+#include "core/app/StartupFolders.h"
 #include "core/catalogue/AllParams.h"
+#include "core/catalogue/Catalogue.h"
 #include "core/platform/FileSystem.h"
 #include "core/profile/ProfileFiles.h"
-#include "core/settings/IniFile.h"
+#include "core/settings/MorvaneSettings.h"
 #include "ui/app/ActionTable.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/Icons.h"
 #include "ui/app/NameOrder.h"
+#include "ui/app/QtText.h"
 #include "ui/catalogue/OptionPages.h"
 #include "ui/settings/TSettingsForm.h"
 
@@ -36,10 +39,6 @@ namespace morvane {
 
 namespace {
 
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The client size the window was designed for; larger only where the system font needs room.
 constexpr int kDesignWidth = 635;
 constexpr int kDesignHeight = 539;
@@ -54,7 +53,7 @@ TMainForm::TMainForm(const StartupContext& context, QWidget* parent) : QMainWind
         RequestQuit();
     };
     FormCreate(context);
-    m_settingsForm = new TSettingsForm(*this);
+    m_settingsForm = new TSettingsForm(this, m_state.IniPath, m_state.LanguageFile);
 }
 
 TMainForm::~TMainForm() = default;
@@ -75,7 +74,7 @@ void TMainForm::FormCreate(const StartupContext& context) {
     m_optionPages =
         new OptionPages(*m_pageControl, m_options, [this](const std::function<void()>& handler) { Guard(handler); });
 
-    setWindowTitle(QStringLiteral("Morvane v") + QString::fromStdString(m_state.AppVersion));
+    setWindowTitle(QStringLiteral("Morvane v") + ToQString(m_state.AppVersion));
     m_pageControl->setCurrentIndex(0);
     FixWindowSize();
 }
@@ -86,6 +85,8 @@ void TMainForm::Guard(const std::function<void()>& handler) {
 
 void TMainForm::CreateActions() {
     using Handler = void (TMainForm::*)();
+    // Profile management, the text view and clean-up, starting the game and programs, the read-me,
+    // the web sites and the About window are wired here already; their handlers do nothing yet.
     const QHash<QString, Handler> handlers{
         {QStringLiteral("Action_CreateProfile"), &TMainForm::Action_CreateProfileExecute},
         {QStringLiteral("Action_RenameProfile"), &TMainForm::Action_RenameProfileExecute},
@@ -111,18 +112,18 @@ void TMainForm::CreateActions() {
     m_editionGroup->setExclusive(true);
 
     for (const ActionSpec& spec : kActionTable) {
-        const QString name = Text(spec.name);
+        const QString name = ToQString(spec.name);
         const int copies = name == QLatin1String("Programm") ? kProgramSlots : 1;
         for (int slot = 0; slot < copies; ++slot) {
-            auto* action = new QAction(Text(spec.caption), this);
+            auto* action = new QAction(ToQString(spec.caption), this);
             const QString objectName = copies > 1 ? name + QString::number(slot) : name;
             action->setObjectName(objectName);
-            action->setProperty("category", Text(spec.category));
-            action->setToolTip(spec.hint.empty() ? Text(spec.caption).trimmed() : Text(spec.hint));
-            action->setStatusTip(Text(spec.hint));
+            action->setProperty("category", ToQString(spec.category));
+            action->setToolTip(spec.hint.empty() ? ToQString(spec.caption).trimmed() : ToQString(spec.hint));
+            action->setStatusTip(ToQString(spec.hint));
             action->setIcon(MorvaneIcon(spec.icon));
             if (!spec.shortcut.empty())
-                action->setShortcut(QKeySequence(Text(spec.shortcut)));
+                action->setShortcut(QKeySequence(ToQString(spec.shortcut)));
             if (copies > 1) {
                 action->setVisible(false);
                 connect(action, &QAction::triggered, this,
@@ -145,8 +146,8 @@ void TMainForm::CreateActions() {
 
 void TMainForm::CreateMenus() {
     for (const MenuSpec& spec : kMenus) {
-        QMenu* menu = menuBar()->addMenu(Text(spec.caption));
-        menu->setObjectName(QStringLiteral("Menu_") + Text(spec.languageKey));
+        QMenu* menu = menuBar()->addMenu(ToQString(spec.caption));
+        menu->setObjectName(QStringLiteral("Menu_") + ToQString(spec.languageKey));
         menu->setToolTipsVisible(true);
         for (std::string_view item : spec.items) {
             if (item.empty())
@@ -154,14 +155,14 @@ void TMainForm::CreateMenus() {
             if (item == "-")
                 menu->addSeparator();
             else
-                menu->addAction(m_actions.value(Text(item)));
+                menu->addAction(m_actions.value(ToQString(item)));
         }
     }
 }
 
 void TMainForm::CreateToolBars() {
-    m_mainToolBar = addToolBar(QStringLiteral("ActionToolBar1"));
-    m_mainToolBar->setObjectName(QStringLiteral("ActionToolBar1"));
+    m_mainToolBar = addToolBar(QLatin1String(main_form::kMainToolBar));
+    m_mainToolBar->setObjectName(QLatin1String(main_form::kMainToolBar));
     m_mainToolBar->setMovable(false);
     m_mainToolBar->setFloatable(false);
     m_mainToolBar->setIconSize(QSize(16, 16));
@@ -172,11 +173,11 @@ void TMainForm::CreateToolBars() {
         if (item == "-")
             m_mainToolBar->addSeparator();
         else
-            m_mainToolBar->addAction(m_actions.value(Text(item)));
+            m_mainToolBar->addAction(m_actions.value(ToQString(item)));
     }
 
-    m_editionToolBar = new QToolBar(QStringLiteral("ActionToolBar2"), this);
-    m_editionToolBar->setObjectName(QStringLiteral("ActionToolBar2"));
+    m_editionToolBar = new QToolBar(QLatin1String(main_form::kEditionToolBar), this);
+    m_editionToolBar->setObjectName(QLatin1String(main_form::kEditionToolBar));
     m_editionToolBar->setMovable(false);
     m_editionToolBar->setIconSize(QSize(16, 16));
     m_editionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -196,9 +197,9 @@ void TMainForm::CreateCentralArea() {
     auto* profileColumn = new QVBoxLayout;
     profileColumn->setSpacing(3);
     m_labelProfiles = new QLabel(QStringLiteral("Профиль"), central);
-    m_labelProfiles->setObjectName(QStringLiteral("Label_Profiles"));
+    m_labelProfiles->setObjectName(QLatin1String(main_form::kProfilesLabel));
     m_profilesComboBox = new QComboBox(central);
-    m_profilesComboBox->setObjectName(QStringLiteral("ProfilesComboBox"));
+    m_profilesComboBox->setObjectName(QLatin1String(main_form::kProfilesComboBox));
     m_profilesComboBox->setEditable(false);
     m_profilesComboBox->setMinimumWidth(209);
     m_profilesComboBox->setToolTip(QStringLiteral("Выбирите ваш профиль"));
@@ -214,13 +215,13 @@ void TMainForm::CreateCentralArea() {
     layout->addLayout(profileRow);
 
     m_pageControl = new QTabWidget(central);
-    m_pageControl->setObjectName(QStringLiteral("PageControl1"));
+    m_pageControl->setObjectName(QLatin1String(main_form::kPageControl));
     m_pageControl->setMinimumSize(617, 369);
     m_pageControl->setUsesScrollButtons(false);
-    for (const PageSpec& page : kPages) {
+    for (const CataloguePage& page : CataloguePages()) {
         auto* sheet = new QWidget(m_pageControl);
-        sheet->setObjectName(Text(page.name));
-        m_pageControl->addTab(sheet, Text(page.caption));
+        sheet->setObjectName(ToQString(page.name));
+        m_pageControl->addTab(sheet, ToQString(page.caption));
     }
     layout->addWidget(m_pageControl, 1);
 
@@ -235,10 +236,10 @@ void TMainForm::CreateCentralArea() {
         button->setMinimumWidth(161);
         return button;
     };
-    m_defaultsButton = makePreset("SpeedButton_Defaults", "По умолчанию", "Выставляет все параметры по умолчанию");
-    m_performanceButton = makePreset("SpeedButton_Performance", "Производительность игры",
+    m_defaultsButton = makePreset(main_form::kDefaultsButton, "По умолчанию", "Выставляет все параметры по умолчанию");
+    m_performanceButton = makePreset(main_form::kPerformanceButton, "Производительность игры",
                                      "Настраивает игру на максимальную производительность");
-    m_convenienceButton = makePreset("SpeedButton_Convenience", "Удобство", "Настройка на удобство в игре");
+    m_convenienceButton = makePreset(main_form::kConvenienceButton, "Удобство", "Настройка на удобство в игре");
     presetRow->addWidget(m_defaultsButton);
     presetRow->addStretch(1);
     presetRow->addWidget(m_performanceButton);
@@ -246,7 +247,7 @@ void TMainForm::CreateCentralArea() {
     layout->addLayout(presetRow);
 
     setCentralWidget(central);
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setObjectName(QLatin1String(main_form::kStatusBar));
     statusBar()->setSizeGripEnabled(false);
 }
 
@@ -317,37 +318,54 @@ GameLocator& TMainForm::Locator() {
 }
 
 void TMainForm::FormShow() {
-    const auto& ini = m_state.IniPath;
-    m_state.GamePath = IniReadString(ini, "Main", "GamePath", "");
-    m_state.ProfilesPath = IniReadString(ini, "Main", "ProfilesPath", "");
-    m_state.ProfilesHOFPath = IniReadString(ini, "Main", "ProfilesHOFPath", "");
-    if (m_state.GamePath.empty()) {
-        m_state.GamePath = Locator().FindGamePath();
-        IniWriteString(ini, "Main", "GamePath", m_state.GamePath);
-    }
-    if (m_state.ProfilesPath.empty()) {
-        m_state.ProfilesPath = Locator().FindProfilesPath();
-        IniWriteString(ini, "Main", "ProfilesPath", m_state.ProfilesPath);
-    }
-    if (m_state.ProfilesHOFPath.empty()) {
-        m_state.ProfilesHOFPath = Locator().FindProfilesHOFPath();
-        IniWriteString(ini, "Main", "ProfilesHOFPath", m_state.ProfilesHOFPath);
-    }
-    if (!IsExistingFolder(m_state.GamePath) || !IsExistingFolder(m_state.ProfilesPath)) {
-        m_settingsForm->exec();
+    const StartupDecision decision = DecideStartupFolders(m_state.IniPath, Locator());
+    SetRuntimeFolders(decision.folders);
+    if (decision.settingsDialogNeeded) {
+        // The profile list stays empty until the dialog closes with usable folders.
+        RunSettingsDialog();
         return;
     }
-    const int game = IniReadInteger(ini, "Main", "Game", 0);
-    if (game == 0) {
-        m_actions.value(QStringLiteral("Action_Heroes"))->setChecked(true);
-    } else if (game == 1) {
+    if (decision.addonSelected)
         m_actions.value(QStringLiteral("Action_Heroes_HoF"))->setChecked(true);
-        m_state.ProfilesPath = m_state.ProfilesHOFPath;
-    }
-    if (!IsExistingFolder(m_state.ProfilesHOFPath))
+    else
+        m_actions.value(QStringLiteral("Action_Heroes"))->setChecked(true);
+    if (!decision.addonAvailable)
         m_actions.value(QStringLiteral("Action_Heroes_HoF"))->setEnabled(false);
-    if (!IsExistingFolder(PathToUtf8(JoinCaseInsensitive(PathFromUtf8(m_state.GamePath), "bina1"))))
+    if (!decision.addonRunnable)
         m_actions.value(QStringLiteral("Action_RunAddon1"))->setEnabled(false);
+    FindProfiles(m_state.ProfilesPath);
+}
+
+RuntimeFolders TMainForm::CurrentFolders() const {
+    return {m_state.GamePath, m_state.ProfilesPath, m_state.ProfilesHOFPath};
+}
+
+void TMainForm::SetRuntimeFolders(const RuntimeFolders& folders) {
+    m_state.GamePath = folders.gamePath;
+    m_state.ProfilesPath = folders.profilesPath;
+    m_state.ProfilesHOFPath = folders.profilesHOFPath;
+}
+
+void TMainForm::RunSettingsDialog() {
+    const SettingsDialogOutcome outcome = m_settingsForm->Run(CurrentFolders(), LanguageNames());
+    switch (outcome.ending) {
+    case SettingsDialogOutcome::Ending::QuitProgram:
+        RequestQuit();
+        return;
+    case SettingsDialogOutcome::Ending::RestartProgram:
+        RequestRestart();
+        return;
+    case SettingsDialogOutcome::Ending::Closed:
+        break;
+    }
+    SetRuntimeFolders(outcome.folders);
+    const EditionAfterSettings edition = DecideEditionAfterSettings(outcome.folders, AddonSelected());
+    QAction* addon = m_actions.value(QStringLiteral("Action_Heroes_HoF"));
+    addon->setEnabled(edition.addonAvailable);
+    // Only the check mark moves: the edition's own handler would list the profiles a second time.
+    if (!edition.addonSelected)
+        m_actions.value(QStringLiteral("Action_Heroes"))->setChecked(true);
+    m_state.ProfilesPath = edition.profilesPath;
     FindProfiles(m_state.ProfilesPath);
 }
 
@@ -360,7 +378,7 @@ void TMainForm::FindProfiles(const std::string& folder) {
         const std::vector<std::string> names = SortedForDisplay(ListProfiles(folder));
         for (const std::string& name : names)
             m_profilesComboBox->addItem(QString::fromUtf8(name), QByteArray::fromStdString(name));
-        const std::string current = IniReadString(m_state.IniPath, "Main", "CurrentProfile", "");
+        const std::string current = ReadSetting(m_state.IniPath, settings::kCurrentProfile);
         m_profilesComboBox->setCurrentIndex(SelectProfile(names, current));
     }
     // A profile that cannot be loaded is reported; the list itself stays filled.
@@ -372,7 +390,7 @@ void TMainForm::ProfilesComboBoxChange() {
     if (m_profilesComboBox->currentIndex() < 0)
         return;
     const std::string profile = SelectedProfile();
-    const bool backup = IniReadBool(m_state.IniPath, "Main", "Backup", true);
+    const bool backup = ReadSetting(m_state.IniPath, settings::kBackup);
     try {
         LoadProfileFiles(m_state, profile, AddonSelected(), backup);
     } catch (...) {
@@ -390,7 +408,7 @@ void TMainForm::ProfilesComboBoxChange() {
 }
 
 std::string TMainForm::ConsolePassword() const {
-    return IniReadString(m_state.IniPath, "Main", "ConsolePassword", kDefaultConsolePassword);
+    return ReadSetting(m_state.IniPath, settings::kConsolePassword);
 }
 
 std::string TMainForm::LoadedProfileKey(const std::string& profile) const {
@@ -417,13 +435,13 @@ void TMainForm::Action_SaveProfileExecute() {
         return;
     const std::string profile = SelectedProfile();
     SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
-    SaveProfileFiles(m_state, profile, AddonSelected(), IniReadBool(m_state.IniPath, "Main", "Backup", true));
+    SaveProfileFiles(m_state, profile, AddonSelected(), ReadSetting(m_state.IniPath, settings::kBackup));
 }
 void TMainForm::Action_ExitExecute() {
     close();
 }
 void TMainForm::Action_SettingsExecute() {
-    m_settingsForm->exec();
+    RunSettingsDialog();
 }
 void TMainForm::Action_ViewExecute() {}
 void TMainForm::Action_ClearExecute() {}
@@ -436,12 +454,12 @@ void TMainForm::Action_OpenHomeExecute() {}
 void TMainForm::Action_OpenVHExecute() {}
 void TMainForm::Action_AboutExecute() {}
 void TMainForm::Action_HeroesExecute() {
-    m_state.ProfilesPath = IniReadString(m_state.IniPath, "Main", "ProfilesPath", "");
+    m_state.ProfilesPath = ReadSetting(m_state.IniPath, settings::kProfilesPath);
     FindProfiles(m_state.ProfilesPath);
 }
 
 void TMainForm::Action_Heroes_HoFExecute() {
-    m_state.ProfilesPath = IniReadString(m_state.IniPath, "Main", "ProfilesHOFPath", "");
+    m_state.ProfilesPath = ReadSetting(m_state.IniPath, settings::kProfilesHOFPath);
     FindProfiles(m_state.ProfilesPath);
 }
 

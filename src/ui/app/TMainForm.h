@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/AppState.h"
+#include "core/app/StartupFolders.h"
 #include "core/catalogue/CatalogueState.h"
 #include "core/platform/WinePrefixes.h"
 
@@ -20,6 +21,19 @@ class QTabWidget;
 class QToolBar;
 
 namespace morvane {
+
+// Object names of the main window's own widgets: what tests and the language file know them by.
+namespace main_form {
+inline constexpr char kProfilesLabel[] = "Label_Profiles";
+inline constexpr char kProfilesComboBox[] = "ProfilesComboBox";
+inline constexpr char kPageControl[] = "PageControl1";
+inline constexpr char kMainToolBar[] = "ActionToolBar1";
+inline constexpr char kEditionToolBar[] = "ActionToolBar2";
+inline constexpr char kStatusBar[] = "StatusBar1";
+inline constexpr char kDefaultsButton[] = "SpeedButton_Defaults";
+inline constexpr char kPerformanceButton[] = "SpeedButton_Performance";
+inline constexpr char kConvenienceButton[] = "SpeedButton_Convenience";
+} // namespace main_form
 
 // Where this run of Morvane lives: computed by the executable, set by tests.
 struct StartupContext {
@@ -81,6 +95,11 @@ private:
     void Guard(const std::function<void()>& handler);
 
     void FormShow();
+    RuntimeFolders CurrentFolders() const;
+    void SetRuntimeFolders(const RuntimeFolders& folders);
+    // Shows the settings dialog and applies how it ended: the folders it leaves, the edition
+    // pair, the profile list; or ends or restarts Morvane.
+    void RunSettingsDialog();
     void SelectLoadedProfileAgain();
     std::string LoadedProfileKey(const std::string& profile) const;
     std::string ProfileNameAt(int index) const;

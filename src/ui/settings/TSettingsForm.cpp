@@ -2,14 +2,13 @@
 
 #include "core/app/GameLocator.h"
 #include "core/platform/FileSystem.h"
-#include "core/settings/IniFile.h"
+#include "core/settings/MorvaneSettings.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/FolderDialog.h"
 #include "ui/app/LanguageText.h"
 #include "ui/app/MessageBox.h"
-#include "ui/app/TMainForm.h"
+#include "ui/app/QtText.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,13 +23,17 @@ namespace morvane {
 
 namespace {
 
-std::string ToUtf8(const QString& text) {
-    return text.toStdString();
+constexpr char kGameFolderMessage[] = "GamePathMessage";
+constexpr char kProfilesFolderMessage[] = "ProfilesPathMessage";
+
+bool IsGameFolder(const std::string& folder) {
+    return HoldsGameExecutable(PathFromUtf8(folder));
 }
 
 } // namespace
 
-TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), m_mainForm(mainForm) {
+TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std::filesystem::path languageFile)
+    : QDialog(parent), m_iniPath(std::move(iniPath)), m_languageFile(std::move(languageFile)) {
     setObjectName(QStringLiteral("SettingsForm"));
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -40,36 +43,47 @@ TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), m_mainFo
     layout->setHorizontalSpacing(6);
     layout->setVerticalSpacing(3);
 
-    auto addFolderRow = [this, layout](int row, QLabel*& label, const char* labelName, QLineEdit*& edit,
-                                       const char* editName, QToolButton*& button, const char* buttonName) {
-        label = new QLabel(this);
-        label->setObjectName(QLatin1String(labelName));
-        edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(editName));
-        edit->setMinimumWidth(417);
-        label->setBuddy(edit);
-        button = new QToolButton(this);
-        button->setObjectName(QLatin1String(buttonName));
-        button->setText(QStringLiteral("..."));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setMinimumWidth(28);
-        layout->addWidget(label, row, 0, 1, 3);
-        layout->addWidget(edit, row + 1, 0, 1, 2);
-        layout->addWidget(button, row + 1, 2);
-        layout->setRowMinimumHeight(row, 18);
+    auto addFolderRow = [this, layout](int line, FolderRow& row, const char* labelName, const char* editName,
+                                       const char* browseName) {
+        row.label = new QLabel(this);
+        row.label->setObjectName(QLatin1String(labelName));
+        row.edit = new QLineEdit(this);
+        row.edit->setObjectName(QLatin1String(editName));
+        row.edit->setMinimumWidth(417);
+        row.label->setBuddy(row.edit);
+        row.browse = new QToolButton(this);
+        row.browse->setObjectName(QLatin1String(browseName));
+        row.browse->setText(QStringLiteral("..."));
+        row.browse->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        row.browse->setMinimumWidth(28);
+        layout->addWidget(row.label, line, 0, 1, 3);
+        layout->addWidget(row.edit, line + 1, 0, 1, 2);
+        layout->addWidget(row.browse, line + 1, 2);
+        layout->setRowMinimumHeight(line, 18);
+        connect(row.browse, &QToolButton::clicked, this,
+                [this, &row] { RunGuarded(this, [&] { BrowseFolder(row); }); });
     };
-    addFolderRow(0, m_label1, "Label1", m_edit1, "Edit1", m_speedButton1, "SpeedButton1");
-    addFolderRow(2, m_label2, "Label2", m_edit2, "Edit2", m_speedButton2, "SpeedButton2");
-    addFolderRow(4, m_label4, "Label4", m_edit3, "Edit3", m_speedButton3, "SpeedButton3");
+    m_gamePath = {.folder = &RuntimeFolders::gamePath, .accepts = IsGameFolder, .messageSection = kGameFolderMessage};
+    m_profilesPath = {
+        .folder = &RuntimeFolders::profilesPath, .accepts = IsExistingFolder, .messageSection = kProfilesFolderMessage};
+    m_addonProfilesPath = {.folder = &RuntimeFolders::profilesHOFPath,
+                           .accepts = IsExistingFolder,
+                           .messageSection = kProfilesFolderMessage};
+    addFolderRow(0, m_gamePath, settings_form::kGamePathLabel, settings_form::kGamePathEdit,
+                 settings_form::kBrowseGamePath);
+    addFolderRow(2, m_profilesPath, settings_form::kProfilesPathLabel, settings_form::kProfilesPathEdit,
+                 settings_form::kBrowseProfilesPath);
+    addFolderRow(4, m_addonProfilesPath, settings_form::kAddonProfilesPathLabel, settings_form::kAddonProfilesPathEdit,
+                 settings_form::kBrowseAddonProfilesPath);
     layout->setRowMinimumHeight(6, 8);
 
     auto* options = new QVBoxLayout;
     options->setSpacing(6);
     m_showSplashScreen = new QCheckBox(this);
-    m_showSplashScreen->setObjectName(QStringLiteral("CheckBox_ShowSplashScreen"));
+    m_showSplashScreen->setObjectName(QLatin1String(settings_form::kShowSplashScreen));
     m_showSplashScreen->setChecked(true);
     m_backup = new QCheckBox(this);
-    m_backup->setObjectName(QStringLiteral("CheckBox_Backup"));
+    m_backup->setObjectName(QLatin1String(settings_form::kBackup));
     m_backup->setChecked(true);
     options->addWidget(m_showSplashScreen);
     options->addWidget(m_backup);
@@ -77,14 +91,14 @@ TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), m_mainFo
 
     auto* language = new QVBoxLayout;
     language->setSpacing(3);
-    m_label3 = new QLabel(this);
-    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_languageLabel = new QLabel(this);
+    m_languageLabel->setObjectName(QLatin1String(settings_form::kLanguageLabel));
     m_languages = new QComboBox(this);
-    m_languages->setObjectName(QStringLiteral("ComboBox1"));
+    m_languages->setObjectName(QLatin1String(settings_form::kLanguageList));
     m_languages->setEditable(false);
     m_languages->setMinimumWidth(145);
-    m_label3->setBuddy(m_languages);
-    language->addWidget(m_label3);
+    m_languageLabel->setBuddy(m_languages);
+    language->addWidget(m_languageLabel);
     language->addWidget(m_languages);
     layout->addLayout(language, 7, 1, 1, 2, Qt::AlignTop | Qt::AlignRight);
 
@@ -96,23 +110,20 @@ TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), m_mainFo
     layout->addWidget(bevel, 8, 0, 1, 3);
 
     auto* buttons = new QHBoxLayout;
-    m_button1 = new QPushButton(this);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setDefault(true);
-    m_button1->setMinimumWidth(75);
-    m_button2 = new QPushButton(this);
-    m_button2->setObjectName(QStringLiteral("Button2"));
-    m_button2->setMinimumWidth(75);
-    buttons->addWidget(m_button1);
+    m_okButton = new QPushButton(this);
+    m_okButton->setObjectName(QLatin1String(settings_form::kOkButton));
+    m_okButton->setDefault(true);
+    m_okButton->setMinimumWidth(75);
+    m_cancelButton = new QPushButton(this);
+    m_cancelButton->setObjectName(QLatin1String(settings_form::kCancelButton));
+    m_cancelButton->setMinimumWidth(75);
+    buttons->addWidget(m_okButton);
     buttons->addStretch(1);
-    buttons->addWidget(m_button2);
+    buttons->addWidget(m_cancelButton);
     layout->addLayout(buttons, 9, 0, 1, 3);
 
-    connect(m_speedButton1, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { SpeedButton1Click(); }); });
-    connect(m_speedButton2, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { SpeedButton2Click(); }); });
-    connect(m_speedButton3, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { SpeedButton3Click(); }); });
-    connect(m_button1, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button1Click(); }); });
-    connect(m_button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
+    connect(m_okButton, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Accept(); }); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Cancel(); }); });
 
     FormCreate();
     layout->activate();
@@ -120,38 +131,39 @@ TSettingsForm::TSettingsForm(TMainForm& mainForm) : QDialog(&mainForm), m_mainFo
 }
 
 void TSettingsForm::FormCreate() {
-    const auto& file = m_mainForm.State().LanguageFile;
+    const auto& file = m_languageFile;
     setWindowTitle(LanguageText(file, "Settings", "Caption", QStringLiteral("Настройка...")));
-    m_label1->setText(LanguageText(file, "SettingsWindow", "GamePath", QStringLiteral("Путь до игры:")));
-    m_label2->setText(
+    m_gamePath.label->setText(LanguageText(file, "SettingsWindow", "GamePath", QStringLiteral("Путь до игры:")));
+    m_profilesPath.label->setText(
         LanguageText(file, "SettingsWindow", "ProfilesPath", QStringLiteral("Путь до профилей оригинальной игры:")));
-    m_label4->setText(
+    m_addonProfilesPath.label->setText(
         LanguageText(file, "SettingsWindow", "ProfilesHOFPath", QStringLiteral("Путь до профилей Владык Севера:")));
     m_showSplashScreen->setText(LanguageText(file, "SettingsWindow", "SplashScreen",
                                              QStringLiteral("Открывать окно заставки при старте программы")));
     m_backup->setText(LanguageText(file, "SettingsWindow", "Backup", QStringLiteral("Делать резервные копии файлов")));
-    m_label3->setText(LanguageText(file, "SettingsWindow", "Language", QStringLiteral("Язык:")));
-    m_button1->setText(LanguageText(file, "Buttons", "OK", QStringLiteral("OK")));
-    m_button2->setText(LanguageText(file, "Buttons", "Cancel", QStringLiteral("Отмена")));
+    m_languageLabel->setText(LanguageText(file, "SettingsWindow", "Language", QStringLiteral("Язык:")));
+    m_okButton->setText(LanguageText(file, "Buttons", "OK", QStringLiteral("OK")));
+    m_cancelButton->setText(LanguageText(file, "Buttons", "Cancel", QStringLiteral("Отмена")));
 }
 
-void TSettingsForm::FormShow() {
-    const auto& ini = m_mainForm.State().IniPath;
-    m_edit1->setText(QString::fromStdString(IniReadString(ini, "Main", "GamePath", "")));
-    m_edit2->setText(QString::fromStdString(IniReadString(ini, "Main", "ProfilesPath", "")));
-    m_edit3->setText(QString::fromStdString(IniReadString(ini, "Main", "ProfilesHOFPath", "")));
-    m_showSplashScreen->setChecked(IniReadBool(ini, "Main", "ShowSplashScreen", true));
-    m_backup->setChecked(IniReadBool(ini, "Main", "Backup", true));
+void TSettingsForm::FormShow(const QStringList& languageNames) {
+    m_gamePath.edit->setText(ToQString(ReadSetting(m_iniPath, settings::kGamePath)));
+    m_profilesPath.edit->setText(ToQString(ReadSetting(m_iniPath, settings::kProfilesPath)));
+    m_addonProfilesPath.edit->setText(ToQString(ReadSetting(m_iniPath, settings::kProfilesHOFPath)));
+    m_showSplashScreen->setChecked(ReadSetting(m_iniPath, settings::kShowSplashScreen));
+    m_backup->setChecked(ReadSetting(m_iniPath, settings::kBackup));
     m_languages->clear();
-    m_languages->addItems(m_mainForm.LanguageNames());
-    const QString stored = QString::fromStdString(IniReadString(ini, "Main", "Language", "English"));
+    m_languages->addItems(languageNames);
+    const QString stored = ToQString(ReadSetting(m_iniPath, settings::kLanguage));
     m_languages->setCurrentIndex(m_languages->findText(stored, Qt::MatchFixedString));
 }
 
-int TSettingsForm::exec() {
+SettingsDialogOutcome TSettingsForm::Run(const RuntimeFolders& folders, const QStringList& languageNames) {
     m_skipCloseCheck = false;
-    RunGuarded(this, [this] { FormShow(); });
-    return QDialog::exec();
+    m_outcome = {SettingsDialogOutcome::Ending::Closed, folders};
+    RunGuarded(this, [&] { FormShow(languageNames); });
+    exec();
+    return m_outcome;
 }
 
 void TSettingsForm::done(int result) {
@@ -163,113 +175,75 @@ void TSettingsForm::done(int result) {
         QDialog::done(result);
 }
 
-void TSettingsForm::CloseWithoutCheck() {
+void TSettingsForm::CloseWithoutCheck(SettingsDialogOutcome::Ending ending) {
+    m_outcome.ending = ending;
     m_skipCloseCheck = true;
     QDialog::done(QDialog::Rejected);
 }
 
 void TSettingsForm::ShowMessage(const char* section) {
-    MessageBox::ShowError(
-        this, LanguageText(m_mainForm.State().LanguageFile, section, "Text",
-                           QString::fromUtf8(std::string(section) == "GamePathMessage" ? "Не найдена папка игры"
-                                                                                       : "Не найдена папка профилей")));
+    const bool gameFolder = std::string_view(section) == kGameFolderMessage;
+    MessageBox::ShowError(this, LanguageText(m_languageFile, section, "Text",
+                                             gameFolder ? QStringLiteral("Не найдена папка игры")
+                                                        : QStringLiteral("Не найдена папка профилей")));
 }
 
-void TSettingsForm::SpeedButton1Click() {
-    const QString folder = FolderDialog::GetExistingFolder(this, m_label1->text());
+void TSettingsForm::BrowseFolder(const FolderRow& row) {
+    const QString folder = FolderDialog::GetExistingFolder(this, row.label->text());
     if (folder.isEmpty())
         return;
-    if (HoldsGameExecutable(PathFromUtf8(ToUtf8(folder)))) {
-        m_mainForm.State().GamePath = ToUtf8(folder);
-        m_edit1->setText(folder);
-    } else {
-        ShowMessage("GamePathMessage");
-    }
-}
-
-void TSettingsForm::SpeedButton2Click() {
-    const QString folder = FolderDialog::GetExistingFolder(this, m_label2->text());
-    if (folder.isEmpty())
+    if (!row.accepts(ToUtf8(folder))) {
+        ShowMessage(row.messageSection);
         return;
-    if (IsExistingFolder(ToUtf8(folder))) {
-        m_edit2->setText(folder);
-        m_mainForm.State().ProfilesPath = ToUtf8(folder);
-    } else {
-        ShowMessage("ProfilesPathMessage");
     }
+    m_outcome.folders.*row.folder = ToUtf8(folder);
+    row.edit->setText(folder);
 }
 
-void TSettingsForm::SpeedButton3Click() {
-    const QString folder = FolderDialog::GetExistingFolder(this, m_label4->text());
-    if (folder.isEmpty())
-        return;
-    if (IsExistingFolder(ToUtf8(folder))) {
-        m_edit3->setText(folder);
-        m_mainForm.State().ProfilesHOFPath = ToUtf8(folder);
-    } else {
-        ShowMessage("ProfilesPathMessage");
-    }
-}
-
-void TSettingsForm::Button1Click() {
-    AppState& state = m_mainForm.State();
-    state.GamePath = ToUtf8(m_edit1->text());
-    state.ProfilesPath = ToUtf8(m_edit2->text());
-    state.ProfilesHOFPath = ToUtf8(m_edit3->text());
-    const auto& ini = state.IniPath;
-    IniWriteString(ini, "Main", "GamePath", state.GamePath);
-    IniWriteString(ini, "Main", "ProfilesPath", state.ProfilesPath);
-    IniWriteString(ini, "Main", "ProfilesHOFPath", state.ProfilesHOFPath);
-    IniWriteBool(ini, "Main", "ShowSplashScreen", m_showSplashScreen->isChecked());
-    IniWriteBool(ini, "Main", "Backup", m_backup->isChecked());
+void TSettingsForm::Accept() {
+    RuntimeFolders& folders = m_outcome.folders;
+    folders.gamePath = ToUtf8(m_gamePath.edit->text());
+    folders.profilesPath = ToUtf8(m_profilesPath.edit->text());
+    folders.profilesHOFPath = ToUtf8(m_addonProfilesPath.edit->text());
+    WriteSetting(m_iniPath, settings::kGamePath, folders.gamePath);
+    WriteSetting(m_iniPath, settings::kProfilesPath, folders.profilesPath);
+    WriteSetting(m_iniPath, settings::kProfilesHOFPath, folders.profilesHOFPath);
+    WriteSetting(m_iniPath, settings::kShowSplashScreen, m_showSplashScreen->isChecked());
+    WriteSetting(m_iniPath, settings::kBackup, m_backup->isChecked());
 
     // With no language selected the language stays as it is.
     if (m_languages->currentIndex() >= 0) {
         const std::string chosen = ToUtf8(m_languages->currentText());
-        if (chosen != IniReadString(ini, "Main", "Language", "English")) {
-            IniWriteString(ini, "Main", "Language", chosen);
-            CloseWithoutCheck();
-            m_mainForm.RequestRestart();
+        if (chosen != ReadSetting(m_iniPath, settings::kLanguage)) {
+            WriteSetting(m_iniPath, settings::kLanguage, chosen);
+            CloseWithoutCheck(SettingsDialogOutcome::Ending::RestartProgram);
             return;
         }
     }
     accept();
 }
 
-void TSettingsForm::Button2Click() {
-    const AppState& state = m_mainForm.State();
-    if (!IsExistingFolder(state.GamePath) || !IsExistingFolder(state.ProfilesPath)) {
-        CloseWithoutCheck();
-        m_mainForm.RequestQuit();
+void TSettingsForm::Cancel() {
+    const RuntimeFolders& folders = m_outcome.folders;
+    if (!IsExistingFolder(folders.gamePath) || !IsExistingFolder(folders.profilesPath)) {
+        CloseWithoutCheck(SettingsDialogOutcome::Ending::QuitProgram);
         return;
     }
     reject();
 }
 
 bool TSettingsForm::FormCloseQuery() {
-    AppState& state = m_mainForm.State();
-    if (!IsExistingFolder(state.GamePath)) {
-        ShowMessage("GamePathMessage");
+    switch (CheckSettingsFolders(m_outcome.folders)) {
+    case FolderProblem::GameFolder:
+        ShowMessage(kGameFolderMessage);
         return false;
-    }
-    if (!IsExistingFolder(state.ProfilesPath)) {
-        ShowMessage("ProfilesPathMessage");
+    case FolderProblem::ProfilesFolder:
+        ShowMessage(kProfilesFolderMessage);
         return false;
+    case FolderProblem::None:
+        break;
     }
-    if (!state.ProfilesHOFPath.empty() && !IsExistingFolder(state.ProfilesHOFPath)) {
-        ShowMessage("ProfilesPathMessage");
-        return false;
-    }
-    QAction* addon = m_mainForm.Action(QStringLiteral("Action_Heroes_HoF"));
-    if (!state.ProfilesHOFPath.empty()) {
-        addon->setEnabled(true);
-    } else {
-        addon->setEnabled(false);
-        m_mainForm.Action(QStringLiteral("Action_Heroes"))->setChecked(true);
-    }
-    if (addon->isChecked() && IsExistingFolder(state.ProfilesHOFPath))
-        state.ProfilesPath = state.ProfilesHOFPath;
-    m_mainForm.FindProfiles(state.ProfilesPath);
+    m_outcome.ending = SettingsDialogOutcome::Ending::Closed;
     return true;
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/app/StartupFolders.h"
+
 #include <QDialog>
+#include <QStringList>
+
+#include <filesystem>
 
 class QCheckBox;
 class QComboBox;
@@ -11,51 +16,85 @@ class QToolButton;
 
 namespace morvane {
 
-class TMainForm;
+// Object names of the settings dialog's widgets: what tests and the language file's sections
+// know them by.
+namespace settings_form {
+inline constexpr char kGamePathLabel[] = "Label1";
+inline constexpr char kGamePathEdit[] = "Edit1";
+inline constexpr char kBrowseGamePath[] = "SpeedButton1";
+inline constexpr char kProfilesPathLabel[] = "Label2";
+inline constexpr char kProfilesPathEdit[] = "Edit2";
+inline constexpr char kBrowseProfilesPath[] = "SpeedButton2";
+inline constexpr char kAddonProfilesPathLabel[] = "Label4";
+inline constexpr char kAddonProfilesPathEdit[] = "Edit3";
+inline constexpr char kBrowseAddonProfilesPath[] = "SpeedButton3";
+inline constexpr char kShowSplashScreen[] = "CheckBox_ShowSplashScreen";
+inline constexpr char kBackup[] = "CheckBox_Backup";
+inline constexpr char kLanguageLabel[] = "Label3";
+inline constexpr char kLanguageList[] = "ComboBox1";
+inline constexpr char kOkButton[] = "Button1";
+inline constexpr char kCancelButton[] = "Button2";
+} // namespace settings_form
+
+// How a showing of the settings dialog ended, and the folders it leaves for the run.
+struct SettingsDialogOutcome {
+    enum class Ending {
+        Closed,         // OK or Cancel with usable folders: apply `folders` and list the profiles
+        QuitProgram,    // Cancel without a usable game or profiles folder
+        RestartProgram, // OK with another language, already stored
+    };
+    Ending ending = Ending::Closed;
+    RuntimeFolders folders;
+};
 
 // Morvane's own settings: the game folder, the two profiles folders, the splash, backups and
-// the language. Its close check keeps unusable folders out: the dialog does not close until
-// the game folder and the profiles folder in use exist, and Cancel while they do not ends the
-// program.
+// the language. OK stores them in the settings file. The dialog works on a copy of the folders
+// in use: a folder chosen with a browse button counts at once, even if the dialog is then
+// cancelled. It does not close until the game folder and the profiles folder in use exist.
 class TSettingsForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TSettingsForm(TMainForm& mainForm);
+    TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std::filesystem::path languageFile);
 
-    // Refills every field from the settings file; runs before each showing.
-    void FormShow();
-    int exec() override;
+    // Shows the dialog modally, filled from the settings file, and returns how it ended.
+    SettingsDialogOutcome Run(const RuntimeFolders& folders, const QStringList& languageNames);
     void done(int result) override;
 
 private:
-    void FormCreate();
-    bool FormCloseQuery();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void Button1Click();
-    void Button2Click();
-    void ShowMessage(const char* section);
-    void CloseWithoutCheck();
+    // One folder row: its label, its text, its browse button, which run-time folder it sets, the
+    // test a browsed folder must pass and the message when it does not.
+    struct FolderRow {
+        QLabel* label = nullptr;
+        QLineEdit* edit = nullptr;
+        QToolButton* browse = nullptr;
+        std::string RuntimeFolders::*folder = nullptr;
+        bool (*accepts)(const std::string& folder) = nullptr;
+        const char* messageSection = nullptr;
+    };
 
-    TMainForm& m_mainForm;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLineEdit* m_edit1 = nullptr;
-    QLineEdit* m_edit2 = nullptr;
-    QLineEdit* m_edit3 = nullptr;
-    QToolButton* m_speedButton1 = nullptr;
-    QToolButton* m_speedButton2 = nullptr;
-    QToolButton* m_speedButton3 = nullptr;
+    void FormCreate();
+    void FormShow(const QStringList& languageNames);
+    bool FormCloseQuery();
+    void BrowseFolder(const FolderRow& row);
+    void Accept();
+    void Cancel();
+    void ShowMessage(const char* section);
+    void CloseWithoutCheck(SettingsDialogOutcome::Ending ending);
+
+    std::filesystem::path m_iniPath;
+    std::filesystem::path m_languageFile;
+    FolderRow m_gamePath;
+    FolderRow m_profilesPath;
+    FolderRow m_addonProfilesPath;
     QCheckBox* m_showSplashScreen = nullptr;
     QCheckBox* m_backup = nullptr;
+    QLabel* m_languageLabel = nullptr;
     QComboBox* m_languages = nullptr;
-    QPushButton* m_button1 = nullptr;
-    QPushButton* m_button2 = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     bool m_skipCloseCheck = false;
+    SettingsDialogOutcome m_outcome;
 };
 
 } // namespace morvane
