@@ -413,6 +413,15 @@ bool CopyFileAtomically(const fs::path& source, const fs::path& target, bool rep
     const auto bytes = ReadRegularFile(source, error, mode);
     if (!bytes)
         return false;
+    // Every profile load copies its autoexec file for the game; most times the copy is current.
+    // Only a copy that could be written counts as done without writing.
+    const fs::path written = ResolveWriteTarget(target, ec);
+    if (replaceExisting && !ec && IsWritable(written) && IsWritable(written.parent_path())) {
+        std::error_code unread;
+        const auto existing = ReadWholeFile(target, unread);
+        if (existing && *existing == *bytes)
+            return true;
+    }
     // Owner read and write stay, so Morvane can replace the copy later (the game's autoexec).
     return !WriteAtomically(target, *bytes, (static_cast<unsigned>(mode) & 0777u) | 0600u);
 }

@@ -42,7 +42,8 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, const std
 // source's permissions (less the umask, and always readable and writable by its owner), so a
 // backup is never more open than its original. Returns false, changing nothing, when the source
 // cannot be read or the target cannot be written. With `replaceExisting` false an existing
-// target is left as it is and the result is false.
+// target is left as it is and the result is false. A target that already holds the source's
+// bytes is not written again.
 bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target, bool replaceExisting);
 
 // Resolves a path the way Windows would, ignoring letter case: each part that does not exist

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/platform/FileSystem.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -88,33 +89,145 @@ std::size_t FindCommentFrom(std::string_view line, std::size_t from) {
 
 } // namespace
 
+namespace {
+
+// The first word of a line's content (up to a blank or tab) and, after blanks, the second word
+// (up to a blank, a tab or "="). Comment and blank lines have none.
+struct LineWords {
+    std::string_view first;
+    std::string_view second;
+    bool any = false;
+};
+
+LineWords WordsOf(std::string_view line) {
+    LineWords words;
+    std::size_t position = SkipBlanks(line, 0);
+    if (position == line.size() || line.substr(position).starts_with("//"))
+        return words;
+    std::size_t end = position;
+    while (end < line.size() && !IsBlank(line[end]))
+        ++end;
+    words.first = line.substr(position, end - position);
+    words.any = true;
+    position = SkipBlanks(line, end);
+    end = position;
+    while (end < line.size() && !IsBlank(line[end]) && line[end] != '=')
+        ++end;
+    words.second = line.substr(position, end - position);
+    return words;
+}
+
+// FNV-1a; 0 stays free to mean "no words".
+std::uint64_t HashWords(std::string_view first, std::string_view second, bool both) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](unsigned char c) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    };
+    for (const char c : first)
+        add(static_cast<unsigned char>(c));
+    if (both) {
+        add(0xFF); // a byte no word boundary rule produces between the two words
+        for (const char c : second)
+            add(static_cast<unsigned char>(c));
+    }
+    return hash == 0 ? 1 : hash;
+}
+
+} // namespace
+
+void ConfigDocument::IndexLine(std::size_t index) const {
+    const LineWords words = WordsOf(m_lines[index]);
+    m_index.firstWord[index] = words.any ? HashWords(words.first, {}, false) : 0;
+    m_index.firstTwoWords[index] = words.any ? HashWords(words.first, words.second, true) : 0;
+}
+
+const ConfigDocument::LineIndex& ConfigDocument::Index() const {
+    if (!m_index.valid) {
+        m_index.firstWord.assign(m_lines.size(), 0);
+        m_index.firstTwoWords.assign(m_lines.size(), 0);
+        for (std::size_t i = 0; i < m_lines.size(); ++i)
+            IndexLine(i);
+        m_index.valid = true;
+    }
+    return m_index;
+}
+
 void ConfigDocument::Replace(std::size_t index, std::string text) {
     m_lines.at(index) = std::move(text);
+    if (m_index.valid)
+        IndexLine(index);
 }
 
 void ConfigDocument::Append(std::string text) {
     m_lines.push_back(std::move(text));
+    if (m_index.valid) {
+        m_index.firstWord.push_back(0);
+        m_index.firstTwoWords.push_back(0);
+        IndexLine(m_lines.size() - 1);
+    }
 }
 
 void ConfigDocument::Insert(std::size_t index, std::string text) {
     if (index > m_lines.size())
         throw std::out_of_range("ConfigDocument::Insert: index beyond the end");
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), std::move(text));
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    m_lines.insert(m_lines.begin() + at, std::move(text));
+    if (m_index.valid) {
+        m_index.firstWord.insert(m_index.firstWord.begin() + at, 0);
+        m_index.firstTwoWords.insert(m_index.firstTwoWords.begin() + at, 0);
+        IndexLine(index);
+    }
 }
 
 void ConfigDocument::Delete(std::size_t index) {
     if (index >= m_lines.size())
         throw std::out_of_range("ConfigDocument::Delete: no such line");
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(index));
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    m_lines.erase(m_lines.begin() + at);
+    if (m_index.valid) {
+        m_index.firstWord.erase(m_index.firstWord.begin() + at);
+        m_index.firstTwoWords.erase(m_index.firstTwoWords.begin() + at);
+    }
+}
+
+void ConfigDocument::Clear() {
+    m_lines.clear();
+    m_index = {};
 }
 
 void ConfigDocument::AppendAll(const ConfigDocument& other) {
     if (&other == this) {
         const std::vector<std::string> copy = m_lines;
         m_lines.insert(m_lines.end(), copy.begin(), copy.end());
-        return;
+    } else {
+        m_lines.insert(m_lines.end(), other.m_lines.begin(), other.m_lines.end());
     }
-    m_lines.insert(m_lines.end(), other.m_lines.begin(), other.m_lines.end());
+    m_index.valid = false;
+}
+
+std::size_t ConfigDocument::FindLine(std::string_view name, std::string_view kind) const {
+    if (name.empty())
+        return m_lines.size();
+    const auto hasSeparator = [](std::string_view text) {
+        return text.find_first_of(" \t=") != std::string_view::npos;
+    };
+    if (!kind.empty() && (hasSeparator(name) || hasSeparator(kind))) {
+        // The index splits words at blanks and "=": such names are matched line by line.
+        for (std::size_t i = 0; i < m_lines.size(); ++i)
+            if (MatchParamLine(m_lines[i], name, kind))
+                return i;
+        return m_lines.size();
+    }
+    const LineIndex& index = Index();
+    // A command's name may hold blanks ("change_tb_fade 0"): its first word finds the candidates.
+    const std::vector<std::uint64_t>& hashes = kind.empty() ? index.firstWord : index.firstTwoWords;
+    const std::uint64_t wanted =
+        kind.empty() ? HashWords(name.substr(0, name.find_first_of(" \t")), {}, false) : HashWords(kind, name, true);
+    for (std::size_t i = 0; i < hashes.size(); ++i)
+        if (hashes[i] == wanted && MatchParamLine(m_lines[i], name, kind))
+            return i;
+    return m_lines.size();
 }
 
 void ConfigDocument::SetText(std::string_view bytes) {
@@ -134,6 +247,7 @@ void ConfigDocument::SetText(std::string_view bytes) {
     if (start < bytes.size())
         lines.emplace_back(bytes.substr(start));
     m_lines = std::move(lines);
+    m_index = {};
 }
 
 std::string ConfigDocument::Text() const {
@@ -166,11 +280,7 @@ std::size_t FindLineComment(std::string_view text) {
 }
 
 std::size_t FindParamLine(const ConfigDocument& document, std::string_view name, std::string_view kind) {
-    const auto& lines = document.Lines();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (MatchParamLine(lines[i], name, kind))
-            return i;
-    return lines.size();
+    return document.FindLine(name, kind);
 }
 
 std::string GetParam(const ConfigDocument& document, std::string_view name, std::string_view kind,
@@ -196,9 +306,9 @@ void SetParam(ConfigDocument& document, std::string_view name, std::string_view 
 void SetAutoexecParam(ConfigDocument& autoexec, std::string_view name, std::string_view value, std::string_view kind,
                       bool mainMenu) {
     // The trailer must be the document's only "mainmenu" line, and its last.
-    for (std::size_t i = autoexec.Count(); i-- > 0;)
-        if (MatchParamLine(autoexec.Line(i), kTrailerName, {}))
-            autoexec.Delete(i);
+    for (std::size_t i = autoexec.FindLine(kTrailerName, {}); i < autoexec.Count();
+         i = autoexec.FindLine(kTrailerName, {}))
+        autoexec.Delete(i);
 
     const std::size_t index = FindParamLine(autoexec, name, kind);
     ReplaceOrAppend(autoexec, index, kind.empty() ? CommandLine(name, value) : VariableLine(name, value));

@@ -22,7 +22,7 @@ public:
     void Append(std::string text);
     void Insert(std::size_t index, std::string text);
     void Delete(std::size_t index);
-    void Clear() { m_lines.clear(); }
+    void Clear();
     void AppendAll(const ConfigDocument& other);
 
     // Splits bytes into lines at CR LF, LF or CR; a break after the last line adds no line.
@@ -36,10 +36,29 @@ public:
     // Writes Text() atomically. Throws MorvaneError "Cannot create file "<path>". <reason>".
     void SaveToFile(const std::filesystem::path& path) const;
 
-    bool operator==(const ConfigDocument&) const = default;
+    // Index of the first line that is NAME's line of the given kind (see FindParamLine), or
+    // Count(). Answered from an index of the lines by their first words, so a profile with many
+    // lines is not scanned from the top for every option.
+    std::size_t FindLine(std::string_view name, std::string_view kind) const;
+
+    bool operator==(const ConfigDocument& other) const { return m_lines == other.m_lines; }
 
 private:
+    // Per line, a hash of its first word and of its first two words (0 for a comment or blank
+    // line), parallel to the lines and kept right by every edit. A look-up compares hashes and
+    // checks only the lines whose words match, so a long profile is not parsed again for every
+    // option. Built on the first look-up after the lines were replaced wholesale.
+    struct LineIndex {
+        std::vector<std::uint64_t> firstWord;
+        std::vector<std::uint64_t> firstTwoWords;
+        bool valid = false;
+    };
+
+    void IndexLine(std::size_t index) const;
+    const LineIndex& Index() const;
+
     std::vector<std::string> m_lines;
+    mutable LineIndex m_index;
 };
 
 // Line primitives. A line matches NAME only when it is that variable's or command's line:

@@ -96,6 +96,9 @@ void IniWriteString(const fs::path& file, const std::string& section, const std:
     std::string updated(StartsWithUtf8Bom(original) ? kUtf8Bom : std::string_view());
     updated += SetIniValue(DecodeSettingsText(original), section, key, value);
 
+    // A file that already says this stays untouched: no rewrite, no sync, at start-up and exit.
+    if (bytes && updated == *bytes)
+        return;
     if (const std::error_code written = WriteFileAtomically(file, updated))
         ThrowUnableToWrite(file, written);
 }

@@ -9,11 +9,10 @@ namespace morvane {
 // the file, does one read or one write and closes it again, so nothing is cached.
 // Texts are UTF-8 in memory. Reading accepts UTF-8 (a BOM is skipped) or, when the file is not
 // valid UTF-8, Windows-1251; writing stores UTF-8.
-// Writes replace the file atomically and throw MorvaneError "Unable to write to <path>" when the
-// folder or the file refuses (with ". It is not a regular file." added when a FIFO, device or
-// socket stands there; a read of one gives the default at once). A section, key or value that is
-// not valid UTF-8 is refused with "Cannot store "<text>" in <path>: it is not valid UTF-8 text.",
-// writing nothing.
+// A write that would leave the file as it is writes nothing. Writes replace the file atomically and throw MorvaneError
+// "Unable to write to <path>" when the folder or the file refuses (with ". It is not a regular file." added when a
+// FIFO, device or socket stands there; a read of one gives the default at once). A section, key or value that is not
+// valid UTF-8 is refused with "Cannot store "<text>" in <path>: it is not valid UTF-8 text.", writing nothing.
 
 std::string IniReadString(const std::filesystem::path& file, const std::string& section, const std::string& key,
                           const std::string& defaultValue);
