@@ -1,6 +1,7 @@
 #include "ui/app/Icons.h"
 
 #include <QDir>
+#include <QHash>
 
 // The icons live in a static library, whose resources must be registered by hand.
 static void RegisterMorvaneResources() {
@@ -19,10 +20,23 @@ void EnsureResources() {
     (void)registered;
 }
 
-QString FindIconFile(const QString& folder, int index) {
-    const QString prefix = QStringLiteral("%1-").arg(index, 2, 10, QLatin1Char('0'));
-    const QStringList files = QDir(folder).entryList({prefix + QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-    return files.isEmpty() ? QString() : folder + QLatin1Char('/') + files.first();
+// The icon files of one size, by their index ("07-settings.png" is icon 7), listed once per run:
+// the window asks for every action's icon while it is built.
+const QHash<int, QString>& IconFiles(int size) {
+    static const auto list = [](int pixels) {
+        QHash<int, QString> files;
+        const QString folder = QStringLiteral(":/icons/%1").arg(pixels);
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+            bool isNumber = false;
+            const int index = name.section(QLatin1Char('-'), 0, 0).toInt(&isNumber);
+            if (isNumber && !files.contains(index))
+                files.insert(index, folder + QLatin1Char('/') + name);
+        }
+        return files;
+    };
+    static const QHash<int, QString> small = list(16);
+    static const QHash<int, QString> large = list(32);
+    return size == 16 ? small : large;
 }
 
 } // namespace
@@ -32,10 +46,11 @@ QIcon MorvaneIcon(int index) {
     QIcon icon;
     if (index < 0)
         return icon;
-    for (const char* folder : {":/icons/16", ":/icons/32"}) {
-        const QString file = FindIconFile(QString::fromLatin1(folder), index);
+    // With its size given, a file is decoded only when that size is drawn.
+    for (const int size : {16, 32}) {
+        const QString file = IconFiles(size).value(index);
         if (!file.isEmpty())
-            icon.addFile(file);
+            icon.addFile(file, QSize(size, size));
     }
     return icon;
 }
@@ -43,8 +58,10 @@ QIcon MorvaneIcon(int index) {
 QIcon ApplicationIcon() {
     EnsureResources();
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/morvane-%1.png").arg(size));
+    // Window icons; the desktop entry's icon carries the large sizes. Each size given here is
+    // decoded when the window is shown.
+    for (int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/morvane-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 
