@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         (void)IsValidUtf8(bytes);
         (void)Windows1251ToUtf8(bytes);
+        for (const bool bigEndian : {false, true})
+            fuzz::Check(IsValidUtf8(Utf16ToUtf8(bytes, bigEndian)), "UTF-16 converts to valid UTF-8");
         const std::string text = DecodeSettingsText(bytes);
         fuzz::Check(IsValidUtf8(text), "decoded settings text is valid UTF-8");
 

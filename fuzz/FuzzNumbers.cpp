@@ -18,6 +18,9 @@ using namespace morvane;
 
 namespace {
 
+// Both GCC and clang have it; __extension__ keeps -Wpedantic quiet about it.
+__extension__ typedef unsigned __int128 Wide;
+
 // TryParseInteger written the slow way: digits gathered into a 128-bit value that stops growing
 // once it is beyond every int64, so it cannot be fooled by wrap-around.
 std::optional<std::int64_t> ReferenceInteger(std::string_view text) {
@@ -39,8 +42,8 @@ std::optional<std::int64_t> ReferenceInteger(std::string_view text) {
     }
     if (i >= text.size())
         return std::nullopt;
-    constexpr unsigned __int128 kBeyond = static_cast<unsigned __int128>(1) << 64;
-    unsigned __int128 value = 0;
+    constexpr Wide kBeyond = static_cast<Wide>(1) << 64;
+    Wide value = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         unsigned digit = 99;
@@ -55,7 +58,7 @@ std::optional<std::int64_t> ReferenceInteger(std::string_view text) {
         if (value < kBeyond)
             value = value * base + digit;
     }
-    const unsigned __int128 limit = std::numeric_limits<std::int64_t>::max();
+    const Wide limit = std::numeric_limits<std::int64_t>::max();
     if (value > limit + (negative ? 1 : 0))
         return std::nullopt;
     if (negative)

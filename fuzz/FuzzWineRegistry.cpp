@@ -4,6 +4,7 @@
 
 #include "core/Error.h"
 #include "core/platform/WineRegistry.h"
+#include "core/platform/WineRegistryFile.h"
 
 #include <string>
 

@@ -8,15 +8,18 @@ out=docs/screenshots
 work=$(mktemp -d)
 trap 'kill "${xvfb_pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-mkdir -p "$work/app"
+mkdir -p "$work/app" "$work/home/bin"
 cp "$build/morvane" "$work/app/"
 cp -r template "$work/app/"
+cp help/* "$work/app/"
 prefix="$work/home/.wine"
 game="$prefix/drive_c/Games/Heroes of Might and Magic V"
 docs="$prefix/drive_c/users/player/Documents/My Games/Heroes of Might and Magic V"
 mkdir -p "$game/bin" "$game/bina1" "$game/profiles" "$prefix/dosdevices" "$docs/Hammers of Fate/Profiles"
 ln -s ../drive_c "$prefix/dosdevices/c:"
-touch "$game/bin/H5_Game.exe"
+touch "$game/bin/H5_Game.exe" "$game/bin/H5_MapEditor.exe"
+printf '#!/bin/sh\n' >"$work/home/bin/backup-profiles.sh"
+chmod +x "$work/home/bin/backup-profiles.sh"
 cp template/autoexec.cfg "$game/profiles/autoexec.cfg"
 printf 'WINE REGISTRY Version 2\n#arch=win64\n\n[Software\\\\Wow6432Node\\\\Ubisoft\\\\Heroes of Might and Magic V\\\\1.0] 1700000000\n"InstallPath"="C:\\\\Games\\\\Heroes of Might and Magic V"\n' >"$prefix/system.reg"
 printf 'WINE REGISTRY Version 2\n#arch=win64\n\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1700000000\n"Personal"="C:\\\\users\\\\player\\\\Documents"\n' >"$prefix/user.reg"
@@ -25,7 +28,12 @@ for name in Brelstad Isabel; do
     cp template/user.cfg "$docs/Profiles/$name/user.cfg"
     cp template/autoexec.cfg template/input.cfg "$docs/Profiles/$name/"
 done
-printf '[Main]\r\nShowSplashScreen=0\r\nCurrentProfile=Isabel\r\n' >"$work/app/morvane.ini"
+# Three programs of one's own, the second of them not installed (its menu item is greyed out).
+printf '[Main]\r\nShowSplashScreen=0\r\nCurrentProfile=Isabel\r\nProgrammsCount=3\r\n%b%b%b' \
+    "[Programm0]\r\nName=Map editor\r\nPath=$game/bin/H5_MapEditor.exe\r\nParam=-windowed\r\n" \
+    "[Programm1]\r\nName=Wine configuration\r\nPath=/usr/bin/winecfg\r\nParam=\r\n" \
+    "[Programm2]\r\nName=Back up profiles\r\nPath=$work/home/bin/backup-profiles.sh\r\nParam=--to \"/mnt/backup/Heroes V\"\r\n" \
+    >"$work/app/morvane.ini"
 
 Xvfb :97 -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -48,5 +56,48 @@ for i in 1 2 3 4 5 6; do
     xdotool mousemove --window "$window" "${tab_x[$i]}" 116 click 1
     shoot "tab-${pages[$i]}"
 done
+
+# Menus and dialogs are windows of their own: they are cut out of the whole screen.
+shoot_area() { # file, geometry WxH+X+Y
+    import -window root "$work/root.png"
+    convert "$work/root.png" -crop "$2" +repage "$out/$1.png"
+}
+shoot_dialog() { # file, window title
+    local id
+    id=$(xdotool search --sync --name "$2" | tail -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    shoot_area "$1" "${WIDTH}x${HEIGHT}+${X}+${Y}"
+}
+eval "$(xdotool getwindowgeometry --shell "$window")"
+main_x=$X main_y=$Y
+xdotool mousemove --window "$window" 60 116 click 1
+menu_bar_y=$((main_y + 8))
+xdotool mousemove $((main_x + 176)) $menu_bar_y click 1
+sleep 0.5
+xdotool mousemove $((main_x + 226)) $((main_y + 103))
+sleep 0.5
+shoot_area programs-menu "420x330+${main_x}+$((main_y - 17))"
+xdotool mousemove $((main_x + 206)) $((main_y + 28)) click 1
+sleep 1
+dialog=$(xdotool search --sync --name '^Программы$' | tail -n 1)
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+list_x=$X list_y=$Y
+# The first program selected, then its item dialog (Edit).
+xdotool mousemove $((list_x + 60)) $((list_y + 72)) click 1
+sleep 0.3
+shoot_dialog programs-dialog '^Программы$'
+xdotool mousemove $((list_x + 150)) $((list_y + 20)) click 1
+sleep 1
+shoot_dialog program-item-dialog '^Настройка программы$'
+xdotool key Escape
+sleep 0.5
+xdotool mousemove $((list_x + 400)) $((list_y + 150)) key Escape
+sleep 0.5
+# Help, About: the shaped window over the main window.
+xdotool mousemove $((main_x + 246)) $menu_bar_y click 1
+sleep 0.5
+xdotool mousemove $((main_x + 266)) $((main_y + 103)) click 1
+sleep 1.5
+shoot_area about "526x333+249+217"
 kill "$app_pid"
 echo "Screenshots in $out"

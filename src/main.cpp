@@ -1,7 +1,9 @@
 #include "core/app/AppState.h"
+#include "core/platform/Environment.h"
 #include "core/settings/SettingsLocation.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/TMainForm.h"
+#include "ui/splash/TAboutForm.h"
 
 #include <QApplication>
 
@@ -21,6 +23,8 @@ int main(int argc, char* argv[]) {
     morvane::EnsureSettingsFolder(context.iniPath);
 
     auto mainForm = std::make_unique<morvane::TMainForm>(context);
+    morvane::RunStartupSplash(*mainForm->AboutForm(), context.iniPath, mainForm->State().AppVersion,
+                              morvane::WaitWithoutUserInput);
     mainForm->show();
     const int result = QApplication::exec();
     morvane::RunGuarded(nullptr, [&] { mainForm->FormDestroy(); });

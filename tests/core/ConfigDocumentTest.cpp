@@ -1,6 +1,7 @@
 #include "core/profile/ConfigDocument.h"
 #include "core/Error.h"
 #include "core/platform/FileSystem.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +44,13 @@ ConfigDocument MakeDocument(const Lines& lines) {
 // --- Loading: line breaks and bytes -----------------------------------------------------------
 
 struct LoadCase {
-    std::string title;
+    std::string name;
     std::string bytes;
     Lines lines;
 };
 
 void PrintTo(const LoadCase& c, std::ostream* out) {
-    *out << c.title;
+    *out << c.name;
 }
 
 class ConfigDocumentLoadTest : public ConfigDocumentFileTest, public ::testing::WithParamInterface<LoadCase> {};
@@ -60,23 +61,20 @@ TEST_P(ConfigDocumentLoadTest, SplitsLinesAndKeepsEveryByte) {
     WriteBytes(file, c.bytes);
     ConfigDocument document = MakeDocument({"previous"});
     document.LoadFromFile(file);
-    EXPECT_EQ(document.Lines(), c.lines) << c.title;
+    EXPECT_EQ(document.Lines(), c.lines) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(, ConfigDocumentLoadTest,
-                         ::testing::Values(LoadCase{"CR LF", "a = 1\r\nb\r\n", {"a = 1", "b"}},
-                                           LoadCase{"LF", "a\nb\n", {"a", "b"}},
-                                           LoadCase{"lone CR", "a\rb\r", {"a", "b"}},
-                                           LoadCase{"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-                                           LoadCase{"no final break", "a\r\nb", {"a", "b"}},
-                                           LoadCase{"empty lines stay", "\r\n\n\ra\n\n", {"", "", "", "a", ""}},
-                                           LoadCase{"CR before CR LF", "a\r\r\nb", {"a", "", "b"}},
-                                           LoadCase{"LF CR is two breaks", "a\n\rb", {"a", "", "b"}},
-                                           LoadCase{"empty file", "", {}},
-                                           LoadCase{"NUL does not end the text", "a\0b\r\nc\n"s, {"a\0b"s, "c"}},
-                                           LoadCase{"blanks, tabs and high bytes kept",
-                                                    "bind x\t'A' \t \r\n\xC0\xFF \n",
-                                                    {"bind x\t'A' \t ", "\xC0\xFF "}}));
+INSTANTIATE_TEST_SUITE_P(
+    , ConfigDocumentLoadTest,
+    ::testing::Values(
+        LoadCase{"CrLf", "a = 1\r\nb\r\n", {"a = 1", "b"}}, LoadCase{"Lf", "a\nb\n", {"a", "b"}},
+        LoadCase{"LoneCr", "a\rb\r", {"a", "b"}}, LoadCase{"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        LoadCase{"NoFinalBreak", "a\r\nb", {"a", "b"}},
+        LoadCase{"EmptyLinesStay", "\r\n\n\ra\n\n", {"", "", "", "a", ""}},
+        LoadCase{"CrBeforeCrLf", "a\r\r\nb", {"a", "", "b"}}, LoadCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+        LoadCase{"EmptyFile", "", {}}, LoadCase{"NulDoesNotEndTheText", "a\0b\r\nc\n"s, {"a\0b"s, "c"}},
+        LoadCase{"BlanksTabsAndHighBytesKept", "bind x\t'A' \t \r\n\xC0\xFF \n", {"bind x\t'A' \t ", "\xC0\xFF "}}),
+    test::CaseName);
 
 // --- Loading: failures ------------------------------------------------------------------------
 

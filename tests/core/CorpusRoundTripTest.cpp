@@ -1,6 +1,7 @@
 // Profile files written by the game for a real player: loaded, edited and saved, comparing bytes.
 
 #include "core/profile/ConfigDocument.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +36,16 @@ protected:
 };
 
 struct EditCase {
-    std::string file;
     std::string name;
+    std::string file;
+    std::string variable;
     std::string value;
     // The original line the edit replaces; empty when the variable has no line and is appended.
     std::string replacedLine;
 };
 
 void PrintTo(const EditCase& c, std::ostream* out) {
-    *out << c.file << " " << c.name;
+    *out << c.name;
 }
 
 class CorpusRoundTripTest : public CorpusTest, public ::testing::WithParamInterface<EditCase> {};
@@ -54,7 +56,7 @@ TEST_P(CorpusRoundTripTest, SavedFileDiffersOnlyInTheEditedLine) {
     ASSERT_FALSE(original.empty()) << c.file;
 
     std::string expected = WithCrLf(original);
-    const std::string newLine = "setvar " + c.name + " = " + c.value + "\r\n";
+    const std::string newLine = "setvar " + c.variable + " = " + c.value + "\r\n";
     if (c.replacedLine.empty()) {
         expected += newLine;
     } else {
@@ -67,19 +69,21 @@ TEST_P(CorpusRoundTripTest, SavedFileDiffersOnlyInTheEditedLine) {
 
     ConfigDocument document;
     document.LoadFromFile(kCorpus / c.file);
-    morvane::SetParam(document, c.name, c.value);
+    morvane::SetParam(document, c.variable, c.value);
     const fs::path saved = m_folder / c.file;
     document.SaveToFile(saved);
     EXPECT_EQ(ReadBytes(saved), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(, CorpusRoundTripTest,
-                         ::testing::Values(EditCase{"user.cfg", "gfx_quality", "1", "setvar gfx_quality = 0.25"},
-                                           EditCase{"user.cfg", "gfx_resolution", "2560x1440",
-                                                    "setvar gfx_resolution = 1920x1080"},
-                                           EditCase{"user-older.cfg", "gfx_quality", "0.5", "setvar gfx_quality = 1"},
-                                           // input.cfg holds key bindings only, so a variable is appended after them.
-                                           EditCase{"input.cfg", "show_console_hint", "1", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    , CorpusRoundTripTest,
+    ::testing::Values(EditCase{"UserQuality", "user.cfg", "gfx_quality", "1", "setvar gfx_quality = 0.25"},
+                      EditCase{"UserResolution", "user.cfg", "gfx_resolution", "2560x1440",
+                               "setvar gfx_resolution = 1920x1080"},
+                      EditCase{"OlderUserQuality", "user-older.cfg", "gfx_quality", "0.5", "setvar gfx_quality = 1"},
+                      // input.cfg holds key bindings only, so a variable is appended after them.
+                      EditCase{"InputAppendsVariable", "input.cfg", "show_console_hint", "1", ""}),
+    test::CaseName);
 
 TEST_F(CorpusTest, UnchangedCrLfFileIsSavedByteForByte) {
     const std::string original = ReadBytes(kCorpus / "user.cfg");
@@ -92,8 +96,9 @@ TEST_F(CorpusTest, UnchangedCrLfFileIsSavedByteForByte) {
 }
 
 struct CorpusValueCase {
-    std::string file;
     std::string name;
+    std::string file;
+    std::string variable;
     std::string kind;
     std::string expected;
 };
@@ -104,18 +109,21 @@ TEST_P(CorpusGetParamTest, ReadsTheGamesOwnLines) {
     const auto& c = GetParam();
     ConfigDocument document;
     document.LoadFromFile(kCorpus / c.file);
-    EXPECT_EQ(morvane::GetParam(document, c.name, c.kind, "<default>"), c.expected) << c.file << " " << c.name;
+    EXPECT_EQ(morvane::GetParam(document, c.variable, c.kind, "<default>"), c.expected) << c.file << " " << c.variable;
 }
 
-INSTANTIATE_TEST_SUITE_P(, CorpusGetParamTest,
-                         ::testing::Values(CorpusValueCase{"user.cfg", "gfx_quality", "setvar", "0.25"},
-                                           CorpusValueCase{"user.cfg", "gfx_resolution", "setvar", "1920x1080"},
-                                           CorpusValueCase{"user-older.cfg", "gfx_quality", "setvar", "1"},
-                                           CorpusValueCase{"input.cfg", "+camera_strafe", "bind", "'RIGHT'"},
-                                           CorpusValueCase{"input.cfg", "-camera_strafe", "bind", "'LEFT'"},
-                                           CorpusValueCase{"input.cfg", "console_run_cmd", "bind", "'ENTER'"},
-                                           CorpusValueCase{"input.cfg", "editline_return", "bind", "<default>"},
-                                           CorpusValueCase{"input.cfg", "show_console", "bind", "<default>"}));
+INSTANTIATE_TEST_SUITE_P(
+    , CorpusGetParamTest,
+    ::testing::Values(CorpusValueCase{"UserQuality", "user.cfg", "gfx_quality", "setvar", "0.25"},
+                      CorpusValueCase{"UserResolution", "user.cfg", "gfx_resolution", "setvar", "1920x1080"},
+                      CorpusValueCase{"OlderUserQuality", "user-older.cfg", "gfx_quality", "setvar", "1"},
+                      CorpusValueCase{"PressBindingAmidTabs", "input.cfg", "+camera_strafe", "bind", "'RIGHT'"},
+                      CorpusValueCase{"ReleaseBindingFirstOfMany", "input.cfg", "-camera_strafe", "bind", "'LEFT'"},
+                      CorpusValueCase{"ConsoleBindingFirstOfTwo", "input.cfg", "console_run_cmd", "bind", "'ENTER'"},
+                      CorpusValueCase{"CommentedBindingGivesDefault", "input.cfg", "editline_return", "bind",
+                                      "<default>"},
+                      CorpusValueCase{"AbsentBindingGivesDefault", "input.cfg", "show_console", "bind", "<default>"}),
+    test::CaseName);
 
 } // namespace
 } // namespace morvane

@@ -1,8 +1,12 @@
 #include "core/catalogue/ValueEncodings.h"
+#include "core/settings/IniFile.h"
+#include "support/TempDir.h"
+#include "support/Utf16File.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <limits>
 #include <locale>
 #include <optional>
@@ -170,6 +174,26 @@ TEST(EncodingRgb, PackedValueAndTextRoundTrip) {
     EXPECT_EQ(RgbFromPacked(44), (Rgb{44, 0, 0}));
     EXPECT_EQ(WriteRgb(Rgb{0, 200, 0}), "0 200 0");
     EXPECT_EQ(WriteRgb(Rgb{255, 64, 64}), "255 64 64");
+}
+
+// ---- settings files saved as UTF-16 -----------------------------------------------------------
+
+// Notepad saves "Unicode" as UTF-16 with a BOM; such a file reads as any other and is written
+// back as plain UTF-8, which the game and Morvane both read.
+TEST(EncodingSettingsFile, Utf16FileReadsAndIsRewrittenAsUtf8WithoutBom) {
+    const std::u16string lines = u"[Options]\r\nLanguage=Русский\r\nSound=1\r\n";
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        test::TempDir temp;
+        const std::filesystem::path file = temp / "language.ini";
+        ASSERT_TRUE(test::WriteBytes(file, test::Utf16File(lines, bigEndian)));
+
+        EXPECT_EQ(IniReadString(file, "Options", "Language", "<default>"), "Русский");
+        IniWriteString(file, "Options", "Sound", "0");
+
+        EXPECT_EQ(test::ReadBytes(file), "[Options]\r\nLanguage=Русский\r\nSound=0\r\n");
+        EXPECT_EQ(IniReadString(file, "Options", "Language", "<default>"), "Русский");
+    }
 }
 
 } // namespace

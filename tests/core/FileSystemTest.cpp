@@ -1,4 +1,5 @@
 #include "core/platform/FileSystem.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(FileSystemLinks, FileSystemLinkTest,
                                            LinkCase{"Relative", true, false, false},
                                            LinkCase{"Chain", true, true, false},
                                            LinkCase{"DanglingCreatesTheFile", true, false, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName);
 
 TEST_F(FileSystemTest, ALinkLoopIsAnErrorAndNothingIsReplaced) {
     fs::create_symlink("b", m_folder / "a");
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    kReadOnlyFile | fs::perms::owner_write},
                       CopyModeCase{"ExistingTargetKeepsItsOwn", kOwnerReadWrite, kEveryoneReadWrite,
                                    kEveryoneReadWrite}),
-    [](const auto& param) { return std::string(param.param.name); });
+    test::CaseName);
 
 // ---- Files that are no regular files -----------------------------------------------------------
 
@@ -322,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(FileSystemCases, FileSystemSpecialFileTest,
                                            SpecialCase{"LinkToFifo", Special::LinkToFifo, true},
                                            SpecialCase{"Device", Special::Device, true},
                                            SpecialCase{"LinkToSystemDevice", Special::LinkToSystemDevice, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName);
 #endif
 
 struct RefusalCase {
@@ -354,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(FileSystemCases, FileSystemRefusalTest,
                          ::testing::Values(RefusalCase{"ReadOnlyFile", kReadOnlyFile, fs::perms::owner_all},
                                            RefusalCase{"ReadOnlyFolder", kReadOnlyFile | fs::perms::owner_write,
                                                        kReadOnlyFolder}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName);
 
 TEST_F(FileSystemTest, AtomicWriteIntoAMissingFolderFails) {
     EXPECT_TRUE(WriteFileAtomically(m_folder / "missing" / "user.cfg", "x"));
@@ -402,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(FileSystemCases, FileSystemCopyTest,
                                            CopyCase{"NewTargetReplacing", false, true, true},
                                            CopyCase{"ExistingTargetKept", true, false, false},
                                            CopyCase{"ExistingTargetReplaced", true, true, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName);
 
 TEST_F(FileSystemTest, CopyOfAMissingSourceChangesNothing) {
     const fs::path target = m_folder / "user.cfg.bak";
@@ -443,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(FileSystemPaths, FileSystemResolveTest,
                                                        "profiles/Player/New/user.cfg"},
                                            ResolveCase{"MissingFileKeepsItsSpelling", "PROFILES/Player/user.cfg.bak",
                                                        "profiles/Player/user.cfg.bak"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName);
 
 TEST_F(FileSystemResolveTest, SeveralSpellingsAlwaysGiveTheSameOne) {
     fs::create_directories(m_tree / "Profiles");

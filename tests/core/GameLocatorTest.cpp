@@ -1,6 +1,7 @@
 #include "core/app/GameLocator.h"
 
 #include "FakeHome.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrecedenceCase{"ProtonBeforeLutris", {Place::ProtonOther, Place::Lutris, Place::Bottles}, Place::ProtonOther},
         PrecedenceCase{"LutrisBeforeBottles", {Place::Lutris, Place::Bottles}, Place::Lutris},
         PrecedenceCase{"Bottles", {Place::Bottles}, Place::Bottles}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test::CaseName);
 
 TEST(GameLocatorTest, PassesOverAPrefixWhosePathLeadsNowhere) {
     FakeHome home;
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true, "Program Files/Ubisoft/Heroes V"},
         InstallCase{"DriveTheprefixLacks", Key("1.0", "\"InstallPath\"=\"Q:\\\\Games\""), true, ""},
         InstallCase{"EmptyText", Key("1.0", "\"InstallPath\"=\"\""), true, ""}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test::CaseName);
 
 struct DocumentsCase {
     const char* name;
@@ -241,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ".wine/drive_c/users/alice/My Documents"},
         DocumentsCase{"UnixDocumentsThroughZ", ShellFolders("<root>\\\\Documents"), "Documents", true, "Documents"},
         DocumentsCase{"NoProfilesFolder", ShellFolders("C:\\\\users\\\\alice\\\\Documents"), "", true, ""}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test::CaseName);
 
 TEST(GameLocatorDocumentsTest, ResolvesTheProfilesFolderIgnoringLetterCase) {
     FakeHome home;

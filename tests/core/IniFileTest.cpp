@@ -1,5 +1,6 @@
 #include "core/settings/IniFile.h"
 #include "core/Error.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Utf8Text", "[Main]\r\nLanguage=Русский\r\n", "Main", "Language", "Русский"},
         ReadCase{"Windows1251Text", "[Main]\r\nLanguage=\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n", "Main", "Language",
                  "Русский"}),
-    [](const auto& param) { return std::string(param.param.name); });
+    test::CaseName);
 
 TEST_F(IniFileTest, MissingFileOrFolderReadsTheDefaults) {
     EXPECT_EQ(IniReadString(m_file, "Main", "GamePath", "dflt"), "dflt");
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(IniValues, IniValueLimitTest,
                                            LimitCase{"NeverHalfALetter", Repeat("a", 2046) + "жж",
                                                      Repeat("a", 2046) + "ж"},
                                            LimitCase{"Windows1251Letters", Repeat("\xC6", 2100), Repeat("Ж", 2047)}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName);
 
 // ---- Reading numbers and flags ---------------------------------------------------------------
 
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"TooLarge", "2147483648", 4, 4}, IntegerCase{"TooSmall", "-2147483649", 4, 4},
                       IntegerCase{"HexTooLarge", "0x80000000", 4, 4},
                       IntegerCase{"FarTooLarge", "99999999999999999999", 4, 4}),
-    [](const auto& param) { return std::string(param.param.name); });
+    test::CaseName);
 
 struct BoolCase {
     const char* name;
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(IniValues, IniReadBoolTest,
                                            BoolCase{"Zero", "0", true, false}, BoolCase{"One", "1", false, true},
                                            BoolCase{"Two", "2", false, true}, BoolCase{"MinusOne", "-1", false, true},
                                            BoolCase{"HexZero", "0x0", true, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName);
 
 // ---- Writing ---------------------------------------------------------------------------------
 
@@ -252,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"Windows1251FileConvertedToUtf8",
                   "[Main]\r\n; \xCA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\r\nLanguage=English\r\n", "Main",
                   "Language", "Русский", "[Main]\r\n; Комментарий\r\nLanguage=Русский\r\n"}),
-    [](const auto& param) { return std::string(param.param.name); });
+    test::CaseName);
 
 TEST_F(IniFileTest, WrittenValuesReadBack) {
     IniWriteString(m_file, "Main", "GamePath", "/home/me/Games/Heroes of Might and Magic V");
@@ -321,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(IniCases, IniWriteRefusedTest,
                          ::testing::Values(RefusalCase{"ReadOnlyFile", kReadOnly, fs::perms::owner_all, false},
                                            RefusalCase{"ReadOnlyFolder", kReadWrite, kFolderReadOnly, false},
                                            RefusalCase{"MissingFolder", fs::perms::none, fs::perms::none, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName);
 
 #ifndef _WIN32
 // A FIFO would hang a blocking open, a device could be read for ever; both must answer at once.
@@ -386,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"EncodedSurrogate", "Main", "Name", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
                       Utf8Case{"Key", "Main", "N\xE0me", "value", "N\uFFFDme"},
                       Utf8Case{"Section", "M\xE0in", "Name", "value", "M\uFFFDin"}),
-    [](const auto& param) { return std::string(param.param.name); });
+    test::CaseName);
 
 } // namespace
 } // namespace morvane

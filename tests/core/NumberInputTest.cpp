@@ -1,5 +1,6 @@
 #include "core/catalogue/NumberInput.h"
 #include "core/Error.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace morvane {
 namespace {
 
 struct ClampCase {
-    std::string field;
+    std::string name;
     std::string text;
     int lower;
     int upper;
@@ -20,27 +21,31 @@ class ClampNumberTextTest : public ::testing::TestWithParam<ClampCase> {};
 
 TEST_P(ClampNumberTextTest, CorrectsTheFieldOnExit) {
     const ClampCase& c = GetParam();
-    EXPECT_EQ(ClampNumberText(c.text, c.lower, c.upper), c.expected) << c.field << " '" << c.text << "'";
+    EXPECT_EQ(ClampNumberText(c.text, c.lower, c.upper), c.expected) << c.name << " '" << c.text << "'";
 }
 
 // Bounds as the number inputs of the window use them.
-INSTANTIATE_TEST_SUITE_P(
-    Fields, ClampNumberTextTest,
-    ::testing::Values(ClampCase{"ATBAction", "", 10, 10000, "10"}, ClampCase{"port", "", 1, 99999, "1"},
-                      ClampCase{"gfx_texture_mip", "", 0, 10, "0"},
-                      ClampCase{"quick_combat_step_limit", "0", 1, 1000, "1"},
-                      ClampCase{"quick_combat_step_limit", "9999", 1, 1000, "1000"},
-                      ClampCase{"ATBAction inside keeps leading zeros", "0500", 10, 10000, "0500"},
-                      ClampCase{"ATBAction at the lower bound", "0010", 10, 10000, "10"},
-                      ClampCase{"ATBAction at the upper bound", "10000", 10, 10000, "10000"},
-                      ClampCase{"ATBAction beyond", "99999", 10, 10000, "10000"},
-                      ClampCase{"credits_move_speed below its arrows", "5", 1, 10000, "5"},
-                      ClampCase{"credits_move_speed above its arrows", "5000", 1, 10000, "5000"},
-                      ClampCase{"icon_alpha", "0", 1, 100, "1"}, ClampCase{"icon_alpha", "999", 1, 100, "100"},
-                      ClampCase{"icon_alpha", "55", 1, 100, "55"}, ClampCase{"gfx_texture_mip", "10", 0, 10, "10"},
-                      ClampCase{"gfx_texture_mip", "00", 0, 10, "0"}, ClampCase{"port", "70000", 1, 99999, "70000"},
-                      ClampCase{"port stored beyond 64 bits", "99999999999999999999", 1, 99999, "99999"},
-                      ClampCase{"ATBAction stored far below", "-99999999999999999999", 10, 10000, "10"}));
+INSTANTIATE_TEST_SUITE_P(Fields, ClampNumberTextTest,
+                         ::testing::Values(ClampCase{"EmptyAtbActionGivesLowerBound", "", 10, 10000, "10"},
+                                           ClampCase{"EmptyPortGivesLowerBound", "", 1, 99999, "1"},
+                                           ClampCase{"EmptyMipGivesZero", "", 0, 10, "0"},
+                                           ClampCase{"StepLimitBelowRangeRaised", "0", 1, 1000, "1"},
+                                           ClampCase{"StepLimitAboveRangeLowered", "9999", 1, 1000, "1000"},
+                                           ClampCase{"AtbActionInsideKeepsLeadingZeros", "0500", 10, 10000, "0500"},
+                                           ClampCase{"AtbActionAtLowerBound", "0010", 10, 10000, "10"},
+                                           ClampCase{"AtbActionAtUpperBound", "10000", 10, 10000, "10000"},
+                                           ClampCase{"AtbActionBeyond", "99999", 10, 10000, "10000"},
+                                           ClampCase{"CreditsSpeedBelowItsArrowsKept", "5", 1, 10000, "5"},
+                                           ClampCase{"CreditsSpeedAboveItsArrowsKept", "5000", 1, 10000, "5000"},
+                                           ClampCase{"IconAlphaBelowRange", "0", 1, 100, "1"},
+                                           ClampCase{"IconAlphaAboveRange", "999", 1, 100, "100"},
+                                           ClampCase{"IconAlphaInside", "55", 1, 100, "55"},
+                                           ClampCase{"MipAtUpperBound", "10", 0, 10, "10"},
+                                           ClampCase{"MipZerosAtLowerBound", "00", 0, 10, "0"},
+                                           ClampCase{"PortAboveSixteenBitsKept", "70000", 1, 99999, "70000"},
+                                           ClampCase{"PortBeyond64Bits", "99999999999999999999", 1, 99999, "99999"},
+                                           ClampCase{"AtbActionFarBelow", "-99999999999999999999", 10, 10000, "10"}),
+                         test::CaseName);
 
 TEST(ClampNumberTextFailure, APastedNonNumberIsReportedWithItsText) {
     for (const std::string text : {"12a", "abc", " ", "1.5", "-"}) {

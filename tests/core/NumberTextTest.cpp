@@ -1,4 +1,5 @@
 #include "core/NumberText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ namespace morvane {
 namespace {
 
 struct IntegerCase {
+    std::string name;
     std::string text;
     std::optional<std::int64_t> expected;
 };
@@ -22,17 +24,24 @@ TEST_P(TryParseIntegerTest, ReadsTheStoredText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TryParseIntegerTest,
-    ::testing::Values(IntegerCase{"0", 0}, IntegerCase{"42", 42}, IntegerCase{"  7", 7}, IntegerCase{"\t-3", -3},
-                      IntegerCase{"+12", 12}, IntegerCase{"$1F", 31}, IntegerCase{"x10", 16}, IntegerCase{"0x1", 1},
-                      IntegerCase{"0XfF", 255}, IntegerCase{"-$10", -16}, IntegerCase{"007", 7},
-                      IntegerCase{"", std::nullopt}, IntegerCase{" ", std::nullopt}, IntegerCase{"1 ", std::nullopt},
-                      IntegerCase{"1.0", std::nullopt}, IntegerCase{"one", std::nullopt},
-                      IntegerCase{"-", std::nullopt}, IntegerCase{"0x", std::nullopt},
-                      IntegerCase{"1 // note", std::nullopt}, IntegerCase{"1e3", std::nullopt},
-                      IntegerCase{"99999999999999999999", std::nullopt}, IntegerCase{"9223372036854775807", INT64_MAX},
-                      IntegerCase{"-9223372036854775808", INT64_MIN}, IntegerCase{"9223372036854775808", std::nullopt},
-                      IntegerCase{"18446744073709551616", std::nullopt},
-                      IntegerCase{"-0x10000000000000000", std::nullopt}));
+    ::testing::Values(IntegerCase{"Zero", "0", 0}, IntegerCase{"Plain", "42", 42},
+                      IntegerCase{"LeadingBlanks", "  7", 7}, IntegerCase{"LeadingTabNegative", "\t-3", -3},
+                      IntegerCase{"PlusSign", "+12", 12}, IntegerCase{"DollarHex", "$1F", 31},
+                      IntegerCase{"XHex", "x10", 16}, IntegerCase{"ZeroXHex", "0x1", 1},
+                      IntegerCase{"CapitalXMixedCaseHex", "0XfF", 255}, IntegerCase{"NegativeDollarHex", "-$10", -16},
+                      IntegerCase{"LeadingZeros", "007", 7}, IntegerCase{"Empty", "", std::nullopt},
+                      IntegerCase{"BlankOnly", " ", std::nullopt}, IntegerCase{"TrailingBlank", "1 ", std::nullopt},
+                      IntegerCase{"Fraction", "1.0", std::nullopt}, IntegerCase{"Word", "one", std::nullopt},
+                      IntegerCase{"SignOnly", "-", std::nullopt}, IntegerCase{"HexPrefixOnly", "0x", std::nullopt},
+                      IntegerCase{"TrailingComment", "1 // note", std::nullopt},
+                      IntegerCase{"Exponent", "1e3", std::nullopt},
+                      IntegerCase{"Beyond64Bits", "99999999999999999999", std::nullopt},
+                      IntegerCase{"Int64Max", "9223372036854775807", INT64_MAX},
+                      IntegerCase{"Int64Min", "-9223372036854775808", INT64_MIN},
+                      IntegerCase{"OneAboveInt64Max", "9223372036854775808", std::nullopt},
+                      IntegerCase{"TwoToThe64", "18446744073709551616", std::nullopt},
+                      IntegerCase{"NegativeHexBeyond64Bits", "-0x10000000000000000", std::nullopt}),
+    test::CaseName);
 
 // Texts that are whole numbers of any length are held at the 64-bit limits; anything that is no
 // whole number stays no number, however long.

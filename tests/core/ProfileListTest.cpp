@@ -1,6 +1,7 @@
 #include "core/app/ProfileList.h"
 
 #include "FakeHome.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(ProfileListSelect, ProfileListSelectTest,
                                            SelectCase{"GoneFallsBackToTheFirst", {"Alpha", "Beta"}, "Gamma", 0},
                                            SelectCase{"NoCurrent", {"Alpha", "Beta"}, "", 0},
                                            SelectCase{"BlanksCount", {"Alpha", "Beta"}, "Beta ", 0}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test::CaseName);
 
 } // namespace
 } // namespace morvane

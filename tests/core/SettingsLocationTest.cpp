@@ -1,4 +1,5 @@
 #include "core/settings/SettingsLocation.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(SettingsLocationCases, SettingsLocationTest,
                                                         "<root>/home", "home/.config/morvane/morvane.ini"},
                                            LocationCase{"RelativeXdgConfigHomeIgnored", false, false, "relative/xdg",
                                                         "<root>/home", "home/.config/morvane/morvane.ini"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName);
 
 TEST_F(SettingsLocationFixture, MissingExecutableFolderUsesXdgConfigHome) {
     const SettingsEnvironment environment{(m_root / "xdg").string(), (m_root / "home").string()};
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(SettingsLocationCases, SettingsLocationDataFolderTest,
                                            DataFolderCase{"BesideWinsOverInstalled", true, true, "app/bin/language"},
                                            DataFolderCase{"Installed", false, true, "app/share/morvane/language"},
                                            DataFolderCase{"NeitherGivesBeside", false, false, "app/bin/language"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName);
 
 TEST_F(SettingsLocationFixture, FindDataFolderIgnoresAFileOfThatName) {
     std::ofstream(m_appDir / "template") << "not a folder";

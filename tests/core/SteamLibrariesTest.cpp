@@ -1,6 +1,7 @@
 #include "core/platform/SteamLibraries.h"
 
 #include "FakeHome.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     " \"2\" \"/mnt/y\" }",
                 {"/mnt/x", "/mnt/y"}},
         VdfCase{"OtherTopLevelBlock", "\"AppState\" { \"1\" \"/mnt/x\" }", {}}, VdfCase{"Empty", "", {}}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test::CaseName);
 
 TEST(VdfParseTest, KeepsNestingAndOrder) {
     const std::vector<VdfNode> top = ParseVdf("\"AppState\" { \"appid\" \"15170\" \"UserConfig\" { \"language\" "

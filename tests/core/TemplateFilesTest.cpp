@@ -4,6 +4,7 @@
 #include "core/catalogue/AllParams.h"
 #include "core/catalogue/CatalogueState.h"
 #include "core/profile/ConfigDocument.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -50,16 +51,6 @@ std::vector<std::string> ReadLines(const std::string& file) {
     return SplitCrLf(ReadBytes(kTemplate / file));
 }
 
-// "user_a1.cfg" becomes "user_a1_cfg" in the test's name.
-std::string FileCaseName(const ::testing::TestParamInfo<std::string>& file) {
-    std::string name = file.param;
-    for (char& c : name) {
-        if (c == '.')
-            c = '_';
-    }
-    return name;
-}
-
 const std::regex kVariableLine(R"(setvar ([^ \t=]+) = ([^ \t]+))");
 
 // ---------------------------------------------------------------------------------------------
@@ -86,7 +77,7 @@ TEST_P(TemplateFileTest, ExistsAndEndsEveryLineWithCrLf) {
 INSTANTIATE_TEST_SUITE_P(Template, TemplateFileTest,
                          ::testing::Values("user.cfg", "user_a1.cfg", "autoexec.cfg", "autoexec_a1.cfg", "input.cfg",
                                            "input_a1.cfg", "global.cfg", "global_a1.cfg"),
-                         FileCaseName);
+                         test::TextCaseName);
 
 // ---------------------------------------------------------------------------------------------
 // User and global files: the game's header, then only "setvar NAME = VALUE" lines sorted by name
@@ -119,7 +110,8 @@ TEST_P(TemplateGameFileTest, HeaderThenSortedVariableLinesInShortestForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Template, TemplateGameFileTest,
-                         ::testing::Values("user.cfg", "user_a1.cfg", "global.cfg", "global_a1.cfg"), FileCaseName);
+                         ::testing::Values("user.cfg", "user_a1.cfg", "global.cfg", "global_a1.cfg"),
+                         test::TextCaseName);
 
 // ---------------------------------------------------------------------------------------------
 // Autoexec files: comments, variable lines and command lines, each name once, the catalogue's
@@ -188,7 +180,7 @@ TEST_P(TemplateAutoexecTest, EachNameOnceWithDefaultsAndMainmenuLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Template, TemplateAutoexecTest, ::testing::Values("autoexec.cfg", "autoexec_a1.cfg"),
-                         FileCaseName);
+                         test::TextCaseName);
 
 // ---------------------------------------------------------------------------------------------
 

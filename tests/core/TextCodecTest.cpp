@@ -1,7 +1,9 @@
 #include "core/platform/TextCodec.h"
+#include "support/Utf16File.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #ifndef _WIN32
@@ -16,6 +18,10 @@ struct Utf8Case {
     std::string bytes;
     bool valid;
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextCodecUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
@@ -43,6 +49,18 @@ struct DecodeCase {
     std::string text;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string Utf16Le(std::u16string_view units) {
+    return test::Utf16File(units, false);
+}
+
+std::string Utf16Be(std::u16string_view units) {
+    return test::Utf16File(units, true);
+}
+
 class TextCodecDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(TextCodecDecodeTest, GivesUtf8) {
@@ -51,14 +69,28 @@ TEST_P(TextCodecDecodeTest, GivesUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextCodecFiles, TextCodecDecodeTest,
-    ::testing::Values(DecodeCase{"Utf8AsItIs", "[Main]\r\nLanguage=Русский\r\n", "[Main]\r\nLanguage=Русский\r\n"},
-                      DecodeCase{"BomSkipped", "\xEF\xBB\xBF[Main]", "[Main]"},
-                      DecodeCase{"Windows1251Converted",
-                                 "[Main]\r\nLanguage=\xD0\xF3\xF1\xF1\xEA\xE8\xE9 \xB8\xA8 \xB9\r\n",
-                                 "[Main]\r\nLanguage=Русский ёЁ №\r\n"},
-                      DecodeCase{"BomThenWindows1251", "\xEF\xBB\xBF\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
-                      // The code page leaves 0x98 undefined; it is kept as U+0098 rather than dropped.
-                      DecodeCase{"UndefinedByteKept", "\xC0\x98", "А\xC2\x98"}),
+    ::testing::Values(
+        DecodeCase{"Utf8AsItIs", "[Main]\r\nLanguage=Русский\r\n", "[Main]\r\nLanguage=Русский\r\n"},
+        DecodeCase{"BomSkipped", "\xEF\xBB\xBF[Main]", "[Main]"},
+        DecodeCase{"Windows1251Converted", "[Main]\r\nLanguage=\xD0\xF3\xF1\xF1\xEA\xE8\xE9 \xB8\xA8 \xB9\r\n",
+                   "[Main]\r\nLanguage=Русский ёЁ №\r\n"},
+        DecodeCase{"BomThenWindows1251", "\xEF\xBB\xBF\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
+        // The code page leaves 0x98 undefined; it is kept as U+0098 rather than dropped.
+        DecodeCase{"UndefinedByteKept", "\xC0\x98", "А\xC2\x98"},
+        DecodeCase{"Utf16LittleEndian", Utf16Le(u"[Main]\r\nLanguage=Русский €\r\n"),
+                   "[Main]\r\nLanguage=Русский €\r\n"},
+        DecodeCase{"Utf16BigEndian", Utf16Be(u"[Main]\r\nLanguage=Русский €\r\n"), "[Main]\r\nLanguage=Русский €\r\n"},
+        DecodeCase{"Utf16SurrogatePairJoined", Utf16Le(u"a\U0001F600b"), "a😀b"},
+        DecodeCase{"Utf16BigEndianSurrogatePair", Utf16Be(u"\U0001F600"), "\xF0\x9F\x98\x80"},
+        DecodeCase{"Utf16LargestCodePoint", Utf16Le(u"\U0010FFFF"), "\xF4\x8F\xBF\xBF"},
+        DecodeCase{"Utf16HighSurrogateBeforeLetter", Utf16Le(u"\xD83Dx"), "\xEF\xBF\xBDx"},
+        DecodeCase{"Utf16HighSurrogateAtEnd", Utf16Le(u"a\xD83D"), "a\xEF\xBF\xBD"},
+        DecodeCase{"Utf16LowSurrogateAlone", Utf16Be(u"\xDE00x"), "\xEF\xBF\xBDx"},
+        DecodeCase{"Utf16PairInWrongOrder", Utf16Le(u"\xDE00\xD83D"), "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        DecodeCase{"Utf16OddTrailingByte", Utf16Le(u"ab") + "c", "ab\xEF\xBF\xBD"},
+        DecodeCase{"Utf16OnlyOddByteAfterBom", Utf16Be(u"") + "c", "\xEF\xBF\xBD"},
+        DecodeCase{"Utf16LittleEndianEmptyAfterBom", Utf16Le(u""), ""},
+        DecodeCase{"Utf16BigEndianEmptyAfterBom", Utf16Be(u""), ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 #ifndef _WIN32

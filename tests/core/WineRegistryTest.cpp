@@ -1,6 +1,8 @@
 #include "core/platform/WineRegistry.h"
+#include "core/platform/WineRegistryFile.h"
 
 #include "FakeHome.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@ TEST(WineRegistryFileTest, AcceptsOnlyWineVersion2Files) {
 }
 
 struct StringCase {
+    std::string name;
     std::string escaped; // as written between the quotes in the file
     std::string expected;
 };
@@ -48,24 +51,35 @@ TEST_P(WineRegStringTest, DecodesEscapes) {
 
 INSTANTIATE_TEST_SUITE_P(
     WineRegEscapes, WineRegStringTest,
-    ::testing::Values(StringCase{"C:\\\\Program Files (x86)\\\\Ubisoft\\\\Heroes of Might and Magic V",
+    ::testing::Values(StringCase{"DoubledBackslashes",
+                                 "C:\\\\Program Files (x86)\\\\Ubisoft\\\\Heroes of Might and Magic V",
                                  "C:\\Program Files (x86)\\Ubisoft\\Heroes of Might and Magic V"},
-                      StringCase{"say \\\"hi\\\"", "say \"hi\""}, StringCase{"\\a\\b\\t\\n\\v\\f\\r", "\a\b\t\n\v\f\r"},
-                      StringCase{"A\\101B", "AAB"},
-                      StringCase{"\\3770", "\xC3\xBF"
-                                           "0"},
-                      StringCase{"\\60\\61", "01"}, StringCase{"\\x41", "A"}, StringCase{"\\x0416", "\xD0\x96"},
-                      StringCase{"\\x00e9e", "\xC3\xA9"
-                                             "e"},
-                      StringCase{"\\x4g", "\x04g"}, StringCase{"\\xyz", "xyz"},
-                      StringCase{"\\xd83d\\xde00", "\xF0\x9F\x98\x80"},
-                      StringCase{"\\xd83dA", "\xEF\xBF\xBD"
-                                             "A"},
-                      StringCase{"\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B",
+                      StringCase{"EscapedQuotes", "say \\\"hi\\\"", "say \"hi\""},
+                      StringCase{"ControlLetters", "\\a\\b\\t\\n\\v\\f\\r", "\a\b\t\n\v\f\r"},
+                      StringCase{"OctalEscape", "A\\101B", "AAB"},
+                      StringCase{"OctalEscapeOfThreeDigitsAtMost", "\\3770",
+                                 "\xC3\xBF"
+                                 "0"},
+                      StringCase{"ShortOctalEscapes", "\\60\\61", "01"}, StringCase{"HexEscape", "\\x41", "A"},
+                      StringCase{"HexEscapeOfCyrillicLetter", "\\x0416", "\xD0\x96"},
+                      StringCase{"HexEscapeOfFourDigitsAtMost", "\\x00e9e",
+                                 "\xC3\xA9"
+                                 "e"},
+                      StringCase{"HexEscapeEndsAtNonDigit", "\\x4g", "\x04g"},
+                      StringCase{"HexEscapeWithoutDigitsIsX", "\\xyz", "xyz"},
+                      StringCase{"SurrogatePair", "\\xd83d\\xde00", "\xF0\x9F\x98\x80"},
+                      StringCase{"LoneSurrogateReplaced", "\\xd83dA",
+                                 "\xEF\xBF\xBD"
+                                 "A"},
+                      StringCase{"Utf8KeptAsItIs",
+                                 "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B",
                                  "\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B"},
-                      StringCase{"a\\[b\\]c\\q", "a[b]cq"}, StringCase{"ab\\0cd", "ab"}, StringCase{"", ""}));
+                      StringCase{"EscapedBracketsAndUnknownLetter", "a\\[b\\]c\\q", "a[b]cq"},
+                      StringCase{"NulEndsTheText", "ab\\0cd", "ab"}, StringCase{"Empty", "", ""}),
+    test::CaseName);
 
 struct ValueCase {
+    std::string name;
     std::string line; // the value's line, named "V"
     RegistryType type;
     std::optional<std::string> asString; // what ReadString gives
@@ -83,21 +97,23 @@ TEST_P(WineRegValueTest, ReadsOnlyStringsAsStrings) {
         << GetParam().line;
 }
 
-INSTANTIATE_TEST_SUITE_P(WineRegValues, WineRegValueTest,
-                         ::testing::Values(ValueCase{"\"V\"=\"plain\"", RegistryType::String, "plain"},
-                                           ValueCase{"\"V\"=str:\"plain\"", RegistryType::String, "plain"},
-                                           ValueCase{"\"V\" = \"spaced\"", RegistryType::String, "spaced"},
-                                           ValueCase{"\"V\"=str(2):\"%USERPROFILE%\\\\Documents\"",
-                                                     RegistryType::ExpandString, "C:\\users\\steamuser\\Documents"},
-                                           ValueCase{"\"V\"=str(2):\"%SystemDrive%\\\\Games;%WINDIR%\"",
-                                                     RegistryType::ExpandString, "C:\\Games;C:\\windows"},
-                                           ValueCase{"\"V\"=str(7):\"one\\0two\\0\"", RegistryType::MultiString,
-                                                     std::nullopt},
-                                           ValueCase{"\"V\"=dword:0000001f", RegistryType::Dword, std::nullopt},
-                                           ValueCase{"\"V\"=hex:01,02,ff", RegistryType::Binary, std::nullopt},
-                                           ValueCase{"\"V\"=hex(1):41,00,42,00,00,00", RegistryType::String, "AB"},
-                                           ValueCase{"\"V\"=hex(2):25,00,00,00", RegistryType::ExpandString, "%"},
-                                           ValueCase{"\"V\"=hex(1):", RegistryType::String, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    WineRegValues, WineRegValueTest,
+    ::testing::Values(
+        ValueCase{"QuotedString", "\"V\"=\"plain\"", RegistryType::String, "plain"},
+        ValueCase{"StrPrefixedString", "\"V\"=str:\"plain\"", RegistryType::String, "plain"},
+        ValueCase{"BlanksAroundEquals", "\"V\" = \"spaced\"", RegistryType::String, "spaced"},
+        ValueCase{"ExpandStringExpandsProfile", "\"V\"=str(2):\"%USERPROFILE%\\\\Documents\"",
+                  RegistryType::ExpandString, "C:\\users\\steamuser\\Documents"},
+        ValueCase{"ExpandStringExpandsDriveAndWindir", "\"V\"=str(2):\"%SystemDrive%\\\\Games;%WINDIR%\"",
+                  RegistryType::ExpandString, "C:\\Games;C:\\windows"},
+        ValueCase{"MultiStringIsNoString", "\"V\"=str(7):\"one\\0two\\0\"", RegistryType::MultiString, std::nullopt},
+        ValueCase{"DwordIsNoString", "\"V\"=dword:0000001f", RegistryType::Dword, std::nullopt},
+        ValueCase{"BinaryIsNoString", "\"V\"=hex:01,02,ff", RegistryType::Binary, std::nullopt},
+        ValueCase{"HexStringFromUtf16", "\"V\"=hex(1):41,00,42,00,00,00", RegistryType::String, "AB"},
+        ValueCase{"HexExpandStringFromUtf16", "\"V\"=hex(2):25,00,00,00", RegistryType::ExpandString, "%"},
+        ValueCase{"EmptyHexString", "\"V\"=hex(1):", RegistryType::String, ""}),
+    test::CaseName);
 
 TEST(WineRegistryFileTest, KeepsTheDataOfOtherValueKinds) {
     const WineRegistryFile file =
@@ -199,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArchCase{"Win32IgnoresWow6432Node", false,
                  "[Software\\\\Wow6432Node\\\\Ubisoft\\\\Game\\\\1.0]\n\"InstallPath\"=\"W\"\n", std::nullopt},
         ArchCase{"Win32Plain", false, "[Software\\\\Ubisoft\\\\Game\\\\1.0]\n\"InstallPath\"=\"P\"\n", "P"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    test::CaseName);
 
 TEST(RegistryWow64Test, CurrentUserIsNeverRedirected) {
     WineRegistry registry(std::nullopt,
@@ -219,6 +235,7 @@ TEST(WineRegistryFileTest, MissingOrBrokenFilesAreEmptyHives) {
 }
 
 struct ExpandCase {
+    std::string name;
     std::string text;
     std::string expected;
 };
@@ -229,14 +246,16 @@ TEST_P(WineRegExpandTest, ExpandsKnownNamesOnly) {
     EXPECT_EQ(ExpandVariables(GetParam().text, PrefixVariables("bob")), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(WineRegExpand, WineRegExpandTest,
-                         ::testing::Values(ExpandCase{"%USERPROFILE%\\Documents", "C:\\users\\bob\\Documents"},
-                                           ExpandCase{"%userprofile%", "C:\\users\\bob"},
-                                           ExpandCase{"%SystemDrive%%HOMEPATH%", "C:\\users\\bob"},
-                                           ExpandCase{"%UNKNOWN%\\x", "%UNKNOWN%\\x"},
-                                           ExpandCase{"%UNKNOWN%USERPROFILE%", "%UNKNOWN%USERPROFILE%"},
-                                           ExpandCase{"100% sure", "100% sure"}, ExpandCase{"%%", "%%"},
-                                           ExpandCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    WineRegExpand, WineRegExpandTest,
+    ::testing::Values(ExpandCase{"ProfileAndTail", "%USERPROFILE%\\Documents", "C:\\users\\bob\\Documents"},
+                      ExpandCase{"NameInOtherCase", "%userprofile%", "C:\\users\\bob"},
+                      ExpandCase{"TwoNamesTogether", "%SystemDrive%%HOMEPATH%", "C:\\users\\bob"},
+                      ExpandCase{"UnknownNameKept", "%UNKNOWN%\\x", "%UNKNOWN%\\x"},
+                      ExpandCase{"UnknownNameThenKnownWord", "%UNKNOWN%USERPROFILE%", "%UNKNOWN%USERPROFILE%"},
+                      ExpandCase{"LonePercentKept", "100% sure", "100% sure"},
+                      ExpandCase{"DoublePercentKept", "%%", "%%"}, ExpandCase{"Empty", "", ""}),
+    test::CaseName);
 
 TEST(RegistryFoldTest, FoldsAsciiLatinAndCyrillicCapitals) {
     EXPECT_EQ(FoldLetterCase("Heroes V"), "heroes v");

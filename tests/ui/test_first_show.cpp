@@ -1,6 +1,7 @@
 #include "FakeHome.h"
 #include "core/settings/IniFile.h"
 #include "support/TempDir.h"
+#include "support/UiTestSupport.h"
 #include "ui/app/FolderDialog.h"
 #include "ui/app/MessageBox.h"
 #include "ui/app/TMainForm.h"
@@ -34,6 +35,7 @@ struct Machine {
     explicit Machine(bool withGame = true) {
         appDir = home.Folder("app");
         iniPath = appDir / "morvane.ini";
+        test::InstallRussianTexts(appDir, iniPath);
         home.Write("app/template/global.cfg", "global\r\n");
         if (!withGame)
             return;
@@ -187,6 +189,7 @@ private slots:
 
     void aSettingsFileThatCannotBeWrittenIsReportedAndTheWindowStays() {
         Machine machine;
+        const std::string settings = test::TestHome::ReadFile(machine.iniPath);
         fs::permissions(machine.appDir, fs::perms::owner_read | fs::perms::owner_exec);
         TMainForm form(machine.Context());
         form.show();
@@ -195,7 +198,7 @@ private slots:
         QCOMPARE(shown,
                  QStringList{QStringLiteral("Unable to write to ") + QString::fromStdString(machine.iniPath.string())});
         QVERIFY(form.isVisible());
-        QVERIFY(!fs::exists(machine.iniPath));
+        QCOMPARE(test::TestHome::ReadFile(machine.iniPath), settings);
         fs::permissions(machine.appDir, fs::perms::owner_all);
     }
 

@@ -4,9 +4,12 @@
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/MessageBox.h"
 #include "ui/app/TMainForm.h"
+#include "ui/settings/TSettingsForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,10 +84,10 @@ private slots:
             {"Action_Exit", "Выход", "Выйти из программы", "Profile", "Ctrl+Q"},
             {"Action_Settings", "Настройка...", "Настройка...", "Tools", ""},
             {"Action_Clear", "Очистить", "Удалить пустые строки м комментарии", "Tools", ""},
-            {"Action_RunAddon1", "Action_RunAddon1", "", "Tools", ""},
-            {"Action_ReadMe", "Прочитать ReadMe ", "Прочитать ReadMe ", "Help", ""},
+            {"Action_RunAddon1", "Владыки Севера", "Запустить дополнение «Владыки Севера»", "Tools", ""},
+            {"Action_ReadMe", "Прочитать ReadMe", "Прочитать ReadMe", "Help", ""},
             {"Action_About", "О программе...", "Информация о программе...", "Help", ""},
-            {"Action_Heroes_HoF", "Heroes V: HoF", "", "", ""},
+            {"Action_Heroes_HoF", "Heroes V: HoF", "Профили дополнения «Владыки Севера»", "", ""},
         };
         for (const Expected& e : expected) {
             QAction* action = form.Action(QString::fromUtf8(e.name));
@@ -188,6 +191,64 @@ private slots:
         RunGuarded(nullptr, [&] { after = true; });
         QVERIFY(after);
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("Unable to write to /x/morvane.ini")});
+    }
+
+    // Every caption, hint, page, menu and list item of the main window and the settings dialog
+    // comes from the chosen shipped file: none reads "-", the mark of a missing key.
+    void everyShippedLanguageFillsEveryText_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("profileCaption");
+        QTest::newRow("English") << QStringLiteral("English") << QStringLiteral("Profile");
+        QTest::newRow("Russian") << QStringLiteral("Русский") << QStringLiteral("Профиль");
+    }
+
+    void everyShippedLanguageFillsEveryText() {
+        QFETCH(QString, language);
+        QFETCH(QString, profileCaption);
+        test::TestHome home;
+        std::filesystem::remove_all(home.AppDir() / "language");
+        std::filesystem::copy(MORVANE_LANGUAGE_DIR, home.AppDir() / "language");
+        IniWriteString(home.IniPath(), "Main", "Language", language.toStdString());
+        TMainForm form(home.Context());
+        QCOMPARE(form.State().LanguageFile.parent_path(), home.AppDir() / "language");
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label_Profiles"))->text(), profileCaption);
+        QCOMPARE(form.LanguageNames(), QStringList({QStringLiteral("English"), QStringLiteral("Русский")}));
+
+        QStringList missing;
+        auto check = [&](const QObject* owner, const QString& what, const QString& text) {
+            if (text == QStringLiteral("-"))
+                missing << owner->objectName() + QLatin1Char(' ') + what;
+        };
+        for (const QWidget* root :
+             {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(form.SettingsForm())}) {
+            for (const QWidget* widget : root->findChildren<QWidget*>()) {
+                check(widget, QStringLiteral("hint"), widget->toolTip());
+                if (const auto* label = qobject_cast<const QLabel*>(widget))
+                    check(label, QStringLiteral("text"), label->text());
+                if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                    check(button, QStringLiteral("text"), button->text());
+                if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+                    check(box, QStringLiteral("title"), box->title());
+                if (const auto* tabs = qobject_cast<const QTabWidget*>(widget))
+                    for (int i = 0; i < tabs->count(); ++i)
+                        check(tabs, QStringLiteral("tab %1").arg(i), tabs->tabText(i));
+                if (const auto* list = qobject_cast<const QComboBox*>(widget))
+                    for (int i = 0; i < list->count(); ++i)
+                        check(list, QStringLiteral("item %1").arg(i), list->itemText(i));
+            }
+        }
+        for (const QAction* action : form.findChildren<QAction*>()) {
+            check(action, QStringLiteral("caption"), action->text());
+            check(action, QStringLiteral("hint"), action->statusTip());
+        }
+        for (const QMenu* menu : form.menuBar()->findChildren<QMenu*>())
+            check(menu, QStringLiteral("title"), menu->title());
+        check(form.SettingsForm(), QStringLiteral("title"), form.SettingsForm()->windowTitle());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+        // The choice lists hold exactly the file's word items.
+        QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("gfx_quality"))->count(), 5);
+        QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("combat_dynamic_mode"))->count(), 2);
+        QCOMPARE(form.findChild<QComboBox*>(QStringLiteral("adv_camera_mode"))->count(), 3);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core/platform/TextCodec.h"
 #include "core/settings/IniFile.h"
 #include "support/TempDir.h"
+#include "support/UiTestSupport.h"
 #include "ui/app/MessageBox.h"
 #include "ui/app/TMainForm.h"
 #include "ui/widgets/ColourSwatch.h"
@@ -57,6 +58,7 @@ public:
         test::WriteBytes(Profile() / "autoexec.cfg", autoexec);
         test::WriteBytes(Profile() / "input.cfg", test::ReadBytes(kCorpus / "input.cfg"));
         const fs::path ini = dir / "app/morvane.ini";
+        test::InstallRussianTexts(dir / "app", ini);
         IniWriteString(ini, "Main", "GamePath", (dir / "game").string());
         IniWriteString(ini, "Main", "ProfilesPath", (dir / "profiles").string());
         IniWriteString(ini, "Main", "ProfilesHOFPath", "");

@@ -2,6 +2,9 @@
 
 #include "core/platform/FileSystem.h"
 #include "core/platform/SteamLibraries.h"
+#include "core/platform/WindowsPath.h"
+#include "core/platform/WinePaths.h"
+#include "core/platform/WinePrefixes.h"
 #include "core/platform/WineRegistry.h"
 
 #include <algorithm>
@@ -50,15 +53,8 @@ std::vector<fs::path> SortedSubFolders(const fs::path& folder) {
 // A relative Windows path as a path of this system.
 fs::path WindowsTail(const std::string& tail) {
     fs::path path;
-    std::size_t begin = 0;
-    while (begin <= tail.size()) {
-        std::size_t end = tail.find('\\', begin);
-        if (end == std::string::npos)
-            end = tail.size();
-        if (end > begin)
-            path /= PathFromUtf8(tail.substr(begin, end - begin));
-        begin = end + 1;
-    }
+    for (const std::string& part : SplitWindowsPath(tail))
+        path /= PathFromUtf8(part);
     return path;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/platform/Environment.h"
 #include "core/platform/Registry.h"
-#include "core/platform/WinePrefixes.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "core/platform/SteamLibraries.h"
 
 #include "core/platform/FileSystem.h"
+#include "core/platform/Registry.h"
 
 #include <algorithm>
 #include <system_error>

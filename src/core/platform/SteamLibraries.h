@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/WinePrefixes.h"
+#include "core/platform/Environment.h"
 
 #include <filesystem>
 #include <optional>

@@ -17,8 +17,13 @@ bool IsValidUtf8(std::string_view bytes);
 // undefined, becomes U+0098 as it does on Windows, so nothing is lost.
 std::string Windows1251ToUtf8(std::string_view bytes);
 
-// The text of a settings or language file: a leading BOM is skipped; the rest is taken as it is
-// when it is valid UTF-8, otherwise read as Windows-1251 (files made for the Windows program).
+// Converts UTF-16 code units (no BOM) to UTF-8, joining surrogate pairs. Whatever is not a
+// character (an unpaired surrogate, an odd byte at the end) becomes U+FFFD, so any bytes convert.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
+// The text of a settings or language file, as UTF-8 without a BOM. A UTF-16 BOM (FF FE or FE FF,
+// as Notepad saves "Unicode") means UTF-16; otherwise a UTF-8 BOM is skipped and the rest is taken
+// as it is when it is valid UTF-8, else read as Windows-1251 (files made for the Windows program).
 std::string DecodeSettingsText(std::string_view bytes);
 
 } // namespace morvane

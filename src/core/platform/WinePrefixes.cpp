@@ -4,24 +4,13 @@
 #include "core/platform/SteamLibraries.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <system_error>
-
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
 namespace morvane {
 
 namespace {
-
-std::string EnvironmentText(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
 
 bool IsFolder(const fs::path& path) {
     std::error_code ec;
@@ -82,34 +71,6 @@ private:
 };
 
 } // namespace
-
-Environment Environment::FromProcess() {
-    Environment environment;
-    environment.home = PathFromUtf8(EnvironmentText("HOME"));
-    environment.winePrefix = PathFromUtf8(EnvironmentText("WINEPREFIX"));
-    environment.xdgDataHome = PathFromUtf8(EnvironmentText("XDG_DATA_HOME"));
-    environment.user = EnvironmentText("USER");
-    if (environment.user.empty())
-        environment.user = EnvironmentText("LOGNAME");
-#ifndef _WIN32
-    if (environment.home.empty() || environment.user.empty()) {
-        if (const passwd* entry = ::getpwuid(::getuid())) {
-            if (environment.home.empty() && entry->pw_dir != nullptr)
-                environment.home = entry->pw_dir;
-            if (environment.user.empty() && entry->pw_name != nullptr)
-                environment.user = entry->pw_name;
-        }
-    }
-#endif
-    return environment;
-}
-
-fs::path Environment::DataHome() const {
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    if (!xdgDataHome.empty() && xdgDataHome.is_absolute())
-        return xdgDataHome;
-    return home.empty() ? fs::path() : home / ".local/share";
-}
 
 bool IsWinePrefix(const fs::path& folder) {
     return IsFolder(folder) && (IsFile(folder / "system.reg") || IsFile(folder / "user.reg"));
@@ -180,50 +141,6 @@ std::string FindPrefixUser(const fs::path& prefix, const std::string& preferredU
 
 WineRegistry OpenPrefixRegistry(const fs::path& prefix, const std::string& user) {
     return WineRegistry(prefix, PrefixVariables(user));
-}
-
-std::optional<fs::path> MapWindowsPath(const fs::path& prefix, const std::string& windowsPath) {
-    std::string_view path = windowsPath;
-    for (std::string_view device : {"\\\\?\\", "\\??\\"})
-        if (path.substr(0, device.size()) == device)
-            path.remove_prefix(device.size());
-    if (path.size() < 2 || path[1] != ':')
-        return std::nullopt;
-    char letter = path[0];
-    if (letter >= 'A' && letter <= 'Z')
-        letter = static_cast<char>(letter - 'A' + 'a');
-    if (letter < 'a' || letter > 'z')
-        return std::nullopt;
-
-    const fs::path devices = prefix / "dosdevices";
-    const fs::path device = devices / std::string{letter, ':'};
-    std::error_code ec;
-    fs::path base;
-    if (fs::is_symlink(fs::symlink_status(device, ec))) {
-        const fs::path target = fs::read_symlink(device, ec);
-        if (ec)
-            return std::nullopt;
-        base = target.is_absolute() ? target : (devices / target).lexically_normal();
-    } else if (IsFolder(device)) {
-        base = device;
-    } else if (letter == 'c' && IsFolder(prefix / "drive_c")) {
-        // A prefix Wine has not started yet has no dosdevices; C: is drive_c all the same.
-        base = prefix / "drive_c";
-    } else {
-        return std::nullopt;
-    }
-
-    fs::path mapped = base;
-    std::size_t begin = 2;
-    while (begin <= path.size()) {
-        std::size_t end = path.find_first_of("\\/", begin);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (end > begin)
-            mapped /= PathFromUtf8(std::string(path.substr(begin, end - begin)));
-        begin = end + 1;
-    }
-    return ResolveCaseInsensitive(mapped);
 }
 
 } // namespace morvane

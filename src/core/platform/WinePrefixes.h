@@ -1,26 +1,14 @@
 #pragma once
 
+#include "core/platform/Environment.h"
+#include "core/platform/WinePaths.h"
 #include "core/platform/WineRegistry.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace morvane {
-
-// What the search for Wine prefixes and Steam libraries reads from the process environment,
-// gathered in one place so it can be given explicitly (tests build a fake home).
-struct Environment {
-    std::filesystem::path home;        // $HOME
-    std::filesystem::path winePrefix;  // $WINEPREFIX, empty when unset
-    std::filesystem::path xdgDataHome; // $XDG_DATA_HOME, empty when unset (then ~/.local/share)
-    std::string user;                  // the login name; plain Wine names the prefix's user after it
-
-    static Environment FromProcess();
-
-    std::filesystem::path DataHome() const;
-};
 
 // Steam app ids of the game and of its add-on.
 inline constexpr const char* kGameAppId = "15170";
@@ -50,12 +38,5 @@ std::string FindPrefixUser(const std::filesystem::path& prefix, const std::strin
 
 // The registry of a prefix, with %USERPROFILE% and its kin set for the prefix's user.
 WineRegistry OpenPrefixRegistry(const std::filesystem::path& prefix, const std::string& user);
-
-// Maps a Windows path ("C:\users\x", "z:/home/x") to the file system through the prefix's
-// dosdevices links; each part is matched exactly or, failing that, ignoring letter case, and
-// parts that do not exist keep their spelling. Nothing for paths without a drive letter or a
-// drive the prefix does not have.
-std::optional<std::filesystem::path> MapWindowsPath(const std::filesystem::path& prefix,
-                                                    const std::string& windowsPath);
 
 } // namespace morvane

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -42,6 +43,30 @@ inline constexpr TextSetting kCurrentProfile{kMain, "CurrentProfile", ""};
 inline constexpr IntegerSetting kGame{kMain, "Game", 0};
 // The text that turns the game's developer console on (its dev_console_password).
 inline constexpr TextSetting kConsolePassword{kMain, "ConsolePassword", "faust-der-eisriese"};
+// How many external programs are stored, in the sections Programm0 ... Programm<count - 1>.
+inline constexpr IntegerSetting kProgrammsCount{kMain, "ProgrammsCount", 0};
+// The two web sites of the Help menu; an empty address turns its action off.
+inline constexpr TextSetting kHomePage{kMain, "HomePage", "https://github.com/morvane/morvane"};
+inline constexpr TextSetting kCommunityPage{kMain, "CommunityPage", "https://www.celestialheavens.com/"};
+
+// The keys of one external program, in its own section "Programm<index>". The settings it hands
+// out point into this object, so it must outlive them.
+class ProgramSettings {
+public:
+    explicit ProgramSettings(int index);
+
+    const std::string& Section() const { return m_section; }
+    TextSetting Name() const { return {m_section, "Name", ""}; }
+    TextSetting Path() const { return {m_section, "Path", ""}; }
+    TextSetting Param() const { return {m_section, "Param", ""}; }
+
+private:
+    std::string m_section;
+};
+
+// The index a section name stands for when it is a program's section ("Programm" and a decimal
+// number without leading zeros, in any letter case); -1 for every other name.
+int ProgramSectionIndex(std::string_view section);
 
 } // namespace settings
 
@@ -52,5 +77,25 @@ bool ReadSetting(const std::filesystem::path& iniPath, const BoolSetting& settin
 void WriteSetting(const std::filesystem::path& iniPath, const TextSetting& setting, const std::string& value);
 void WriteSetting(const std::filesystem::path& iniPath, const IntegerSetting& setting, int value);
 void WriteSetting(const std::filesystem::path& iniPath, const BoolSetting& setting, bool value);
+
+// A reader trims the blanks around a value and takes one pair of matching quotes off it. This is
+// the text to write so that `text` reads back exactly: inside one more pair of quotes when it has
+// blanks around it or the same quote at both ends ("  Map editor  ", '"C:\My Maps"'), else as it is.
+std::string QuotedForSettings(const std::string& text);
+
+// The settings file read once, for a reader that takes many values together and must see them
+// as one state of the file. Reads follow the same rules and defaults as ReadSetting.
+class SettingsSnapshot {
+public:
+    explicit SettingsSnapshot(const std::filesystem::path& iniPath);
+
+    std::string Read(const TextSetting& setting) const;
+    int Read(const IntegerSetting& setting) const;
+    // The names of the sections the file holds, in file order, each as written.
+    std::vector<std::string> Sections() const;
+
+private:
+    std::string m_text;
+};
 
 } // namespace morvane

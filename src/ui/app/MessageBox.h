@@ -14,7 +14,10 @@ public:
     enum class Answer { Ok, Cancel, Yes, No };
 
     static void ShowError(QWidget* parent, const QString& text);
+    // A question with Yes (the default) and No; Escape and closing the box answer No.
     static Answer Ask(QWidget* parent, const QString& title, const QString& text);
+    // A warning with OK and Cancel; Escape and closing the box answer Cancel.
+    static Answer Warn(QWidget* parent, const QString& text);
 
     static void SetTestMode(bool enabled);
     static void SetNextAnswer(Answer answer);

@@ -3,19 +3,33 @@
 #include "core/Error.h"
 #include "core/app/GameLocator.h"
 #include "core/app/ProfileList.h"
+#include "core/i18n/Languages.h"
 #include "core/app/StartupFolders.h"
 #include "core/catalogue/AllParams.h"
 #include "core/catalogue/Catalogue.h"
+#include "core/catalogue/Presets.h"
 #include "core/platform/FileSystem.h"
 #include "core/profile/ProfileFiles.h"
+#include "core/profile/ProfileManagement.h"
+#include "core/profile/ProfileText.h"
 #include "core/settings/MorvaneSettings.h"
 #include "ui/app/ActionTable.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/Icons.h"
+#include "ui/app/InputBox.h"
+#include "ui/app/LanguageText.h"
+#include "ui/app/MessageBox.h"
 #include "ui/app/NameOrder.h"
 #include "ui/app/QtText.h"
+#include "ui/i18n/MainWindowTexts.h"
 #include "ui/catalogue/OptionPages.h"
+#include "ui/profile/TViewForm.h"
+#include "ui/programs/Launcher.h"
+#include "ui/programs/ProgramsMenu.h"
+#include "ui/programs/TItemProgramForm.h"
+#include "ui/programs/TProgrammsForm.h"
 #include "ui/settings/TSettingsForm.h"
+#include "ui/splash/TAboutForm.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,6 +42,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -49,11 +64,19 @@ TMainForm::TMainForm(const StartupContext& context, QWidget* parent) : QMainWind
     setObjectName(QStringLiteral("MainForm"));
     m_quitHandler = [] { QCoreApplication::exit(0); };
     m_restartHandler = [this] {
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+        // The same program with the same arguments; this instance ends only once the new one runs.
+        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
+            throw MorvaneError(FormatMessage("Cannot start \"%s\" again. Start Morvane yourself to use the new "
+                                             "language.",
+                                             {ToUtf8(QCoreApplication::applicationFilePath())}));
         RequestQuit();
     };
     FormCreate(context);
     m_settingsForm = new TSettingsForm(this, m_state.IniPath, m_state.LanguageFile);
+    m_aboutForm = new TAboutForm(this, m_state.LanguageFile);
+    m_itemProgramForm = new TItemProgramForm(this, m_state.LanguageFile);
+    m_programmsForm = new TProgrammsForm(this, m_state.IniPath, m_state.LanguageFile, *m_itemProgramForm,
+                                         [this] { GetProgrammsToMenu(); });
 }
 
 TMainForm::~TMainForm() = default;
@@ -73,7 +96,13 @@ void TMainForm::FormCreate(const StartupContext& context) {
     CreateCentralArea();
     m_optionPages =
         new OptionPages(*m_pageControl, m_options, [this](const std::function<void()>& handler) { Guard(handler); });
+    LoadLanguage();
+    m_viewForm = new TViewForm(this, m_state.LanguageFile);
+    ConnectPresetButtons();
+    AddProfileDeleteKey();
 
+    GetProgrammsToMenu();
+    ShowWebSiteActions();
     setWindowTitle(QStringLiteral("Morvane v") + ToQString(m_state.AppVersion));
     m_pageControl->setCurrentIndex(0);
     FixWindowSize();
@@ -85,8 +114,6 @@ void TMainForm::Guard(const std::function<void()>& handler) {
 
 void TMainForm::CreateActions() {
     using Handler = void (TMainForm::*)();
-    // Profile management, the text view and clean-up, starting the game and programs, the read-me,
-    // the web sites and the About window are wired here already; their handlers do nothing yet.
     const QHash<QString, Handler> handlers{
         {QStringLiteral("Action_CreateProfile"), &TMainForm::Action_CreateProfileExecute},
         {QStringLiteral("Action_RenameProfile"), &TMainForm::Action_RenameProfileExecute},
@@ -298,7 +325,19 @@ std::string TMainForm::ProfileNameAt(int index) const {
 }
 
 QStringList TMainForm::LanguageNames() const {
-    return {};
+    QStringList names;
+    for (const std::string& name : LanguageDisplayNames(m_languages))
+        names << ToQString(name);
+    return names;
+}
+
+void TMainForm::LoadLanguage() {
+    LanguageChoice choice = DecideLanguage(m_state.AppDir, m_state.IniPath, SortedForDisplay);
+    m_languages = std::move(choice.languages);
+    m_state.LanguageFile = choice.languageFile;
+    // A settings file that refuses the fallback is reported; the texts still come from it.
+    Guard([&] { StoreLanguageFallback(m_state.IniPath, choice); });
+    ApplyMainWindowTexts(*this, m_state.LanguageFile);
 }
 
 void TMainForm::RequestQuit() {
@@ -424,9 +463,53 @@ void TMainForm::SelectLoadedProfileAgain() {
     m_profilesComboBox->setCurrentIndex(index);
 }
 
-void TMainForm::Action_CreateProfileExecute() {}
-void TMainForm::Action_RenameProfileExecute() {}
-void TMainForm::Action_DeleteProfileExecute() {}
+void TMainForm::Action_CreateProfileExecute() {
+    if (m_state.ProfilesPath.empty())
+        return; // no profiles folder in use: there is nowhere to put a profile
+    const std::filesystem::path& language = m_state.LanguageFile;
+    const std::optional<QString> name = InputBox::GetText(
+        this, LanguageText(language, "NewProfile", "Caption", QStringLiteral("Новый профиль")),
+        LanguageText(language, "NewProfile", "Text", QStringLiteral("Введите имя нового профиля:")), QString());
+    if (!name || name->isEmpty())
+        return;
+    CreateProfile(m_state, AddonSelected(), ToUtf8(*name));
+    FindProfiles(m_state.ProfilesPath);
+}
+
+void TMainForm::Action_RenameProfileExecute() {
+    if (m_profilesComboBox->currentIndex() < 0)
+        return;
+    const std::string oldName = SelectedProfile();
+    const QString shown = m_profilesComboBox->currentText();
+    const std::filesystem::path& language = m_state.LanguageFile;
+    const std::optional<QString> typed = InputBox::GetText(
+        this, LanguageText(language, "RenameProfile", "Caption", QStringLiteral("Переименовать профиль")),
+        LanguageText(language, "RenameProfile", "Text", QStringLiteral("Введите новое имя профиля:")), shown);
+    if (!typed || typed->isEmpty())
+        return;
+    // A folder name that is not UTF-8 shows altered; left as shown, it still means that folder.
+    const std::string newName = *typed == shown ? oldName : ToUtf8(*typed);
+    const ProfileActionResult result = RenameProfile(m_state, oldName, newName);
+    if (!result.failure.empty())
+        MessageBox::ShowError(this, ToQString(result.failure));
+    FindProfiles(m_state.ProfilesPath);
+}
+
+void TMainForm::Action_DeleteProfileExecute() {
+    if (m_profilesComboBox->currentIndex() < 0)
+        return;
+    const std::string name = SelectedProfile();
+    const QString question =
+        LanguageText(m_state.LanguageFile, "DeleteProfile", "Text", QStringLiteral("Удалить профиль")) +
+        QLatin1Char(' ') + m_profilesComboBox->currentText() + QLatin1Char('?');
+    if (MessageBox::Ask(this, QString::fromUtf8(kApplicationTitle), question) != MessageBox::Answer::Yes)
+        return;
+    const ProfileActionResult result = DeleteProfile(m_state, name);
+    if (!result.failure.empty())
+        MessageBox::ShowError(this, ToQString(result.failure));
+    FindProfiles(m_state.ProfilesPath);
+}
+
 void TMainForm::Action_ReopenProfileExecute() {
     ProfilesComboBoxChange();
 }
@@ -443,16 +526,88 @@ void TMainForm::Action_ExitExecute() {
 void TMainForm::Action_SettingsExecute() {
     RunSettingsDialog();
 }
-void TMainForm::Action_ViewExecute() {}
-void TMainForm::Action_ClearExecute() {}
-void TMainForm::Action_RunGameExecute() {}
-void TMainForm::Action_RunAddon1Execute() {}
-void TMainForm::Action_ConfigureProgrammsExecute() {}
-void TMainForm::Programm0Execute(int) {}
-void TMainForm::Action_ReadMeExecute() {}
-void TMainForm::Action_OpenHomeExecute() {}
-void TMainForm::Action_OpenVHExecute() {}
-void TMainForm::Action_AboutExecute() {}
+void TMainForm::Action_ViewExecute() {
+    // The documents keep what the controls wrote into them, as after any write-back.
+    SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
+    m_viewForm->ShowText(ToQString(ProfileViewText(m_state.UserCfg, m_state.AutoexecCfg)));
+}
+
+void TMainForm::Action_ClearExecute() {
+    // Only the documents change; the next save writes them. input.cfg keeps its comments.
+    SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
+    RemoveCommentsAndEmptyLines(m_state.UserCfg);
+    RemoveCommentsAndEmptyLines(m_state.AutoexecCfg);
+}
+
+void TMainForm::Action_RunGameExecute() {
+    StartGame(false);
+}
+
+void TMainForm::Action_RunAddon1Execute() {
+    StartGame(true);
+}
+
+void TMainForm::StartGame(bool addon) {
+    const LaunchPlan plan = PlanGameStart(m_state.GamePath, addon, CurrentLaunchContext(m_context.environment));
+    const Qt::WindowStates before = windowState();
+    showMinimized();
+    try {
+        ExecuteLaunchPlan(plan);
+    } catch (...) {
+        setWindowState(before);
+        throw;
+    }
+}
+
+void TMainForm::Action_ConfigureProgrammsExecute() {
+    m_programmsForm->Run();
+}
+
+void TMainForm::GetProgrammsToMenu() {
+    std::array<QAction*, kMaxPrograms> actions{};
+    for (int k = 0; k < kMaxPrograms; ++k)
+        actions[static_cast<std::size_t>(k)] = m_actions.value(QStringLiteral("Programm%1").arg(k));
+    ShowProgramSlots(actions, ReadProgramSlots(m_state.IniPath));
+}
+
+void TMainForm::Programm0Execute(int index) {
+    RunProgramm(index);
+}
+
+void TMainForm::RunProgramm(int index) {
+    const ProgramEntry entry = ReadProgramEntry(m_state.IniPath, index);
+    ExecuteLaunchPlan(PlanProgramStart(entry, CurrentLaunchContext(m_context.environment)));
+}
+
+void TMainForm::Action_ReadMeExecute() {
+    ExecuteLaunchPlan(PlanReadMe(m_state.AppDir, m_state.LanguageFile, CurrentLaunchContext(m_context.environment)));
+}
+
+void TMainForm::Action_OpenHomeExecute() {
+    OpenWebSite(settings::kHomePage);
+}
+
+void TMainForm::Action_OpenVHExecute() {
+    OpenWebSite(settings::kCommunityPage);
+}
+
+void TMainForm::OpenWebSite(const TextSetting& address) {
+    const std::string stored = ReadSetting(m_state.IniPath, address);
+    if (stored.empty())
+        return;
+    ExecuteLaunchPlan(PlanOpen(stored, CurrentLaunchContext(m_context.environment)));
+}
+
+void TMainForm::ShowWebSiteActions() {
+    m_actions.value(QStringLiteral("Action_OpenHome"))
+        ->setEnabled(!ReadSetting(m_state.IniPath, settings::kHomePage).empty());
+    m_actions.value(QStringLiteral("Action_OpenVH"))
+        ->setEnabled(!ReadSetting(m_state.IniPath, settings::kCommunityPage).empty());
+}
+
+void TMainForm::Action_AboutExecute() {
+    m_aboutForm->exec();
+}
 void TMainForm::Action_HeroesExecute() {
     m_state.ProfilesPath = ReadSetting(m_state.IniPath, settings::kProfilesPath);
     FindProfiles(m_state.ProfilesPath);
@@ -461,6 +616,48 @@ void TMainForm::Action_HeroesExecute() {
 void TMainForm::Action_Heroes_HoFExecute() {
     m_state.ProfilesPath = ReadSetting(m_state.IniPath, settings::kProfilesHOFPath);
     FindProfiles(m_state.ProfilesPath);
+}
+
+void TMainForm::ConnectPresetButtons() {
+    using Handler = void (TMainForm::*)();
+    const std::pair<QPushButton*, Handler> buttons[] = {
+        {m_defaultsButton, &TMainForm::SpeedButton_DefaultsClick},
+        {m_performanceButton, &TMainForm::SpeedButton_PerformanceClick},
+        {m_convenienceButton, &TMainForm::SpeedButton_ConvenienceClick},
+    };
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+}
+
+void TMainForm::AddProfileDeleteKey() {
+    // A text field that has the focus takes the key for itself, so Delete still deletes characters.
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, this);
+    deleteKey->setObjectName(QStringLiteral("DeleteProfileKey"));
+    connect(deleteKey, &QShortcut::activated, m_actions.value(QStringLiteral("Action_DeleteProfile")),
+            &QAction::trigger);
+}
+
+void TMainForm::SpeedButton_DefaultsClick() {
+    ApplyPresetToPages(Preset::Defaults);
+}
+
+void TMainForm::SpeedButton_PerformanceClick() {
+    const QString warning =
+        LanguageText(m_state.LanguageFile, "PerformanceMessage", "Text",
+                     QStringLiteral("Качество изображения будет снижено, звук выключен. Продолжить?"));
+    if (MessageBox::Warn(this, warning) != MessageBox::Answer::Ok)
+        return;
+    ApplyPresetToPages(Preset::Performance);
+}
+
+void TMainForm::SpeedButton_ConvenienceClick() {
+    ApplyPresetToPages(Preset::Convenience);
+}
+
+void TMainForm::ApplyPresetToPages(Preset preset) {
+    ApplyPreset(m_options, preset);
+    m_optionPages->LoadFromState();
 }
 
 } // namespace morvane

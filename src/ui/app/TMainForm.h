@@ -3,7 +3,10 @@
 #include "core/app/AppState.h"
 #include "core/app/StartupFolders.h"
 #include "core/catalogue/CatalogueState.h"
-#include "core/platform/WinePrefixes.h"
+#include "core/catalogue/Presets.h"
+#include "core/i18n/Languages.h"
+#include "core/platform/Environment.h"
+#include "core/settings/MorvaneSettings.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -44,7 +47,11 @@ struct StartupContext {
 
 class GameLocator;
 class OptionPages;
+class TAboutForm;
+class TItemProgramForm;
+class TProgrammsForm;
 class TSettingsForm;
+class TViewForm;
 
 // The main window: menus, tool bars, the profile selector, the edition pair, the seven option
 // pages and the preset buttons. It owns the run-time state for the whole run.
@@ -69,8 +76,13 @@ public:
     void ProfilesComboBoxChange();
     // The selected profile's folder name, byte for byte; empty when none is selected.
     std::string SelectedProfile() const;
+    // The display names of the language files found at start-up, for the settings dialog.
     QStringList LanguageNames() const;
     TSettingsForm* SettingsForm() const { return m_settingsForm; }
+    TAboutForm* AboutForm() const { return m_aboutForm; }
+    TProgrammsForm* ProgrammsForm() const { return m_programmsForm; }
+    // Shows the stored external programs on the ten slots of the Programs menu.
+    void GetProgrammsToMenu();
     CatalogueState& Options() { return m_options; }
     OptionPages& Pages() { return *m_optionPages; }
     std::string ConsolePassword() const;
@@ -94,6 +106,9 @@ private:
     void CentreOnScreen();
     void Guard(const std::function<void()>& handler);
 
+    // Finds the language files, picks the stored one (or the Russian fallback) and puts its
+    // texts on the window.
+    void LoadLanguage();
     void FormShow();
     RuntimeFolders CurrentFolders() const;
     void SetRuntimeFolders(const RuntimeFolders& folders);
@@ -125,6 +140,24 @@ private:
     void Action_HeroesExecute();
     void Action_Heroes_HoFExecute();
 
+    // Starts the stored external program `index`, read from the settings file at this moment.
+    void RunProgramm(int index);
+    // Minimises Morvane and starts the game or the add-on; a start that fails leaves the window
+    // as it was.
+    void StartGame(bool addon);
+    // The web sites of the Help menu; an empty address turns its action off.
+    void OpenWebSite(const TextSetting& address);
+    void ShowWebSiteActions();
+
+    void ConnectPresetButtons();
+    // The Delete key deletes the selected profile, after the question, wherever it edits no text.
+    void AddProfileDeleteKey();
+    void SpeedButton_DefaultsClick();
+    void SpeedButton_PerformanceClick();
+    void SpeedButton_ConvenienceClick();
+    // Puts a preset into the option state and shows it on the pages; no document changes.
+    void ApplyPresetToPages(Preset preset);
+
     AppState m_state;
     QHash<QString, QAction*> m_actions;
     QActionGroup* m_editionGroup = nullptr;
@@ -142,8 +175,13 @@ private:
     OptionPages* m_optionPages = nullptr;
     std::unique_ptr<GameLocator> m_locator;
     TSettingsForm* m_settingsForm = nullptr;
+    TAboutForm* m_aboutForm = nullptr;
+    TItemProgramForm* m_itemProgramForm = nullptr;
+    TProgrammsForm* m_programmsForm = nullptr;
+    TViewForm* m_viewForm = nullptr;
     std::function<void()> m_quitHandler;
     std::function<void()> m_restartHandler;
+    std::vector<LanguageEntry> m_languages;
     std::string m_loadedProfile; // folder, edition and name of the profile the documents hold
 };
 

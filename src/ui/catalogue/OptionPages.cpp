@@ -37,6 +37,10 @@ OptionPages::OptionPages(QTabWidget& pages, CatalogueState& state,
 
 OptionPages::~OptionPages() = default;
 
+QString OptionPages::LabelName(const CatalogueRow& row) {
+    return row.label.empty() ? ToQString(row.control) + QStringLiteral("_Label") : ToQString(row.label);
+}
+
 QWidget* OptionPages::Control(std::string_view name) const {
     return m_controls.value(ToQString(name));
 }
@@ -137,7 +141,7 @@ void OptionPages::BuildRow(QWidget& groupBox, QBoxLayout& layout, const Catalogu
         return;
     }
     auto* label = new QLabel(ToQString(row.caption), &groupBox);
-    label->setObjectName(row.label.empty() ? ToQString(row.control) + QStringLiteral("_Label") : ToQString(row.label));
+    label->setObjectName(LabelName(row));
     label->setStatusTip(hint);
     label->setBuddy(control);
     if (row.kind == ControlKind::ColourSwatch) {

@@ -37,6 +37,8 @@ public:
     void ExtendedQualitySwitchClick();
 
     QWidget* Control(std::string_view name) const;
+    // The object name of the label that names a row's control.
+    static QString LabelName(const CatalogueRow& row);
 
 private:
     void BuildPage(QWidget& sheet, std::string_view page);

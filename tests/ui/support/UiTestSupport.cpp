@@ -1,5 +1,7 @@
 #include "support/UiTestSupport.h"
 
+#include "core/settings/IniFile.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -9,6 +11,14 @@ TestHome::TestHome() {
     std::filesystem::create_directories(AppDir());
     std::error_code ec;
     std::filesystem::copy(MORVANE_TEMPLATE_DIR, AppDir() / "template", std::filesystem::copy_options::recursive, ec);
+    InstallRussianTexts(AppDir(), IniPath());
+}
+
+void InstallRussianTexts(const std::filesystem::path& appDir, const std::filesystem::path& iniPath) {
+    std::filesystem::create_directories(appDir / "language");
+    TestHome::WriteFile(appDir / "language/russian.ini",
+                        TestHome::ReadFile(std::filesystem::path(MORVANE_LANGUAGE_DIR) / "russian.ini"));
+    IniWriteString(iniPath, "Main", "Language", "Русский");
 }
 
 std::filesystem::path TestHome::Root() const {

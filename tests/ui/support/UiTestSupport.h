@@ -28,4 +28,8 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The shipped Russian texts beside a test's program folder, chosen in its settings file, so the
+// windows show the texts the tests name (without a language file every text reads "-").
+void InstallRussianTexts(const std::filesystem::path& appDir, const std::filesystem::path& iniPath);
+
 } // namespace morvane::test

@@ -1,0 +1,28 @@
+// The yardstick for Morvane's start-up: the least a Qt 6 Widgets program with Morvane's frame
+// does (a menu bar, a tool bar, seven tabs, a status bar), started and ended the same way.
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QMainWindow window;
+    for (const char* menu : {"Profile", "Tools", "Programs", "Help"})
+        window.menuBar()->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("Item"));
+    window.addToolBar(QStringLiteral("Tools"))->addAction(QStringLiteral("Save"));
+    auto* tabs = new QTabWidget(&window);
+    for (int page = 0; page < 7; ++page)
+        tabs->addTab(new QLabel(QStringLiteral("Page"), tabs), QStringLiteral("Page %1").arg(page));
+    window.setCentralWidget(tabs);
+    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    window.show();
+    if (qEnvironmentVariableIsSet("MORVANE_QUIT_WHEN_IDLE"))
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    return QApplication::exec();
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "core/catalogue/Catalogue.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace morvane {
+
+// Every text Morvane reads from a language file, declared once: its section, its key, the
+// built-in Russian text a window carries before a language file is applied, and what a read
+// gives when the file lacks the key. The option controls' texts are not listed here by hand:
+// they come from the catalogue rows, whose controls name their sections.
+struct LanguageKey {
+    std::string_view section;
+    std::string_view key;
+    std::string_view builtIn;
+    std::string_view missing = "-";
+};
+
+// The Caption and Hint of one section, and the object that shows them: an action, a preset
+// button, or an option control (for a control with a label, the label shows the caption).
+struct CaptionAndHint {
+    std::string_view name;
+    LanguageKey caption;
+    LanguageKey hint; // an empty key for the one heading that reads no hint
+
+    bool HasHint() const { return !hint.key.empty(); }
+};
+
+// A choice list whose items are words: their texts in item order, and the item selected once
+// they are in.
+struct ListItemTexts {
+    std::string_view control;
+    std::span<const LanguageKey> items;
+    int selected = 0;
+};
+
+namespace language {
+
+// The language file describes itself.
+inline constexpr LanguageKey kLanguageName{"Main", "Language", "", "unknown"};
+inline constexpr LanguageKey kAuthor{"Main", "Author", ""};
+inline constexpr LanguageKey kTranslation{"Main", "Translation", ""};
+
+// Main window frame.
+inline constexpr LanguageKey kProfileCaption{"Profile", "Caption", "Профиль"};        // Label_Profiles
+inline constexpr LanguageKey kProfileHint{"Profile", "Hint", "Выбирите ваш профиль"}; // ProfilesComboBox
+inline constexpr LanguageKey kMenuProfile{"Menu", "Profile", "Профиль"};
+inline constexpr LanguageKey kMenuTools{"Menu", "Tools", "Сервис"};
+inline constexpr LanguageKey kMenuProgramms{"Menu", "Programms", "Программы"};
+inline constexpr LanguageKey kMenuHelp{"Menu", "Help", "Помощь"};
+
+// The actions, each with the section it reads.
+inline constexpr CaptionAndHint kOriginalProfiles{
+    "Action_Heroes", {"OriginalProfiles", "Caption", "Heroes V"}, {"OriginalProfiles", "Hint", ""}};
+inline constexpr CaptionAndHint kAddon1Profiles{
+    "Action_Heroes_HoF", {"Addon1Profiles", "Caption", "Heroes V: HoF"}, {"Addon1Profiles", "Hint", ""}};
+inline constexpr CaptionAndHint kNew{
+    "Action_CreateProfile", {"New", "Caption", "Создать"}, {"New", "Hint", "Создать новый профиль"}};
+inline constexpr CaptionAndHint kRename{"Action_RenameProfile",
+                                        {"Rename", "Caption", "Переименовать"},
+                                        {"Rename", "Hint", "Переименовать текущий профиль"}};
+inline constexpr CaptionAndHint kDelete{
+    "Action_DeleteProfile", {"Delete", "Caption", "Удалить"}, {"Delete", "Hint", "Удалить текущий профиль"}};
+inline constexpr CaptionAndHint kSave{
+    "Action_SaveProfile", {"Save", "Caption", "Сохранить"}, {"Save", "Hint", "Сохранить изменения"}};
+inline constexpr CaptionAndHint kReopen{
+    "Action_ReopenProfile", {"Reopen", "Caption", "Повторно открыть"}, {"Reopen", "Hint", "Открыть профиль повторно"}};
+inline constexpr CaptionAndHint kExit{
+    "Action_Exit", {"Exit", "Caption", "Выход"}, {"Exit", "Hint", "Выйти из программы"}};
+// Its caption is also the settings dialog's title.
+inline constexpr CaptionAndHint kSettings{
+    "Action_Settings", {"Settings", "Caption", "Настройка..."}, {"Settings", "Hint", "Настройка..."}};
+inline constexpr CaptionAndHint kViewReadMe{
+    "Action_ReadMe", {"ViewReadMe", "Caption", "Прочитать ReadMe "}, {"ViewReadMe", "Hint", "Прочитать ReadMe "}};
+inline constexpr CaptionAndHint kAbout{
+    "Action_About", {"About", "Caption", "О программе..."}, {"About", "Hint", "Информация о программе..."}};
+inline constexpr CaptionAndHint kWebSite{
+    "Action_OpenHome", {"WebSite", "Caption", "Веб-сайт"}, {"WebSite", "Hint", "Открыть Веб-сайт"}};
+inline constexpr CaptionAndHint kVH{"Action_OpenVH", {"VH", "Caption", "Сайт Vorholt"}, {"VH", "Hint", ""}};
+inline constexpr CaptionAndHint kClear{
+    "Action_Clear", {"Clear", "Caption", "Очистить"}, {"Clear", "Hint", "Удалить пустые строки м комментарии"}};
+inline constexpr CaptionAndHint kGame{
+    "Action_RunGame", {"Game", "Caption", "Игра"}, {"Game", "Hint", "Запустить игру"}};
+inline constexpr CaptionAndHint kHOF{"Action_RunAddon1", {"HOF", "Caption", "Action_RunAddon1"}, {"HOF", "Hint", ""}};
+// Its caption is also the text view's title.
+inline constexpr CaptionAndHint kView{
+    "Action_View", {"View", "Caption", "Просмотр"}, {"View", "Hint", "Посмотреть профиль в виде текста"}};
+inline constexpr CaptionAndHint kProgramms{
+    "Action_ConfigureProgramms", {"Programms", "Caption", "Настроить..."}, {"Programms", "Hint", ""}};
+
+// The preset buttons.
+inline constexpr CaptionAndHint kDefaults{"SpeedButton_Defaults",
+                                          {"Defaults", "Caption", "По умолчанию"},
+                                          {"Defaults", "Hint", "Выставляет все параметры по умолчанию"}};
+inline constexpr CaptionAndHint kPerformance{
+    "SpeedButton_Performance",
+    {"Performance", "Caption", "Производительность игры"},
+    {"Performance", "Hint", "Настраивает игру на максимальную производительность"}};
+inline constexpr CaptionAndHint kConvenience{"SpeedButton_Convenience",
+                                             {"Convenience", "Caption", "Удобство"},
+                                             {"Convenience", "Hint", "Настройка на удобство в игре"}};
+
+// Settings dialog (its title is kSettings' caption).
+inline constexpr LanguageKey kSettingsGamePath{"SettingsWindow", "GamePath", "Путь до игры:"};
+inline constexpr LanguageKey kSettingsProfilesPath{"SettingsWindow", "ProfilesPath",
+                                                   "Путь до профилей оригинальной игры:"};
+inline constexpr LanguageKey kSettingsProfilesHOFPath{"SettingsWindow", "ProfilesHOFPath",
+                                                      "Путь до профилей Владык Севера:"};
+inline constexpr LanguageKey kSettingsSplashScreen{"SettingsWindow", "SplashScreen",
+                                                   "Открывать окно заставки при старте программы"};
+inline constexpr LanguageKey kSettingsBackup{"SettingsWindow", "Backup", "Делать резервные копии файлов"};
+inline constexpr LanguageKey kSettingsLanguage{"SettingsWindow", "Language", "Язык:"};
+// Shared by the settings dialog and both program dialogs; the item dialog was designed with "Ok".
+inline constexpr LanguageKey kButtonOk{"Buttons", "OK", "OK"};
+inline constexpr LanguageKey kButtonCancel{"Buttons", "Cancel", "Отмена"};
+
+// Program list dialog. Name, Path and Param head its columns and label the item dialog's fields,
+// which were designed as "Название программы:", "Путь к программе:" and "Параметры запуска:".
+inline constexpr LanguageKey kProgrammsCaption{"ProgrammsWindow", "Caption", "Программы"};
+inline constexpr LanguageKey kProgrammsAdd{"ProgrammsWindow", "Add", "Добавить"};
+inline constexpr LanguageKey kProgrammsEdit{"ProgrammsWindow", "Edit", "Изменить"};
+inline constexpr LanguageKey kProgrammsDelete{"ProgrammsWindow", "Delete", "Удалить"};
+inline constexpr LanguageKey kProgramName{"ProgrammsWindow", "Name", "Название"};
+inline constexpr LanguageKey kProgramPath{"ProgrammsWindow", "Path", "Путь к программе"};
+inline constexpr LanguageKey kProgramParam{"ProgrammsWindow", "Param", "Параметры запуска"};
+// Program item dialog; AllFiles names the file dialog's filter that shows every file.
+inline constexpr LanguageKey kItemProgrammCaption{"ItemProgramm", "Caption", "Настройка программы"};
+inline constexpr LanguageKey kItemProgrammAllFiles{"ItemProgramm", "AllFiles", "Все файлы"};
+
+// Messages, read each time they are shown.
+inline constexpr LanguageKey kPerformanceMessage{
+    "PerformanceMessage", "Text", "Разрешение и качество изображения будут снижены, звук выключен. Продолжить?"};
+inline constexpr LanguageKey kGamePathMessage{"GamePathMessage", "Text",
+                                              "Не найдена папка игры. Укажите папку, в которую установлена игра."};
+inline constexpr LanguageKey kProfilesPathMessage{"ProfilesPathMessage", "Text",
+                                                  "Не найдена папка профилей. Укажите существующую папку."};
+inline constexpr LanguageKey kNewProfileCaption{"NewProfile", "Caption", "Новый профиль"};
+inline constexpr LanguageKey kNewProfileText{"NewProfile", "Text", "Введите имя нового профиля:"};
+inline constexpr LanguageKey kRenameProfileCaption{"RenameProfile", "Caption", "Переименовать профиль"};
+inline constexpr LanguageKey kRenameProfileText{"RenameProfile", "Text", "Введите новое имя профиля:"};
+// The question is this text, a blank, the profile's name and "?".
+inline constexpr LanguageKey kDeleteProfileText{"DeleteProfile", "Text", "Удалить профиль"};
+// Older language files lack it, so its stand-in is a sentence rather than "-".
+inline constexpr LanguageKey kInvalidProfileName{
+    "InvalidProfileName", "Text", "Недопустимое имя профиля: оно не может начинаться с точки и содержать / или \\",
+    "Invalid profile name"};
+
+} // namespace language
+
+// Every key, each once, in the order Morvane reads them: [Main], the main window's frame, its
+// option controls (each choice list's items right after its caption and hint), the other windows,
+// the messages.
+std::span<const LanguageKey> LanguageKeys();
+// The declared key of that section and key, letter case ignored as the file format does; nullptr
+// for a key Morvane never reads.
+const LanguageKey* FindLanguageKey(std::string_view section, std::string_view key);
+
+// The eighteen actions in the order their texts are read; the program slots read none.
+std::span<const CaptionAndHint> ActionTexts();
+// nullptr for an action without language texts.
+const CaptionAndHint* FindActionTexts(std::string_view action);
+// The four menus of the menu bar, left to right.
+std::span<const LanguageKey> MenuTexts();
+// Defaults, Performance, Convenience.
+std::span<const CaptionAndHint> PresetButtonTexts();
+
+// [Tabs]: the two game pages share one text, which they show followed by their suffix.
+LanguageKey PageCaptionKey(const CataloguePage& page);
+// Nothing for the groups without a caption.
+std::optional<LanguageKey> GroupCaptionKey(const CatalogueGroup& group);
+
+// Every option control and the town-icon heading, in the order their texts are read. `name` is
+// the catalogue control (the row's label shows the caption when it has one) or the heading label.
+std::span<const CaptionAndHint> OptionControlTexts();
+// By control or heading label name; nullptr for anything else.
+const CaptionAndHint* FindOptionControlTexts(std::string_view name);
+// combat_dynamic_mode, gfx_quality and adv_camera_mode.
+std::span<const ListItemTexts> ChoiceListItemTexts();
+
+} // namespace morvane

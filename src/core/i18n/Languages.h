@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/i18n/LanguageKeys.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// The language files: which ones there are, which one is in use, and the texts read from it.
+
+// One entry of the language folder.
+struct LanguageEntry {
+    std::string displayName;        // its [Main] Language, "unknown" when it has none
+    std::filesystem::path fileName; // its name inside the folder
+
+    bool operator==(const LanguageEntry&) const = default;
+};
+
+inline constexpr std::size_t kMaxLanguages = 256;
+// Used when no file carries the stored name, whether or not it exists.
+inline constexpr std::string_view kFallbackLanguageFile = "russian.ini";
+inline constexpr std::string_view kFallbackLanguageName = "Русский";
+
+// Puts file names (UTF-8) into the order the list is to have.
+using NameOrder = std::function<std::vector<std::string>(std::vector<std::string>)>;
+
+// Names without regard to letter case (ASCII, Latin-1, Cyrillic), ties by their bytes: the same
+// order on every run. A desktop front end passes its own collation instead.
+std::vector<std::string> SortedByFolding(std::vector<std::string> names);
+
+// The language folder: beside the executable's data, else in the installed share/morvane.
+std::filesystem::path FindLanguageFolder(const std::filesystem::path& appDir);
+
+// Every entry of `folder` but "." and "..": files of any kind and subfolders alike, each read for
+// its display name (a subfolder or a file that is no language file reads as "unknown"). The
+// platform lists a folder in no fixed order, so the names are sorted by `order` (SortedByFolding
+// when empty) and the first kMaxLanguages kept. A missing or unreadable folder lists nothing.
+std::vector<LanguageEntry> DiscoverLanguages(const std::filesystem::path& folder, const NameOrder& order = {});
+
+// The choice among the entries for the stored [Main] Language.
+struct ChosenLanguage {
+    std::filesystem::path fileName;
+    // No entry carries the stored name exactly: fileName is kFallbackLanguageFile and
+    // kFallbackLanguageName is to be stored.
+    bool fallback = false;
+};
+
+// The first entry whose display name equals `storedName` exactly, letter case included.
+ChosenLanguage ChooseLanguage(const std::vector<LanguageEntry>& languages, const std::string& storedName);
+
+// What start-up decides: the list the settings dialog offers and the file every window reads.
+struct LanguageChoice {
+    std::vector<LanguageEntry> languages;
+    std::filesystem::path languageFile; // full path
+    bool fallback = false;              // kFallbackLanguageName is to be stored
+};
+
+// Discovery in the language folder of `appDir` and the choice for [Main] Language of `iniPath`.
+// Writes nothing.
+LanguageChoice DecideLanguage(const std::filesystem::path& appDir, const std::filesystem::path& iniPath,
+                              const NameOrder& order = {});
+// Stores kFallbackLanguageName as [Main] Language when the choice fell back; throws MorvaneError
+// when the settings file refuses the write.
+void StoreLanguageFallback(const std::filesystem::path& iniPath, const LanguageChoice& choice);
+// Both in one step, for a caller that need not keep the choice when the write fails.
+LanguageChoice LoadLanguageChoice(const std::filesystem::path& appDir, const std::filesystem::path& iniPath,
+                                  const NameOrder& order = {});
+
+// The display names in list order, for the settings dialog's drop-down.
+std::vector<std::string> LanguageDisplayNames(const std::vector<LanguageEntry>& languages);
+// The entry the settings dialog preselects: the first whose name equals `storedName` without
+// regard to letter case; nothing when none does.
+std::optional<std::size_t> PreselectedLanguage(const std::vector<LanguageEntry>& languages,
+                                               const std::string& storedName);
+
+// The text of `key` in the language file in use, as the file holds it (blanks around it and one
+// pair of quotes removed; an empty value gives the empty text), or key.missing ("-") when the
+// file, its section or the key is missing. Before a language file is chosen (an empty path) the
+// window keeps its built-in text.
+std::string ReadLanguageText(const std::filesystem::path& languageFile, const LanguageKey& key);
+
+} // namespace morvane

@@ -1,0 +1,255 @@
+#include "core/programs/LaunchPlan.h"
+
+#include "core/Error.h"
+#include "core/app/GameLocator.h"
+#include "core/platform/FileSystem.h"
+#include "core/platform/Registry.h"
+#include "core/platform/WineRegistry.h"
+#include "core/programs/ShellWords.h"
+#include "core/programs/SteamApps.h"
+#include "core/settings/IniFile.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+
+namespace {
+
+constexpr const char* kWine = "wine";
+constexpr const char* kSteam = "steam";
+constexpr const char* kDesktopOpener = "xdg-open";
+
+bool HasExeExtension(const fs::path& file) {
+    return FoldLetterCase(PathToUtf8(file.extension())) == ".exe";
+}
+
+bool IsExecutableFile(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (error || !fs::is_regular_file(status))
+        return false;
+    const fs::perms anyExec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    return (status.permissions() & anyExec) != fs::perms::none;
+}
+
+// A path made absolute, so it names the same file whatever working folder the start is given.
+fs::path Absolute(const fs::path& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return error ? path : absolute.lexically_normal();
+}
+
+fs::path RequireWine(const LaunchContext& context, const std::string& subject) {
+    if (auto wine = FindOnPath(kWine, context.pathVariable))
+        return *wine;
+    throw MorvaneError(
+        FormatMessage("Cannot start \"%s\": Wine is not installed (there is no \"wine\" on the PATH).", {subject}));
+}
+
+void RequireFile(const fs::path& file, const std::string& subject) {
+    if (!IsExistingFile(file))
+        throw MorvaneError(FormatMessage("Cannot start \"%s\": the file does not exist.", {subject}));
+}
+
+bool IsWebAddress(std::string_view text) {
+    const auto colon = text.find("://");
+    if (colon == std::string_view::npos || colon == 0)
+        return false;
+    for (const char c : text.substr(0, colon))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+              c == '.'))
+            return false;
+    return true;
+}
+
+LaunchPlan OpenWithDesktop(const std::string& target, const LaunchContext& context) {
+    LaunchPlan plan;
+    plan.subject = target;
+    if (context.windows) {
+        plan.kind = LaunchPlan::Kind::OpenWithDesktop;
+        plan.target = target;
+        return plan;
+    }
+    const auto opener = FindOnPath(kDesktopOpener, context.pathVariable);
+    if (!opener)
+        throw MorvaneError(FormatMessage(
+            "Cannot open \"%s\": there is no \"xdg-open\" on the PATH to open it with (package xdg-utils).", {target}));
+    plan.program = *opener;
+    plan.arguments = {target};
+    return plan;
+}
+
+LaunchPlan StartThroughSteam(const std::string& appId, const std::string& subject, const LaunchContext& context) {
+    LaunchPlan plan;
+    plan.subject = subject;
+    if (auto steam = FindOnPath(kSteam, context.pathVariable)) {
+        plan.program = *steam;
+        plan.arguments = {"-applaunch", appId};
+    } else if (auto opener = FindOnPath(kDesktopOpener, context.pathVariable)) {
+        // Flatpak's Steam is not on the PATH but takes its steam:// addresses from the desktop.
+        plan.program = *opener;
+        plan.arguments = {"steam://rungameid/" + appId};
+    } else {
+        throw MorvaneError(FormatMessage(
+            "Cannot start \"%s\" through Steam (app %s): neither \"steam\" nor \"xdg-open\" is on the PATH.",
+            {subject, appId}));
+    }
+    return plan;
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error) && !error;
+}
+
+// The first prefix, in the search order, whose registry says the game is installed in `gameFolder`.
+std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const Environment& environment) {
+    for (const WinePrefix& prefix : FindWinePrefixes(environment)) {
+        const WineRegistry registry = OpenPrefixRegistry(prefix.path, FindPrefixUser(prefix.path, environment.user));
+        const auto installPath = ReadGameInstallPath(registry);
+        if (!installPath || installPath->empty())
+            continue;
+        const auto mapped = MapWindowsPath(prefix.path, *installPath);
+        if (mapped && SameFolder(*mapped, gameFolder))
+            return prefix.path;
+    }
+    return std::nullopt;
+}
+
+bool IsRussianLanguage(const fs::path& languageFile) {
+    // The built-in texts, shown until a language file is chosen, are Russian.
+    if (languageFile.empty())
+        return true;
+    // The language file names itself in [Main] Language.
+    const std::string name = FoldLetterCase(IniReadString(languageFile, "Main", "Language", ""));
+    return name == FoldLetterCase("Русский") || name == "russian" ||
+           FoldLetterCase(PathToUtf8(languageFile.stem())) == "russian";
+}
+
+} // namespace
+
+std::optional<fs::path> FindOnPath(std::string_view name, std::string_view pathVariable) {
+    while (true) {
+        const auto end = pathVariable.find(':');
+        const fs::path folder = PathFromUtf8(std::string(pathVariable.substr(0, end)));
+        if (folder.is_absolute()) {
+            const fs::path candidate = folder / PathFromUtf8(std::string(name));
+            if (IsExecutableFile(candidate))
+                return candidate;
+        }
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        pathVariable.remove_prefix(end + 1);
+    }
+}
+
+std::optional<fs::path> FindPrefixHolding(const fs::path& file) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(Absolute(file), error);
+    if (error)
+        return std::nullopt;
+    for (fs::path folder = real.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if (IsWinePrefix(folder))
+            return folder;
+        if (folder == folder.root_path())
+            break;
+    }
+    return std::nullopt;
+}
+
+LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& context) {
+    const fs::path file = PathFromUtf8(entry.Path);
+    RequireFile(file, entry.Path);
+    const fs::path program = Absolute(file);
+    const bool exe = HasExeExtension(file);
+    if (!exe && (context.windows || !IsExecutableFile(file))) {
+        LaunchPlan plan = OpenWithDesktop(PathToUtf8(program), context);
+        plan.subject = entry.Path;
+        plan.workingFolder = program.parent_path();
+        return plan;
+    }
+
+    const auto parameters = SplitStartParameters(entry.Param);
+    if (!parameters)
+        throw MorvaneError(FormatMessage("Cannot start \"%s\": its start parameters leave a quote open: %s",
+                                         {entry.Path, entry.Param}));
+    LaunchPlan plan;
+    plan.subject = entry.Path;
+    plan.workingFolder = program.parent_path();
+    if (exe && !context.windows) {
+        plan.program = RequireWine(context, entry.Path);
+        plan.arguments = {PathToUtf8(program)};
+        if (auto prefix = FindPrefixHolding(program))
+            plan.environment = {{"WINEPREFIX", PathToUtf8(*prefix)}};
+    } else {
+        plan.program = program;
+    }
+    plan.arguments.insert(plan.arguments.end(), parameters->begin(), parameters->end());
+    return plan;
+}
+
+LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchContext& context) {
+    const char* binFolder = addon ? "bina1" : "bin";
+    if (!IsExistingFolder(gamePath))
+        throw MorvaneError(FormatMessage("Cannot start the game: its folder \"%s\" does not exist.", {gamePath}));
+    const fs::path gameFolder = PathFromUtf8(gamePath);
+    const fs::path exe = JoinCaseInsensitive(JoinCaseInsensitive(gameFolder, binFolder), "h5_game.exe");
+    const std::string subject = PathToUtf8(exe);
+    RequireFile(exe, subject);
+
+    LaunchPlan plan;
+    if (context.windows) {
+        plan.program = Absolute(exe);
+        plan.subject = subject;
+    } else if (auto app = FindSteamAppOfFolder(gameFolder, addon ? kAddonAppId : kGameAppId)) {
+        plan = StartThroughSteam(*app, subject, context);
+    } else {
+        auto prefix = FindPrefixHolding(exe);
+        if (!prefix)
+            prefix = FindPrefixNamingGame(gameFolder, context.environment);
+        if (auto protonApp = prefix ? ProtonPrefixAppId(*prefix) : std::nullopt) {
+            plan = StartThroughSteam(*protonApp, subject, context);
+        } else {
+            plan.subject = subject;
+            plan.program = RequireWine(context, subject);
+            plan.arguments = {PathToUtf8(Absolute(exe))};
+            if (prefix)
+                plan.environment = {{"WINEPREFIX", PathToUtf8(*prefix)}};
+        }
+    }
+    plan.workingFolder = Absolute(exe).parent_path();
+    return plan;
+}
+
+LaunchPlan PlanOpen(const std::string& fileOrAddress, const LaunchContext& context) {
+    if (!IsWebAddress(fileOrAddress))
+        RequireFile(PathFromUtf8(fileOrAddress), fileOrAddress);
+    return OpenWithDesktop(fileOrAddress, context);
+}
+
+LaunchPlan PlanReadMe(const fs::path& appDir, const fs::path& languageFile, const LaunchContext& context) {
+    const fs::path readMe = FindReadMe(appDir, languageFile);
+    if (readMe.empty())
+        throw MorvaneError(
+            FormatMessage("Cannot open the read-me: there is no \"%s\".", {PathToUtf8(appDir / "readme.html")}));
+    LaunchPlan plan = OpenWithDesktop(PathToUtf8(readMe), context);
+    plan.workingFolder = appDir;
+    return plan;
+}
+
+fs::path FindReadMe(const fs::path& appDir, const fs::path& languageFile) {
+    std::vector<std::string> names;
+    if (IsRussianLanguage(languageFile))
+        names.push_back("readme.ru.html");
+    names.insert(names.end(), {"readme.html", "readme.chm"});
+    for (const std::string& name : names) {
+        const fs::path file = appDir / name;
+        if (IsExistingFile(file))
+            return file;
+    }
+    return {};
+}
+
+} // namespace morvane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/platform/WinePrefixes.h"
+#include "core/programs/ProgramList.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace morvane {
+
+#ifdef _WIN32
+inline constexpr bool kNativeWindows = true;
+#else
+inline constexpr bool kNativeWindows = false;
+#endif
+
+// What a start may look at besides the files themselves.
+struct LaunchContext {
+    std::string pathVariable; // $PATH: where wine, steam and xdg-open are looked for
+    Environment environment;  // where Wine prefixes and Steam libraries are
+    bool windows = kNativeWindows;
+};
+
+// What to start, decided before anything runs. The executor only carries it out: it runs
+// `program` with `arguments` as a list (never through a shell), in `workingFolder`, with
+// `environment` set on top of Morvane's own; or, for OpenWithDesktop (Windows only), hands
+// `target` to the desktop.
+struct LaunchPlan {
+    enum class Kind { Run, OpenWithDesktop };
+    Kind kind = Kind::Run;
+    std::filesystem::path program; // absolute
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::filesystem::path workingFolder; // empty: Morvane's own
+    std::string target;
+    std::string subject; // what the user asked for, for the error box when the start fails
+
+    bool operator==(const LaunchPlan&) const = default;
+};
+
+// Each planner throws MorvaneError, naming what is missing, when the start cannot even begin: the
+// file is gone, or wine, steam or xdg-open is not on the PATH.
+
+// An external program: a .exe through wine, in the Wine prefix that holds it (WINEPREFIX) when it
+// lies inside one; an executable file directly; any other file through the desktop's handler
+// (xdg-open), which takes no parameters. Parameters are split with SplitStartParameters. The
+// working folder is the folder of the program's file.
+LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& context);
+
+// The game (bin/h5_game.exe) or the add-on (bina1/h5_game.exe) of `gamePath`, letter case
+// ignored, in that bin folder. A folder that is a Steam library's steamapps/common/<dir> named by
+// an app manifest starts through Steam (`steam -applaunch <id>`, else steam://rungameid/<id>
+// through xdg-open), and so does a game whose prefix is a Proton prefix: the system's Wine must
+// not change a prefix that Steam's Proton runs. Otherwise wine runs it in the prefix that holds
+// the game, or else in the first prefix whose registry names this game folder.
+LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchContext& context);
+
+// A file or a web address, opened with the desktop's handler.
+LaunchPlan PlanOpen(const std::string& fileOrAddress, const LaunchContext& context);
+
+// The read-me (FindReadMe) through the desktop's handler, in `appDir`.
+LaunchPlan PlanReadMe(const std::filesystem::path& appDir, const std::filesystem::path& languageFile,
+                      const LaunchContext& context);
+
+// The read-me to open: readme.<language>.html for the language in use, else readme.html, else
+// readme.chm, from `appDir`; empty when there is none. The Russian read-me goes with a Russian
+// language file and with the built-in texts, which are Russian.
+std::filesystem::path FindReadMe(const std::filesystem::path& appDir, const std::filesystem::path& languageFile);
+
+// The executable file `name` in the first absolute folder of `pathVariable` that has one.
+// Empty and relative entries are passed over, so no file of the current folder is ever run.
+std::optional<std::filesystem::path> FindOnPath(std::string_view name, std::string_view pathVariable);
+
+// The Wine prefix whose tree holds `file` (through links resolved), if any.
+std::optional<std::filesystem::path> FindPrefixHolding(const std::filesystem::path& file);
+
+} // namespace morvane

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+class QMainWindow;
+
+namespace morvane {
+
+// Puts the language file's texts on the main window in the order its keys are read: the frame
+// (profile selector, menus, actions, preset buttons, pages, groups), then every option control
+// with the word items of its choice list. A key the file lacks shows "-"; the built-in texts do
+// not come back. Widgets are found by their object names.
+void ApplyMainWindowTexts(QMainWindow& window, const std::filesystem::path& languageFile);
+
+} // namespace morvane

@@ -1,0 +1,50 @@
+#include "core/platform/WindowsPath.h"
+
+#include "support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+using Parts = std::vector<std::string>;
+
+struct SplitCase {
+    const char* name;
+    std::string path;
+    WindowsPathKind kind;
+    Parts parts;
+};
+
+class SplitWindowsPathTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitWindowsPathTest, GivesThePartsInOrder) {
+    EXPECT_EQ(SplitWindowsPath(GetParam().path, GetParam().kind), GetParam().parts) << GetParam().path;
+}
+
+constexpr WindowsPathKind kFile = WindowsPathKind::File;
+constexpr WindowsPathKind kKey = WindowsPathKind::RegistryKey;
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsPaths, SplitWindowsPathTest,
+    ::testing::Values(
+        SplitCase{"FolderWithBlanks", "C:\\Games\\Heroes V", kFile, {"C:", "Games", "Heroes V"}},
+        SplitCase{"ForwardSlashes", "C:/users/steamuser", kFile, {"C:", "users", "steamuser"}},
+        SplitCase{"MixedSeparators", "My Games\\Heroes V/Profiles", kFile, {"My Games", "Heroes V", "Profiles"}},
+        SplitCase{"DoubledLeadingAndTrailingSeparatorsGiveNoEmptyParts", "\\\\a//\\b\\", kFile, {"a", "b"}},
+        SplitCase{"DriveRoot", "C:\\", kFile, {"C:"}}, SplitCase{"SinglePart", "Profiles", kFile, {"Profiles"}},
+        SplitCase{"Empty", "", kFile, {}}, SplitCase{"SeparatorsOnly", "\\/\\", kFile, {}},
+        SplitCase{"Utf8PartsKept", "\xD0\x94\xD0\xBE\xD0\xBA\\x", kFile, {"\xD0\x94\xD0\xBE\xD0\xBA", "x"}},
+        SplitCase{"RegistryKey", "Software\\\\Ubisoft\\Heroes V\\", kKey, {"Software", "Ubisoft", "Heroes V"}},
+        SplitCase{"RegistryKeyNameKeepsItsSlash",
+                  "MIME\\Database\\Content Type\\text/plain",
+                  kKey,
+                  {"MIME", "Database", "Content Type", "text/plain"}},
+        SplitCase{"RegistryKeyEmpty", "", kKey, {}}),
+    test::CaseName);
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace morvane::test {
+
+// Gives a parameterised case its `name` field as its test name, so ctest lists what each case is
+// about instead of an index or the bytes of its parameter. gtest takes letters, digits and '_'
+// only and refuses a repeated name, so a bad name stops the test program at once.
+struct CaseNameOfField {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& caseInfo) const {
+        return std::string(caseInfo.param.name);
+    }
+};
+
+// Gives a case that is a plain text (such as a file name) that text as its name, each character
+// gtest does not take in a name written as '_': "user_a1.cfg" becomes "user_a1_cfg".
+struct CaseNameOfText {
+    template <typename Text>
+    std::string operator()(const ::testing::TestParamInfo<Text>& caseInfo) const {
+        std::string name(caseInfo.param);
+        for (char& c : name)
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+                c = '_';
+        return name;
+    }
+};
+
+// The last argument of INSTANTIATE_TEST_SUITE_P for every parameterised case in these tests.
+inline constexpr CaseNameOfField CaseName{};
+inline constexpr CaseNameOfText TextCaseName{};
+
+} // namespace morvane::test

@@ -1,0 +1,588 @@
+#include "core/i18n/Languages.h"
+#include "core/settings/IniFile.h"
+#include "support/TempDir.h"
+#include "support/UiTestSupport.h"
+#include "ui/app/InputBox.h"
+#include "ui/app/MessageBox.h"
+#include "ui/app/QtText.h"
+#include "ui/app/TMainForm.h"
+#include "ui/profile/TViewForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
+const fs::path kTemplates = MORVANE_TEMPLATE_DIR;
+
+// Each profile of a test shows its own resolution, so the loaded one can be told apart; none is
+// the templates' 1024x768.
+const char* const kResolutions[] = {"800x600", "1280x1024", "1600x1200", "1920x1080"};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every file and folder under `root` with the files' bytes: what "nothing changed on disk" compares.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+        entries[fs::relative(it->path(), root).string()] = it->is_directory() ? "folder" : test::ReadBytes(it->path());
+    return entries;
+}
+
+// A game install with profiles of the original game and an add-on profiles folder, known to Morvane
+// through its settings file. Each profile holds a small user.cfg naming its resolution, the shipped
+// autoexec.cfg and the game's own input.cfg.
+class Game {
+public:
+    explicit Game(const std::vector<std::string>& profiles, const std::string& current = {}) {
+        test::WriteBytes(dir / "game/bin/H5_Game.exe", "MZ");
+        test::WriteBytes(dir / "game/Profiles/autoexec.cfg", "game's own\r\n");
+        fs::create_directories(dir / "app");
+        fs::copy(kTemplates, dir / "app/template");
+        fs::create_directories(AddonProfiles());
+        fs::create_directories(Profiles());
+        for (std::size_t i = 0; i < profiles.size(); ++i)
+            WriteProfile(profiles[i], kResolutions[i]);
+        test::InstallRussianTexts(dir / "app", Ini());
+        IniWriteString(Ini(), "Main", "GamePath", (dir / "game").string());
+        IniWriteString(Ini(), "Main", "ProfilesPath", Profiles().string());
+        IniWriteString(Ini(), "Main", "ProfilesHOFPath", AddonProfiles().string());
+        IniWriteString(Ini(), "Main", "CurrentProfile", current);
+        StartupContext context{dir / "app", Ini(), {}};
+        context.environment.home = dir / "home";
+        form = std::make_unique<TMainForm>(context);
+        form->show();
+        form->activateWindow();
+    }
+
+    // Waits for the first show to list the profiles; false when it never does.
+    bool Started(int profiles) {
+        return QTest::qWaitForWindowActive(form.get()) &&
+               QTest::qWaitFor([&] { return ProfileList()->count() == profiles; });
+    }
+
+    void WriteProfile(const std::string& name, const std::string& resolution) const {
+        test::WriteBytes(Profiles() / name / "user.cfg", "setvar gfx_resolution = " + resolution + "\r\n");
+        test::WriteBytes(Profiles() / name / "autoexec.cfg", test::ReadBytes(kTemplates / "autoexec.cfg"));
+        test::WriteBytes(Profiles() / name / "input.cfg", test::ReadBytes(kCorpus / "input.cfg"));
+    }
+
+    fs::path Profiles() const { return dir / "profiles"; }
+    fs::path AddonProfiles() const { return dir / "profiles_hof"; }
+    fs::path Ini() const { return dir / "app/morvane.ini"; }
+    fs::path Language() const { return form->State().LanguageFile; }
+    std::string CurrentProfileSetting() const { return IniReadString(Ini(), "Main", "CurrentProfile", "?"); }
+
+    template <typename T> T* Widget(const char* name) const {
+        T* widget = form->findChild<T*>(QLatin1String(name));
+        if (widget == nullptr)
+            qFatal("no widget %s", name);
+        return widget;
+    }
+    QComboBox* ProfileList() const { return Widget<QComboBox>("ProfilesComboBox"); }
+    QStringList ListedProfiles() const {
+        QStringList names;
+        for (int i = 0; i < ProfileList()->count(); ++i)
+            names.append(ProfileList()->itemText(i));
+        return names;
+    }
+    // The resolution the option pages show: which profile is loaded.
+    QString Shown() const { return Widget<QComboBox>("gfx_resolution")->currentText(); }
+
+    // A key pressed as a user does: it goes to the widget that has the focus.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : form.get(), key, modifiers);
+    }
+    // After a box has closed, the window has to be the active one again for its shortcuts.
+    void FocusProfileList() const {
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the main window did not become active");
+        ProfileList()->setFocus(Qt::OtherFocusReason);
+    }
+    void PressOnProfileList(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        FocusProfileList();
+        Press(key, modifiers);
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<TMainForm> form;
+};
+
+// The widget of `window` that takes the user's keys.
+QWidget* FocusIn(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus->window() == window)
+        return focus;
+    return window->focusWidget() != nullptr ? window->focusWidget() : window;
+}
+
+// Once the action has opened its modal window, hands that window to `inspect`, which closes it as a
+// user would. The flag tells whether that happened.
+std::shared_ptr<bool> WhileModal(std::function<void(QWidget*)> inspect) {
+    auto ran = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [inspect = std::move(inspect), ran] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        *ran = true;
+        inspect(modal);
+    });
+    return ran;
+}
+
+} // namespace
+
+class ProfilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        MessageBox::SetTestMode(true);
+        InputBox::SetTestMode(true);
+    }
+
+    // --- Create ---------------------------------------------------------------------------------
+
+    void ctrlNCreatesAProfileFromTheEditionsTemplates_data() {
+        QTest::addColumn<bool>("addon");
+        QTest::newRow("original game") << false;
+        QTest::newRow("add-on") << true;
+    }
+    void ctrlNCreatesAProfileFromTheEditionsTemplates() {
+        QFETCH(bool, addon);
+        Game game({"Alpha"}, "Alpha");
+        QVERIFY(game.Started(1));
+        if (addon) {
+            test::WriteBytes(game.AddonProfiles() / "Other/user_a1.cfg", "setvar gfx_resolution = 1600x1200\r\n");
+            test::WriteBytes(game.AddonProfiles() / "Other/autoexec_a1.cfg", "mainmenu\r\n");
+            test::WriteBytes(game.AddonProfiles() / "Other/input_a1.cfg", "\r\n");
+            game.form->Action(QStringLiteral("Action_Heroes_HoF"))->trigger();
+            QCOMPARE(game.ListedProfiles(), QStringList{QStringLiteral("Other")});
+        }
+        const fs::path folder = addon ? game.AddonProfiles() : game.Profiles();
+        const std::string name = " Новый профиль 2 "; // used as typed, blanks around it too
+
+        InputBox::SetNextText(QString::fromStdString(name));
+        game.PressOnProfileList(Qt::Key_N, Qt::ControlModifier);
+
+        const QList<InputBox::Shown> shown = InputBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, QStringLiteral("Новый профиль"));
+        QCOMPARE(shown[0].prompt, QStringLiteral("Введите имя нового профиля:"));
+        QCOMPARE(shown[0].initialText, QString());
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        std::map<std::string, std::string> expected;
+        for (const char* file : addon ? std::vector<const char*>{"user_a1.cfg", "input_a1.cfg", "autoexec_a1.cfg"}
+                                      : std::vector<const char*>{"user.cfg", "input.cfg", "autoexec.cfg"})
+            expected[file] = test::ReadBytes(kTemplates / file);
+        QVERIFY(Snapshot(folder / name) == expected);
+        QCOMPARE(game.CurrentProfileSetting(), name);
+        QCOMPARE(game.ProfileList()->currentText(), QString::fromStdString(name));
+        QCOMPARE(game.Shown(), QStringLiteral("1024x768")); // the template's, so it was loaded
+    }
+
+    void creatingAnExistingProfileKeepsItsFilesAndSelectsIt() {
+        Game game({"Alpha", "Beta"}, "Alpha");
+        QVERIFY(game.Started(2));
+        fs::remove(game.Profiles() / "Beta/input.cfg");
+        test::WriteBytes(game.Profiles() / "Beta/saves/one.sav", "save");
+        auto before = Snapshot(game.Profiles() / "Beta");
+
+        InputBox::SetNextText(QStringLiteral("Beta"));
+        game.PressOnProfileList(Qt::Key_N, Qt::ControlModifier);
+
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        before["input.cfg"] = test::ReadBytes(kTemplates / "input.cfg");
+        QVERIFY(Snapshot(game.Profiles() / "Beta") == before);
+        QCOMPARE(game.ListedProfiles(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Beta"));
+        QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
+    }
+
+    void aTemplateMissingFromTheInstallationLeavesAProfileThatFailsToLoad() {
+        Game game({"Alpha"}, "Alpha");
+        QVERIFY(game.Started(1));
+        fs::remove(game.dir / "app/template/input.cfg");
+
+        InputBox::SetNextText(QStringLiteral("Gamma"));
+        game.PressOnProfileList(Qt::Key_N, Qt::ControlModifier);
+
+        const QStringList shown = MessageBox::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        const QString missing = QString::fromStdString((game.Profiles() / "Gamma/input.cfg").string());
+        QVERIFY2(shown[0].startsWith(QStringLiteral("Cannot open file \"") + missing + QStringLiteral("\". ")),
+                 qPrintable(shown[0]));
+        QVERIFY(fs::exists(game.Profiles() / "Gamma/user.cfg"));
+        QVERIFY(fs::exists(game.Profiles() / "Gamma/autoexec.cfg"));
+        QVERIFY(!fs::exists(game.Profiles() / "Gamma/input.cfg"));
+        // The list holds the new profile; the window stays on the profile whose files it shows.
+        QCOMPARE(game.ListedProfiles(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
+        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Alpha"));
+        QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[0]));
+    }
+
+    // --- Names that are refused ---------------------------------------------------------------
+
+    void aRefusedNameChangesNothingOnDisk_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rename");
+        const std::pair<const char*, QString> names[] = {
+            {"dot", QStringLiteral(".")},
+            {"dot dot", QStringLiteral("..")},
+            {"slash", QStringLiteral("../escape")},
+            {"backslash", QStringLiteral("..\\escape")},
+            {"tab", QStringLiteral("a\tb")},
+            {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+            {"escape character", QStringLiteral("a\x1b")},
+            {"hidden", QStringLiteral(".hidden")},
+        };
+        for (const auto& [label, name] : names) {
+            QTest::addRow("create, %s", label) << name << false;
+            QTest::addRow("rename, %s", label) << name << true;
+        }
+    }
+    void aRefusedNameChangesNothingOnDisk() {
+        QFETCH(QString, name);
+        QFETCH(bool, rename);
+        Game game({"Alpha", "Beta"}, "Alpha");
+        QVERIFY(game.Started(2));
+        MessageBox::TakeShownMessages();
+        const auto before = Snapshot(game.dir.Path());
+
+        InputBox::SetNextText(name);
+        game.PressOnProfileList(rename ? Qt::Key_F2 : Qt::Key_N, rename ? Qt::NoModifier : Qt::ControlModifier);
+
+        QCOMPARE(InputBox::TakeShown().size(), 1);
+        QCOMPARE(MessageBox::TakeShownMessages(),
+                 QStringList{ToQString(ReadLanguageText(game.Language(), language::kInvalidProfileName))});
+        QVERIFY(Snapshot(game.dir.Path()) == before);
+        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Alpha"));
+    }
+
+    void cancellingOrLeavingTheNameEmptyDoesNothing_data() {
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("create, cancelled") << false << true;
+        QTest::newRow("create, empty") << false << false;
+        QTest::newRow("rename, cancelled") << true << true;
+        QTest::newRow("rename, empty") << true << false;
+    }
+    void cancellingOrLeavingTheNameEmptyDoesNothing() {
+        QFETCH(bool, rename);
+        QFETCH(bool, cancel);
+        Game game({"Alpha"}, "Alpha");
+        QVERIFY(game.Started(1));
+        const auto before = Snapshot(game.dir.Path());
+        if (cancel)
+            InputBox::SetNextCancel();
+        else
+            InputBox::SetNextText(QString());
+        game.form->Action(QLatin1String(rename ? "Action_RenameProfile" : "Action_CreateProfile"))->trigger();
+        QCOMPARE(InputBox::TakeShown().size(), 1);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QVERIFY(Snapshot(game.dir.Path()) == before);
+    }
+
+    // --- Rename -----------------------------------------------------------------------------------
+
+    void f2RenamesTheSelectedProfile() {
+        Game game({"Alpha", "Beta"}, "Alpha");
+        QVERIFY(game.Started(2));
+        const auto files = Snapshot(game.Profiles() / "Alpha");
+
+        InputBox::SetNextText(QStringLiteral("Альфа прим"));
+        game.PressOnProfileList(Qt::Key_F2);
+
+        const QList<InputBox::Shown> shown = InputBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, QStringLiteral("Переименовать профиль"));
+        QCOMPARE(shown[0].initialText, QStringLiteral("Alpha"));
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QVERIFY(!fs::exists(game.Profiles() / "Alpha"));
+        QVERIFY(Snapshot(game.Profiles() / "Альфа прим") == files);
+        QCOMPARE(game.ListedProfiles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Альфа прим")}));
+        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Альфа прим"));
+        QCOMPARE(game.CurrentProfileSetting(), std::string("Альфа прим"));
+        QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[0]));
+    }
+
+    void renamingOntoAnotherProfileFailsAndSelectsThatProfile() {
+        Game game({"Alpha", "Beta"}, "Alpha");
+        QVERIFY(game.Started(2));
+        const auto before = Snapshot(game.Profiles());
+
+        InputBox::SetNextText(QStringLiteral("Beta"));
+        game.PressOnProfileList(Qt::Key_F2);
+
+        const QString expected = QStringLiteral("Cannot rename \"%1\" to \"%2\". File exists.")
+                                     .arg(QString::fromStdString((game.Profiles() / "Alpha").string()),
+                                          QString::fromStdString((game.Profiles() / "Beta").string()));
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{expected});
+        QVERIFY(Snapshot(game.Profiles()) == before);
+        // The name typed is the profile selected next, as the game's tool has always done.
+        QCOMPARE(game.CurrentProfileSetting(), std::string("Beta"));
+        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Beta"));
+        QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
+    }
+
+    // --- Delete -----------------------------------------------------------------------------------
+
+    void theDeleteKeyAsksAndDeletesTheSelectedProfileForGood() {
+        Game game({"Alpha", "Beta"}, "Alpha");
+        QVERIFY(game.Started(2));
+        game.ProfileList()->setCurrentIndex(1); // the user picks Beta
+        QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
+
+        MessageBox::SetNextAnswer(MessageBox::Answer::No);
+        game.PressOnProfileList(Qt::Key_Delete);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("Удалить профиль Beta?")});
+        QVERIFY(fs::exists(game.Profiles() / "Beta/user.cfg"));
+        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Beta"));
+
+        MessageBox::SetNextAnswer(MessageBox::Answer::Yes);
+        game.PressOnProfileList(Qt::Key_Delete);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("Удалить профиль Beta?")});
+        QVERIFY(!fs::exists(game.Profiles() / "Beta"));
+        QCOMPARE(game.ListedProfiles(), QStringList{QStringLiteral("Alpha")});
+        QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[0]));
+        QCOMPARE(game.CurrentProfileSetting(), std::string("Alpha"));
+    }
+
+    void theDeleteKeyInATextFieldEditsTheText() {
+        Game game({"Alpha"}, "Alpha");
+        QVERIFY(game.Started(1));
+        game.Widget<QTabWidget>("PageControl1")->setCurrentWidget(game.Widget<QWidget>("GameSheet_2"));
+        auto* field = game.Widget<QLineEdit>("ATBAction");
+        field->setFocus(Qt::OtherFocusReason);
+        game.Press(Qt::Key_Home);
+        game.Press(Qt::Key_Delete);
+        QCOMPARE(field->text(), QStringLiteral("00"));
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QVERIFY(fs::exists(game.Profiles() / "Alpha"));
+        // The same key anywhere else asks about the profile.
+        MessageBox::SetNextAnswer(MessageBox::Answer::No);
+        game.PressOnProfileList(Qt::Key_Delete);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("Удалить профиль Alpha?")});
+    }
+
+    void deletingTheOnlyProfileLeavesAnEmptyListAndLoadsNothing() {
+        Game game({"Solo"}, "Solo");
+        QVERIFY(game.Started(1));
+        MessageBox::SetNextAnswer(MessageBox::Answer::Yes);
+        game.form->Action(QStringLiteral("Action_DeleteProfile"))->trigger();
+
+        QVERIFY(!fs::exists(game.Profiles() / "Solo"));
+        QCOMPARE(game.ProfileList()->count(), 0);
+        QCOMPARE(game.ProfileList()->currentIndex(), -1);
+        QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[0])); // still what was loaded last
+        QCOMPARE(game.CurrentProfileSetting(), std::string("Solo"));
+
+        // With nothing selected, rename, delete and save have nothing to work on.
+        MessageBox::TakeShownMessages();
+        const auto before = Snapshot(game.dir.Path());
+        game.PressOnProfileList(Qt::Key_F2);
+        game.PressOnProfileList(Qt::Key_Delete);
+        game.form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        QCOMPARE(InputBox::TakeShown().size(), 0);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QVERIFY(Snapshot(game.dir.Path()) == before);
+    }
+
+    // --- The platform's own boxes, answered from the keyboard ------------------------------------
+
+    void theRealBoxesAnswerAsTheirKeysSay() {
+        Game game({"Alpha", "Beta"}, "Alpha");
+        QVERIFY(game.Started(2));
+        InputBox::SetTestMode(false);
+        MessageBox::SetTestMode(false);
+        auto type = [](const QString& text, Qt::Key confirm) {
+            return [text, confirm](QWidget* box) {
+                QTest::keyClicks(FocusIn(box), text);
+                QTest::keyClick(FocusIn(box), confirm);
+            };
+        };
+
+        // Escape cancels the input box.
+        game.FocusProfileList();
+        auto ran = WhileModal(type(QStringLiteral("Never"), Qt::Key_Escape));
+        game.Press(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(*ran);
+        QVERIFY(!fs::exists(game.Profiles() / "Never"));
+
+        game.FocusProfileList();
+        ran = WhileModal(type(QStringLiteral("Typed"), Qt::Key_Return));
+        game.Press(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(*ran);
+        QVERIFY(fs::exists(game.Profiles() / "Typed/user.cfg"));
+        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Typed"));
+
+        // Escape answers No to the delete question; Return takes Yes, the default.
+        game.FocusProfileList();
+        ran = WhileModal([](QWidget* box) { QTest::keyClick(FocusIn(box), Qt::Key_Escape); });
+        game.Press(Qt::Key_Delete);
+        QVERIFY(*ran);
+        QVERIFY(fs::exists(game.Profiles() / "Typed"));
+        game.FocusProfileList();
+        ran = WhileModal([](QWidget* box) { QTest::keyClick(FocusIn(box), Qt::Key_Return); });
+        game.Press(Qt::Key_Delete);
+        QVERIFY(*ran);
+        QVERIFY(!fs::exists(game.Profiles() / "Typed"));
+    }
+
+    void everyTextComesFromTheLanguageFile() {
+        Game game({"Alpha"}, "Alpha");
+        QVERIFY(game.Started(1));
+        const fs::path language = game.dir / "app/language/test.ini";
+        test::WriteBytes(language, "[NewProfile]\r\nCaption=New profile\r\nText=Name:\r\n"
+                                   "[DeleteProfile]\r\nText=Delete the profile\r\n"
+                                   "[InvalidProfileName]\r\nText=Not a profile name\r\n");
+        game.form->State().LanguageFile = language;
+
+        InputBox::SetNextText(QStringLiteral("a/b"));
+        game.form->Action(QStringLiteral("Action_CreateProfile"))->trigger();
+        game.form->Action(QStringLiteral("Action_RenameProfile"))->trigger();
+        game.form->Action(QStringLiteral("Action_DeleteProfile"))->trigger();
+
+        const QList<InputBox::Shown> shown = InputBox::TakeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].caption, QStringLiteral("New profile"));
+        QCOMPARE(shown[0].prompt, QStringLiteral("Name:"));
+        // A text the file lacks reads "-".
+        QCOMPARE(shown[1].caption, QStringLiteral("-"));
+        QCOMPARE(shown[1].prompt, QStringLiteral("-"));
+        QCOMPARE(MessageBox::TakeShownMessages(),
+                 (QStringList{QStringLiteral("Not a profile name"), QStringLiteral("Delete the profile Alpha?")}));
+        QVERIFY(fs::exists(game.Profiles() / "Alpha"));
+    }
+
+    // --- Text view and clean-up -----------------------------------------------------------------
+
+    void theViewShowsTheDocumentsExactlyAsTheyWouldBeSaved() {
+        Game game({"Alpha"}, "Alpha");
+        test::WriteBytes(game.Profiles() / "Alpha/user.cfg", test::ReadBytes(kCorpus / "user.cfg"));
+        QVERIFY(game.Started(1));
+        MessageBox::TakeShownMessages();
+        game.Widget<QTabWidget>("PageControl1")->setCurrentWidget(game.Widget<QWidget>("StandartSheet"));
+        QTest::mouseClick(game.Widget<QCheckBox>("autosave"), Qt::LeftButton);
+        const auto onDisk = Snapshot(game.Profiles());
+
+        QString title;
+        QString text;
+        bool readOnly = false;
+        bool fixedPitch = false;
+        bool grows = false;
+        const auto ran = WhileModal([&](QWidget* window) {
+            auto* memo = window->findChild<QPlainTextEdit*>(QLatin1String(view_form::kMemo));
+            title = window->windowTitle();
+            text = memo->toPlainText();
+            readOnly = memo->isReadOnly();
+            fixedPitch = QFontInfo(memo->font()).fixedPitch();
+            const QSize size = memo->size();
+            window->resize(window->width() + 200, window->height() + 100);
+            grows = QTest::qWaitFor([&] { return memo->size() == size + QSize(200, 100); });
+            QTest::keyClick(FocusIn(window), Qt::Key_Escape);
+        });
+        game.form->Action(QStringLiteral("Action_View"))->trigger();
+        QVERIFY(*ran);
+        QCOMPARE(title, QStringLiteral("Просмотр"));
+        QVERIFY(readOnly);
+        QVERIFY(fixedPitch);
+        QVERIFY(grows);
+        QVERIFY(Snapshot(game.Profiles()) == onDisk); // viewing writes nothing
+
+        game.form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        std::vector<std::string> saved{"//=============== user.cfg ===============//"};
+        for (const std::string& line : SplitLines(test::ReadBytes(game.Profiles() / "Alpha/user.cfg")))
+            saved.push_back(line);
+        saved.emplace_back();
+        saved.emplace_back("//============== autoexec.cfg ==============//");
+        for (const std::string& line : SplitLines(test::ReadBytes(game.Profiles() / "Alpha/autoexec.cfg")))
+            saved.push_back(line);
+        QCOMPARE(SplitLines(text.toStdString()), saved);
+        QVERIFY(text.contains(QStringLiteral("\nsetvar autosave = 0\n")));
+    }
+
+    void theCleanUpRemovesCommentsAndEmptyLinesAndWritesNoFile() {
+        Game game({"Alpha"}, "Alpha");
+        test::WriteBytes(game.Profiles() / "Alpha/user.cfg",
+                         test::ReadBytes(kCorpus / "user.cfg") +
+                             "\r\n  \t\r\n// a note\r\nsetvar url = http://host/x // the mirror\r\n");
+        QVERIFY(game.Started(1));
+        MessageBox::TakeShownMessages();
+        // The console switch puts its key binding into input.cfg.
+        game.Widget<QTabWidget>("PageControl1")->setCurrentWidget(game.Widget<QWidget>("GameSheet_1"));
+        QTest::mouseClick(game.Widget<QCheckBox>("dev_console_password"), Qt::LeftButton);
+
+        auto save = [&] {
+            game.form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
+            std::map<std::string, std::vector<std::string>> files;
+            for (const char* file : {"user.cfg", "autoexec.cfg", "input.cfg"})
+                files[file] = SplitLines(test::ReadBytes(game.Profiles() / "Alpha" / file));
+            return files;
+        };
+        const auto uncleaned = save();
+        const auto onDisk = Snapshot(game.Profiles());
+        game.form->Action(QStringLiteral("Action_Clear"))->trigger();
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QVERIFY(Snapshot(game.Profiles()) == onDisk);
+        const auto cleaned = save();
+
+        // What the rule lets go: a comment from "//" standing first or after a blank or tab, then a
+        // line left with nothing but blanks and control characters.
+        auto clean = [](const std::vector<std::string>& lines) {
+            std::vector<std::string> kept;
+            for (std::string line : lines) {
+                for (std::size_t at = 0; at + 1 < line.size(); ++at)
+                    if (line.compare(at, 2, "//") == 0 && (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t')) {
+                        line.resize(at);
+                        break;
+                    }
+                if (std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 32; }))
+                    kept.push_back(line);
+            }
+            return kept;
+        };
+        QCOMPARE(cleaned.at("user.cfg"), clean(uncleaned.at("user.cfg")));
+        QCOMPARE(cleaned.at("autoexec.cfg"), clean(uncleaned.at("autoexec.cfg")));
+        QVERIFY(cleaned.at("user.cfg").size() < uncleaned.at("user.cfg").size());
+        const auto& user = cleaned.at("user.cfg");
+        QVERIFY(std::find(user.begin(), user.end(), "setvar url = http://host/x ") != user.end());
+        // input.cfg keeps its comments, its blank lines and the console binding.
+        QCOMPARE(cleaned.at("input.cfg"), uncleaned.at("input.cfg"));
+        const auto& input = cleaned.at("input.cfg");
+        QVERIFY(std::find(input.begin(), input.end(), "bind show_console\t\t'`'") != input.end());
+        QVERIFY(std::find(input.begin(), input.end(), "// Mouse") != input.end());
+    }
+};
+
+QTEST_MAIN(ProfilesTest)
+#include "test_profiles.moc"

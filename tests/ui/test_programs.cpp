@@ -1,0 +1,457 @@
+#include "core/settings/IniFile.h"
+#include "support/UiTestSupport.h"
+#include "ui/app/FileDialog.h"
+#include "ui/app/MessageBox.h"
+#include "ui/app/TMainForm.h"
+#include "ui/programs/TItemProgramForm.h"
+#include "ui/programs/TProgrammsForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <functional>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+template <typename T> T* Child(QObject* parent, const char* name) {
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (child == nullptr)
+        qFatal("no child %s", name);
+    return child;
+}
+
+// Runs `step` once `dialog` is the modal window in front, from inside its own event loop. A step
+// that fails a check returns early; the dialog is then closed so the test ends instead of hanging.
+void WhenModal(QDialog* dialog, std::function<void()> step) {
+    auto* timer = new QTimer(dialog);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, dialog, [dialog, timer, step] {
+        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
+            timer->stop();
+            timer->deleteLater();
+            step();
+            if (dialog->isVisible())
+                dialog->reject();
+        }
+    });
+    timer->start();
+}
+
+QStringList Rows(QTableWidget* list) {
+    QStringList rows;
+    for (int row = 0; row < list->rowCount(); ++row)
+        rows << list->item(row, 0)->text() + QLatin1Char('|') + list->item(row, 1)->text() + QLatin1Char('|') +
+                    list->item(row, 2)->text();
+    return rows;
+}
+
+// A home for one test with fake wine, steam and xdg-open on the PATH, and nothing else there: each
+// writes what it was started with (working folder, WINEPREFIX, arguments) into <record>/<name>.log.
+class LaunchHome : public test::TestHome {
+public:
+    LaunchHome() : m_savedPath(qgetenv("PATH")) {
+        for (const char* tool : {"wine", "steam", "xdg-open"})
+            AddRecorder(Bin() / tool, tool);
+        qputenv("PATH", QByteArray::fromStdString(Bin().string()));
+    }
+    ~LaunchHome() { qputenv("PATH", m_savedPath); }
+    LaunchHome(const LaunchHome&) = delete;
+    LaunchHome& operator=(const LaunchHome&) = delete;
+
+    fs::path Bin() const { return Root() / "fakebin"; }
+    fs::path Home() const { return Context().environment.home; }
+
+    // An executable that records how it was started, under `name`.
+    void AddRecorder(const fs::path& path, const std::string& name) const {
+        const std::string log = (Root() / "record" / (name + ".log")).string();
+        WriteFile(path, "#!/bin/sh\n{\nprintf 'cwd=%s\\n' \"$(pwd)\"\nprintf 'WINEPREFIX=%s\\n' "
+                        "\"${WINEPREFIX-unset}\"\nfor a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
+                        "printf 'end\\n'\n} > '" +
+                            log + "'\n");
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+        fs::create_directories(Root() / "record");
+    }
+    // What the tool recorded once it has finished writing; empty until then.
+    QStringList Record(const std::string& name) const {
+        const QString text = QString::fromStdString(ReadFile(Root() / "record" / (name + ".log")));
+        return text.endsWith(QLatin1String("end\n")) ? text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                                     : QStringList();
+    }
+
+    void WriteIni(const std::string& text) const { WriteFile(IniPath(), text); }
+    // Settings naming this game folder and a profiles folder, so showing the window asks nothing.
+    void UseGame(const fs::path& game) const {
+        fs::create_directories(Root() / "profiles");
+        WriteIni("[Main]\nGamePath=" + game.string() + "\nProfilesPath=" + (Root() / "profiles").string() + "\n");
+    }
+    // A file that exists, for entries the dialogs accept.
+    std::string Tool(const std::string& relative) const {
+        const fs::path path = Root() / relative;
+        WriteFile(path, "#!/bin/sh\n");
+        return path.string();
+    }
+
+private:
+    QByteArray m_savedPath;
+};
+
+QStringList Expected(const fs::path& cwd, const QString& winePrefix, const QStringList& arguments) {
+    QStringList lines{QStringLiteral("cwd=") + QString::fromStdString(cwd.string()),
+                      QStringLiteral("WINEPREFIX=") + winePrefix};
+    for (const QString& argument : arguments)
+        lines << QStringLiteral("arg=") + argument;
+    return lines << QStringLiteral("end");
+}
+
+QString Q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+class ProgramsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        MessageBox::SetTestMode(true);
+        FileDialog::ClearNextFileName();
+    }
+
+    void theListDialogEditsAWorkingCopyThatOnlyOkStores() {
+        LaunchHome home;
+        const std::string a = home.Tool("tools/a.sh"), b = home.Tool("tools/b.sh"), c = home.Tool("tools/c.sh");
+        const std::string stored =
+            "[Main]\r\nLanguage=Русский\r\nProgrammsCount=3\r\n[Programm0]\r\nName=A\r\nPath=" + a +
+            "\r\nParam=-x\r\n[Programm1]\r\nName=B\r\nPath=" + b + "\r\nParam=\r\n[Programm2]\r\nName=C\r\nPath=" + c +
+            "\r\nParam=-p 'y z'\r\n";
+        home.WriteIni(stored);
+        TMainForm form(home.Context());
+        TProgrammsForm* dialog = form.ProgrammsForm();
+        auto* list = Child<QTableWidget>(dialog, "ListView1");
+        const QStringList storedRows{QString::fromStdString("A|" + a + "|-x"), QString::fromStdString("B|" + b + "|"),
+                                     QString::fromStdString("C|" + c + "|-p 'y z'")};
+
+        // Cancel drops every change, and the next showing starts from the file again.
+        WhenModal(dialog, [&] {
+            QCOMPARE(Rows(list), storedRows);
+            list->selectRow(0);
+            Child<QPushButton>(dialog, "SpeedButton3")->click();
+            QCOMPARE(list->rowCount(), 2);
+            Child<QPushButton>(dialog, "Button2")->click();
+        });
+        form.Action(QStringLiteral("Action_ConfigureProgramms"))->trigger();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(home.ReadFile(home.IniPath()), stored);
+
+        // Deleting the second of three and saving renumbers; the old third section stays unread.
+        WhenModal(dialog, [&] {
+            QCOMPARE(Rows(list), storedRows);
+            QVERIFY(!Child<QPushButton>(dialog, "SpeedButton3")->isEnabled()); // nothing selected
+            list->selectRow(1);
+            Child<QPushButton>(dialog, "SpeedButton3")->click();
+            QCOMPARE(Rows(list), QStringList({storedRows[0], storedRows[2]}));
+            Child<QPushButton>(dialog, "Button1")->click();
+        });
+        form.Action(QStringLiteral("Action_ConfigureProgramms"))->trigger();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(IniReadInteger(home.IniPath(), "Main", "ProgrammsCount", -1), 2);
+        QCOMPARE(IniReadString(home.IniPath(), "Programm1", "Name", "?"), std::string("C"));
+        QCOMPARE(IniReadString(home.IniPath(), "Programm1", "Param", "?"), std::string("-p 'y z'"));
+        QCOMPARE(IniReadString(home.IniPath(), "Programm2", "Name", "?"), std::string("C"));
+        // The menu follows at once.
+        QCOMPARE(form.Action(QStringLiteral("Programm1"))->text(), QStringLiteral("C"));
+        QVERIFY(!form.Action(QStringLiteral("Programm2"))->isVisible());
+    }
+
+    void theItemDialogTakesOnlyANamedExistingFile() {
+        LaunchHome home;
+        const std::string tool = home.Tool("my tools/patch.exe");
+        TMainForm form(home.Context());
+        TProgrammsForm* dialog = form.ProgrammsForm();
+        auto* item = form.findChild<TItemProgramForm*>();
+        QVERIFY(item != nullptr);
+        auto* name = Child<QLineEdit>(item, "Edit1");
+        auto* path = Child<QLineEdit>(item, "Edit2");
+        auto* param = Child<QLineEdit>(item, "Edit3");
+        auto* ok = Child<QPushButton>(item, "Button1");
+
+        WhenModal(dialog, [&] {
+            WhenModal(item, [&] {
+                QCOMPARE(item->CurrentMode(), TItemProgramForm::Mode::Add);
+                QVERIFY(name->text().isEmpty() && path->text().isEmpty() && param->text().isEmpty());
+                struct Refused {
+                    QString name;
+                    QString path;
+                };
+                const Refused refused[] = {
+                    {QStringLiteral("   "), QString::fromStdString(tool)},
+                    {QStringLiteral("Patch"), QStringLiteral("   ")},
+                    {QStringLiteral("Patch"), QString::fromStdString(tool + ".missing")},
+                };
+                for (const Refused& r : refused) {
+                    name->setText(r.name);
+                    path->setText(r.path);
+                    ok->click();
+                    QVERIFY2(item->isVisible(), qPrintable(r.name + QLatin1Char('|') + r.path));
+                }
+                FileDialog::SetNextFileName(QString::fromStdString(tool));
+                Child<QToolButton>(item, "SpeedButton1")->click();
+                QCOMPARE(path->text(), QString::fromStdString(tool));
+                const QStringList filters = FileDialog::LastNameFilters();
+                QCOMPARE(filters.size(), 2);
+                QVERIFY(filters[0].startsWith(QLatin1String("*.exe (")));
+                QVERIFY(filters[1].endsWith(QLatin1String("(*)")));
+                name->setText(QStringLiteral("  Patch  "));
+                param->setText(QStringLiteral("-silent \"C:\\x y\""));
+                ok->click();
+            });
+            Child<QPushButton>(dialog, "SpeedButton1")->click();
+            QVERIFY(!item->isVisible());
+            auto* list = Child<QTableWidget>(dialog, "ListView1");
+            QCOMPARE(Rows(list), QStringList({QString::fromStdString("  Patch  |" + tool + "|-silent \"C:\\x y\"")}));
+
+            // Editing shows the row's texts and changes that row only.
+            WhenModal(item, [&] {
+                QCOMPARE(item->CurrentMode(), TItemProgramForm::Mode::Edit);
+                QCOMPARE(name->text(), QStringLiteral("  Patch  "));
+                param->setText(QStringLiteral("-q"));
+                ok->click();
+            });
+            Child<QPushButton>(dialog, "SpeedButton2")->click();
+            QCOMPARE(Rows(list), QStringList({QString::fromStdString("  Patch  |" + tool + "|-q")}));
+            Child<QPushButton>(dialog, "Button1")->click();
+        });
+        form.Action(QStringLiteral("Action_ConfigureProgramms"))->trigger();
+        QCOMPARE(IniReadString(home.IniPath(), "Programm0", "Name", "?"), std::string("  Patch  "));
+        QCOMPARE(IniReadString(home.IniPath(), "Programm0", "Param", "?"), std::string("-q"));
+        QCOMPARE(form.Action(QStringLiteral("Programm0"))->text(), QStringLiteral("  Patch  "));
+    }
+
+    void tenEntriesFillTheListUntilOneIsDeleted() {
+        LaunchHome home;
+        const std::string tool = home.Tool("tool.sh");
+        std::string text = "[Main]\nProgrammsCount=10\n";
+        for (int k = 0; k < 10; ++k)
+            text += "[Programm" + std::to_string(k) + "]\nName=P" + std::to_string(k) + "\nPath=" + tool + "\n";
+        home.WriteIni(text);
+        TMainForm form(home.Context());
+        TProgrammsForm* dialog = form.ProgrammsForm();
+        auto* item = form.findChild<TItemProgramForm*>();
+        auto* add = Child<QPushButton>(dialog, "SpeedButton1");
+        bool itemShown = false;
+        WhenModal(dialog, [&] {
+            QVERIFY(!add->isEnabled());
+            add->click();
+            QVERIFY(!item->isVisible());
+            Child<QTableWidget>(dialog, "ListView1")->selectRow(4);
+            Child<QPushButton>(dialog, "SpeedButton3")->click();
+            QVERIFY(add->isEnabled());
+            WhenModal(item, [&] {
+                itemShown = true;
+                Child<QPushButton>(item, "Button2")->click();
+            });
+            add->click();
+            Child<QPushButton>(dialog, "Button2")->click();
+        });
+        form.Action(QStringLiteral("Action_ConfigureProgramms"))->trigger();
+        QVERIFY(itemShown);
+        QCOMPARE(dialog->WorkingCopy().size(), std::size_t(9));
+    }
+
+    void aRefusedSaveKeepsTheDialogOpenAndTheMenu() {
+        LaunchHome home;
+        const std::string tool = home.Tool("tool.sh");
+        home.WriteIni("[Main]\nProgrammsCount=1\n[Programm0]\nName=Kept\nPath=" + tool + "\n");
+        TMainForm form(home.Context());
+        fs::permissions(home.IniPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                        fs::perm_options::replace);
+        TProgrammsForm* dialog = form.ProgrammsForm();
+        WhenModal(dialog, [&] {
+            Child<QTableWidget>(dialog, "ListView1")->selectRow(0);
+            Child<QPushButton>(dialog, "SpeedButton3")->click();
+            Child<QPushButton>(dialog, "Button1")->click();
+            QVERIFY(dialog->isVisible());
+            const QStringList shown = MessageBox::TakeShownMessages();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(shown[0].startsWith(QLatin1String("Unable to write to")));
+            Child<QPushButton>(dialog, "Button2")->click();
+        });
+        form.Action(QStringLiteral("Action_ConfigureProgramms"))->trigger();
+        QCOMPARE(form.Action(QStringLiteral("Programm0"))->text(), QStringLiteral("Kept"));
+        QVERIFY(form.Action(QStringLiteral("Programm0"))->isVisible());
+    }
+
+    void theMenuShowsSlotKForEntryKAndStartsIt() {
+        LaunchHome home;
+        home.AddRecorder(home.Root() / "tools/first tool", "first");
+        home.AddRecorder(home.Root() / "tools/third", "third");
+        home.WriteIni("[Main]\nProgrammsCount=12\n"
+                      "[Programm0]\nName=Tom & Jerry\nPath=" +
+                      (home.Root() / "tools/first tool").string() +
+                      "\nParam=-a 'b c'\n[Programm1]\nName=\nPath=" + (home.Root() / "tools/third").string() +
+                      "\n[Programm2]\nName=Third\nPath=" + (home.Root() / "tools/third").string() +
+                      "\nParam=\"$HOME\" ; x\n" +
+                      "[Programm3]\nName=Gone\nPath=" + (home.Root() / "tools/gone").string() + "\n" +
+                      "[Programm10]\nName=Eleventh\nPath=" + (home.Root() / "tools/third").string() + "\n");
+        TMainForm form(home.Context());
+        QMenu* menu = form.menuBar()->actions()[2]->menu();
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                shown << action->objectName() + QLatin1Char('=') + action->text() +
+                             (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        QCOMPARE(shown, QStringList({"Action_ConfigureProgramms=Настроить...", "Programm0=Tom && Jerry",
+                                     "Programm2=Third", "Programm3=Gone (off)"}));
+
+        form.Action(QStringLiteral("Programm2"))->trigger();
+        QTRY_COMPARE(home.Record("third"),
+                     Expected(home.Root() / "tools", QStringLiteral("unset"), {QStringLiteral("$HOME"), ";", "x"}));
+        form.Action(QStringLiteral("Programm0"))->trigger();
+        QTRY_COMPARE(home.Record("first"), Expected(home.Root() / "tools", QStringLiteral("unset"),
+                                                    {QStringLiteral("-a"), QStringLiteral("b c")}));
+        QVERIFY(!form.isMinimized());
+        QVERIFY(MessageBox::TakeShownMessages().isEmpty());
+    }
+
+    void programsStartThroughWineOrTheDesktopAndRefusalsAreShown() {
+        LaunchHome home;
+        const fs::path prefix = home.Home() / ".local/share/bottles/bottles/Tools";
+        test::TestHome::WriteFile(prefix / "system.reg", "WINE REGISTRY Version 2\n");
+        const std::string exe = home.Tool("home/.local/share/bottles/bottles/Tools/drive_c/Editor/MapEd.exe");
+        const std::string notes = home.Tool("docs/notes.txt");
+        fs::permissions(notes, fs::perms::owner_exec, fs::perm_options::remove);
+        home.WriteIni("[Main]\nProgrammsCount=3\n[Programm0]\nName=Editor\nPath=" + exe +
+                      "\nParam=-map \"big one.h5m\"\n[Programm1]\nName=Notes\nPath=" + notes + "\nParam=-ignored\n" +
+                      "[Programm2]\nName=Quote\nPath=" + exe + "\nParam=-map \"open\n");
+        TMainForm form(home.Context());
+
+        form.Action(QStringLiteral("Programm0"))->trigger();
+        QTRY_COMPARE(home.Record("wine"), Expected(prefix / "drive_c/Editor", Q(prefix),
+                                                   {QString::fromStdString(exe), "-map", "big one.h5m"}));
+        form.Action(QStringLiteral("Programm1"))->trigger();
+        QTRY_COMPARE(home.Record("xdg-open"),
+                     Expected(home.Root() / "docs", QStringLiteral("unset"), {QString::fromStdString(notes)}));
+
+        form.Action(QStringLiteral("Programm2"))->trigger();
+        QStringList shown = MessageBox::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QLatin1String("leave a quote open")), qPrintable(shown[0]));
+
+        fs::remove(home.Bin() / "wine");
+        form.Action(QStringLiteral("Programm0"))->trigger();
+        shown = MessageBox::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QLatin1String("no \"wine\" on the PATH")), qPrintable(shown[0]));
+
+        // A file removed after the menu was built is still offered, and its start is refused aloud.
+        fs::remove(notes);
+        form.Action(QStringLiteral("Programm1"))->trigger();
+        shown = MessageBox::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QLatin1String("the file does not exist")), qPrintable(shown[0]));
+    }
+
+    void theGameStartsThroughWineInItsPrefixAndMorvaneMinimises() {
+        LaunchHome home;
+        const fs::path prefix = home.Home() / ".wine";
+        const fs::path game = prefix / "drive_c/Games/Heroes V";
+        test::TestHome::WriteFile(prefix / "user.reg", "WINE REGISTRY Version 2\n");
+        test::TestHome::WriteFile(game / "BIN/H5_Game.exe", "MZ");
+        test::TestHome::WriteFile(game / "bina1/H5_Game.exe", "MZ");
+        home.UseGame(game);
+        TMainForm form(home.Context());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.State().GamePath, game.string());
+
+        form.Action(QStringLiteral("Action_RunAddon1"))->trigger();
+        QTRY_COMPARE(home.Record("wine"), Expected(game / "bina1", Q(prefix), {Q(game / "bina1/H5_Game.exe")}));
+        QVERIFY(form.isMinimized());
+
+        form.showNormal();
+        fs::remove(home.Bin() / "wine");
+        form.Action(QStringLiteral("Action_RunGame"))->trigger();
+        const QStringList shown = MessageBox::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QLatin1String("no \"wine\" on the PATH")), qPrintable(shown[0]));
+        QVERIFY(!form.isMinimized());
+
+        fs::remove(game / "BIN/H5_Game.exe");
+        form.Action(QStringLiteral("Action_RunGame"))->trigger();
+        QVERIFY(MessageBox::TakeShownMessages().value(0).contains(QLatin1String("the file does not exist")));
+        QVERIFY(!form.isMinimized());
+    }
+
+    void aSteamInstallStartsThroughSteam() {
+        LaunchHome home;
+        const fs::path library = home.Home() / ".local/share/Steam";
+        const fs::path game = library / "steamapps/common/Heroes of Might and Magic 5";
+        test::TestHome::WriteFile(game / "bin/H5_Game.exe", "MZ");
+        test::TestHome::WriteFile(game / "bina1/H5_Game.exe", "MZ");
+        for (const char* app : {"15170", "15380"})
+            test::TestHome::WriteFile(library / "steamapps" / (std::string("appmanifest_") + app + ".acf"),
+                                      std::string("\"AppState\" { \"appid\" \"") + app +
+                                          "\" \"installdir\" \"Heroes of Might and Magic 5\" }");
+        home.UseGame(game);
+        TMainForm form(home.Context());
+        form.show();
+        QTRY_COMPARE(form.State().GamePath, game.string());
+
+        form.Action(QStringLiteral("Action_RunAddon1"))->trigger();
+        QTRY_COMPARE(home.Record("steam"), Expected(game / "bina1", QStringLiteral("unset"), {"-applaunch", "15380"}));
+
+        // Flatpak's Steam is not on the PATH; the desktop passes it the address.
+        fs::remove(home.Bin() / "steam");
+        form.Action(QStringLiteral("Action_RunGame"))->trigger();
+        QTRY_COMPARE(home.Record("xdg-open"),
+                     Expected(game / "bin", QStringLiteral("unset"), {QStringLiteral("steam://rungameid/15170")}));
+        QVERIFY(MessageBox::TakeShownMessages().isEmpty());
+    }
+
+    void helpOpensTheReadMeAndTheWebSites() {
+        LaunchHome home;
+        test::TestHome::WriteFile(home.AppDir() / "readme.html", "<html></html>");
+        home.WriteIni("[Main]\nCommunityPage=https://example.org/heroes?a=1&b=2\n");
+        TMainForm form(home.Context());
+        QVERIFY(form.Action(QStringLiteral("Action_OpenHome"))->isEnabled());
+
+        form.Action(QStringLiteral("Action_ReadMe"))->trigger();
+        QTRY_COMPARE(home.Record("xdg-open"),
+                     Expected(home.AppDir(), QStringLiteral("unset"), {Q(home.AppDir() / "readme.html")}));
+        fs::remove(home.Root() / "record/xdg-open.log");
+        form.Action(QStringLiteral("Action_OpenVH"))->trigger();
+        QTRY_VERIFY(home.Record("xdg-open").contains(QStringLiteral("arg=https://example.org/heroes?a=1&b=2")));
+        fs::remove(home.Root() / "record/xdg-open.log");
+        form.Action(QStringLiteral("Action_OpenHome"))->trigger();
+        QTRY_VERIFY(home.Record("xdg-open").value(2).startsWith(QLatin1String("arg=https://")));
+
+        fs::remove(home.AppDir() / "readme.html");
+        form.Action(QStringLiteral("Action_ReadMe"))->trigger();
+        QVERIFY(MessageBox::TakeShownMessages().value(0).contains(QLatin1String("readme.html")));
+    }
+
+    void anEmptyAddressTurnsItsActionOff() {
+        LaunchHome home;
+        home.WriteIni("[Main]\nHomePage=\n");
+        TMainForm form(home.Context());
+        QVERIFY(!form.Action(QStringLiteral("Action_OpenHome"))->isEnabled());
+        QVERIFY(form.Action(QStringLiteral("Action_OpenVH"))->isEnabled());
+    }
+};
+
+QTEST_MAIN(ProgramsTest)
+#include "test_programs.moc"

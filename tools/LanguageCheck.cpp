@@ -1,0 +1,38 @@
+// morvane-language-check: checks language files against the texts Morvane reads.
+// Every declared key a file lacks would show as "-" in the windows, so that fails the check;
+// unknown keys (often a misspelt name) and lines the reader passes over are listed as well.
+
+#include "core/i18n/LanguageCheck.h"
+#include "core/platform/FileSystem.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void PrintLine(const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fputs("usage: morvane-language-check LANGUAGE-FILE...\n"
+                   "Lists the keys each file lacks (exit status 1 when any does), the keys Morvane does not\n"
+                   "read, and the lines it passes over.\n",
+                   stderr);
+        return 2;
+    }
+    bool complete = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        const morvane::LanguageCheckResult result = morvane::CheckLanguageFile(morvane::PathFromUtf8(name));
+        for (const std::string& line : morvane::DescribeLanguageCheck(name, result))
+            PrintLine(line);
+        complete = complete && result.Complete();
+    }
+    std::fflush(stdout);
+    return complete ? 0 : 1;
+}
