@@ -6,6 +6,7 @@
 #include "ui/splash/TAboutForm.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -26,6 +27,10 @@ int main(int argc, char* argv[]) {
     morvane::RunStartupSplash(*mainForm->AboutForm(), context.iniPath, mainForm->State().AppVersion,
                               morvane::WaitWithoutUserInput);
     mainForm->show();
+    // For the start-up benchmark only: end at the first idle moment. The first show queues the
+    // loading of the profile before this, so a measured start includes it.
+    if (qEnvironmentVariableIsSet("MORVANE_QUIT_WHEN_IDLE"))
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
     const int result = QApplication::exec();
     morvane::RunGuarded(nullptr, [&] { mainForm->FormDestroy(); });
     return result;
