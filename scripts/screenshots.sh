@@ -10,7 +10,7 @@ trap 'kill "${xvfb_pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 mkdir -p "$work/app" "$work/home/bin"
 cp "$build/morvane" "$work/app/"
-cp -r template "$work/app/"
+cp -r template language "$work/app/"
 cp help/* "$work/app/"
 prefix="$work/home/.wine"
 game="$prefix/drive_c/Games/Heroes of Might and Magic V"
@@ -29,7 +29,7 @@ for name in Brelstad Isabel; do
     cp template/autoexec.cfg template/input.cfg "$docs/Profiles/$name/"
 done
 # Three programs of one's own, the second of them not installed (its menu item is greyed out).
-printf '[Main]\r\nShowSplashScreen=0\r\nCurrentProfile=Isabel\r\nProgrammsCount=3\r\n%b%b%b' \
+printf '[Main]\r\nLanguage=English\r\nShowSplashScreen=0\r\nCurrentProfile=Isabel\r\nProgrammsCount=3\r\n%b%b%b' \
     "[Programm0]\r\nName=Map editor\r\nPath=$game/bin/H5_MapEditor.exe\r\nParam=-windowed\r\n" \
     "[Programm1]\r\nName=Wine configuration\r\nPath=/usr/bin/winecfg\r\nParam=\r\n" \
     "[Programm2]\r\nName=Back up profiles\r\nPath=$work/home/bin/backup-profiles.sh\r\nParam=--to \"/mnt/backup/Heroes V\"\r\n" \
@@ -51,7 +51,7 @@ shoot() {
 shoot main-window
 # Walks the tabs by clicking them: with no window manager the keyboard follows the pointer.
 pages=(standard graphics game-1 game-2 sound network other)
-tab_x=(60 157 235 311 376 430 491)
+tab_x=(47 125 204 286 358 427 494)
 for i in 1 2 3 4 5 6; do
     xdotool mousemove --window "$window" "${tab_x[$i]}" 116 click 1
     shoot "tab-${pages[$i]}"
@@ -72,32 +72,42 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 main_x=$X main_y=$Y
 xdotool mousemove --window "$window" 60 116 click 1
 menu_bar_y=$((main_y + 8))
-xdotool mousemove $((main_x + 176)) $menu_bar_y click 1
+xdotool mousemove $((main_x + 134)) $menu_bar_y click 1
 sleep 0.5
-xdotool mousemove $((main_x + 226)) $((main_y + 103))
+xdotool mousemove $((main_x + 184)) $((main_y + 103))
 sleep 0.5
 shoot_area programs-menu "420x330+${main_x}+$((main_y - 17))"
-xdotool mousemove $((main_x + 206)) $((main_y + 28)) click 1
+xdotool mousemove $((main_x + 164)) $((main_y + 28)) click 1
 sleep 1
-dialog=$(xdotool search --sync --name '^Программы$' | tail -n 1)
+dialog=$(xdotool search --sync --name '^Programs$' | tail -n 1)
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 list_x=$X list_y=$Y
 # The first program selected, then its item dialog (Edit).
 xdotool mousemove $((list_x + 60)) $((list_y + 72)) click 1
 sleep 0.3
-shoot_dialog programs-dialog '^Программы$'
+shoot_dialog programs-dialog '^Programs$'
 xdotool mousemove $((list_x + 150)) $((list_y + 20)) click 1
 sleep 1
-shoot_dialog program-item-dialog '^Настройка программы$'
+shoot_dialog program-item-dialog '^Program$'
 xdotool key Escape
 sleep 0.5
 xdotool mousemove $((list_x + 400)) $((list_y + 150)) key Escape
 sleep 0.5
 # Help, About: the shaped window over the main window.
-xdotool mousemove $((main_x + 246)) $menu_bar_y click 1
+xdotool mousemove $((main_x + 190)) $menu_bar_y click 1
 sleep 0.5
-xdotool mousemove $((main_x + 266)) $((main_y + 103)) click 1
+xdotool mousemove $((main_x + 210)) $((main_y + 103)) click 1
 sleep 1.5
 shoot_area about "526x333+249+217"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+
+# One picture of the Russian interface, to show the choice.
+sed -i 's/^Language=English/Language=Русский/' "$work/app/morvane.ini"
+"$work/app/morvane" &
+app_pid=$!
+sleep 3
+window=$(xdotool search --sync --name '^Morvane v' | head -n 1)
+shoot main-window-russian
 kill "$app_pid"
 echo "Screenshots in $out"
