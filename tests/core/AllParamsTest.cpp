@@ -1,6 +1,7 @@
 #include "core/catalogue/AllParams.h"
 
 #include "core/Error.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,6 @@ std::string Show(const CatalogueState& state, std::string_view control) {
     if (state.IsUnread(control))
         shown += " unread";
     return shown;
-}
-
-template <typename Case> std::string CaseName(const ::testing::TestParamInfo<Case>& caseInfo) {
-    return caseInfo.param.name;
 }
 
 // The three documents of a profile with the catalogue's two operations.
@@ -391,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FlagFraction", {"setvar autosave = 0.0"}, {}, "autosave", "off"},
         ReadCase{
             "CommentAboveLineIsNotTheLine", {"// setvar autosave = 0", "setvar autosave = 1"}, {}, "autosave", "on"}),
-    CaseName<ReadCase>);
+    test::CaseName);
 
 struct FailureCase {
     std::string name;
@@ -442,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"change_tb_fade 3 1  2 3"},
                     "change_tb_fade_3",
                     "'' is not a valid integer value"}),
-    CaseName<FailureCase>);
+    test::CaseName);
 
 TEST(GetAllParams, AbsentVariablesReadWithoutFailureAndOnlyTableMissesStayUnread) {
     Profile profile;
@@ -546,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The decision compares spellings: 1.0 is no preset text.
                       QualityCase{"NumberSpelledDifferently", QualityLines("1", "0", "1024", "0", "2.0"), true},
                       QualityCase{"QualityBeyondList", QualityLines("1", "0", "1024", "0", "7"), true}),
-    CaseName<QualityCase>);
+    test::CaseName);
 
 TEST(SetAllParamsQuality, PresetOnlyWhileTheGroupIsOff) {
     Profile profile;
@@ -668,7 +665,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "setvar dev_console_password = 0"},
         RoundTripCase{"DelayHeldAtRange", kAutoexec, "setvar combat_starting_delay_time = 20000",
                       "setvar combat_starting_delay_time = 10000"}),
-    CaseName<RoundTripCase>);
+    test::CaseName);
 
 TEST(SetAllParams, AtbFieldWritesTheSameTextToAllThreeTimings) {
     struct Case {

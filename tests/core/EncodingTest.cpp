@@ -1,5 +1,6 @@
 #include "core/catalogue/ValueEncodings.h"
 #include "core/settings/IniFile.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 #include "support/Utf16File.h"
 
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(EncodingFlag, EncodingFlagTest,
                                            FlagCase{"False", false}, FlagCase{"", std::nullopt},
                                            FlagCase{"yes", std::nullopt}, FlagCase{"0,5", std::nullopt},
                                            FlagCase{"1 // note", std::nullopt}, FlagCase{"true ", std::nullopt},
-                                           FlagCase{".", std::nullopt}, FlagCase{"$1", std::nullopt}));
+                                           FlagCase{".", std::nullopt}, FlagCase{"$1", std::nullopt}),
+                         test::StoredTextCaseName);
 
 // ---- lookup --------------------------------------------------------------------------------
 
@@ -69,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(EncodingLookup, EncodingLookupTest,
                                            LookupCase{"1e+006", 5}, LookupCase{"1000000", 5}, LookupCase{"1E6", 5},
                                            LookupCase{"-0", 0}, LookupCase{"0.50", 1}, LookupCase{"4", std::nullopt},
                                            LookupCase{"1.5x", std::nullopt}, LookupCase{"", std::nullopt},
-                                           LookupCase{"-1", std::nullopt}, LookupCase{"0,5", std::nullopt}));
+                                           LookupCase{"-1", std::nullopt}, LookupCase{"0,5", std::nullopt}),
+                         test::StoredTextCaseName);
 
 TEST(EncodingLookup, TextsThatAreNoNumbersCompareExactly) {
     EXPECT_EQ(LookupIndex(kWords, "high"), 1u);
@@ -111,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaledReadCase{"0.7 // quiet", 10, 7}, ScaledReadCase{"0.7x", 10, 7},
                       ScaledReadCase{"0,7", 10, 0}, ScaledReadCase{"1e", 10, 10}, ScaledReadCase{"1e+", 10, 10},
                       ScaledReadCase{"1.e1", 10, 100}, ScaledReadCase{"1e999999999999", 10, 1'000'000'000'000'000'000},
-                      ScaledReadCase{"-1e400", 10, -1'000'000'000'000'000'000}, ScaledReadCase{"1e-400", 10, 0}));
+                      ScaledReadCase{"-1e400", 10, -1'000'000'000'000'000'000}, ScaledReadCase{"1e-400", 10, 0}),
+    test::StoredTextCaseName);
 
 struct ScaledWriteCase {
     std::int64_t value;
@@ -140,7 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond 15 significant digits the text is rounded, never written with an exponent.
                       ScaledWriteCase{12345678901234567, 10, "1234567890123460"},
                       ScaledWriteCase{99999999999999999, 1000, "100000000000000"},
-                      ScaledWriteCase{std::numeric_limits<std::int64_t>::min(), 10, "-922337203685478000"}));
+                      ScaledWriteCase{std::numeric_limits<std::int64_t>::min(), 10, "-922337203685478000"}),
+    [](const ::testing::TestParamInfo<ScaledWriteCase>& caseInfo) {
+        // Named after the text it must give, and its place ("0.5" and "-0.5" share characters).
+        std::string name = "Gives_" + caseInfo.param.expected;
+        for (char& c : name)
+            if (c == '.' || c == '-')
+                c = '_';
+        return name + "_at_" + std::to_string(caseInfo.index);
+    });
 
 TEST(EncodingScaled, IgnoresTheProgramLocale) {
     // A locale whose decimal separator is "," must not reach the game's files.

@@ -1,14 +1,11 @@
 #include "ui/app/LanguageText.h"
 
-#include "core/settings/IniFile.h"
+#include "core/i18n/Languages.h"
 
 namespace morvane {
 
-QString LanguageText(const std::filesystem::path& languageFile, const char* section, const char* key,
-                     const QString& builtIn) {
-    if (languageFile.empty())
-        return builtIn;
-    return QString::fromStdString(IniReadString(languageFile, section, key, "-"));
+QString LanguageText(const std::filesystem::path& languageFile, const LanguageKey& key) {
+    return QString::fromStdString(ReadLanguageText(languageFile, key));
 }
 
 } // namespace morvane

@@ -6,9 +6,11 @@
 
 namespace morvane {
 
-// A text of the language file in use; "-" when the file lacks the key. Before a language file
-// has been chosen the window keeps its built-in text.
-QString LanguageText(const std::filesystem::path& languageFile, const char* section, const char* key,
-                     const QString& builtIn);
+struct LanguageKey;
+
+// A declared text of the language file in use: the file's text, the empty text for an empty
+// value, the key's stand-in ("-") when the file lacks it, the built-in text before a language
+// file has been chosen.
+QString LanguageText(const std::filesystem::path& languageFile, const LanguageKey& key);
 
 } // namespace morvane

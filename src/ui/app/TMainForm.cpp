@@ -3,11 +3,12 @@
 #include "core/Error.h"
 #include "core/app/GameLocator.h"
 #include "core/app/ProfileList.h"
-#include "core/i18n/Languages.h"
 #include "core/app/StartupFolders.h"
 #include "core/catalogue/AllParams.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/Presets.h"
+#include "core/i18n/LanguageKeys.h"
+#include "core/i18n/Languages.h"
 #include "core/platform/FileSystem.h"
 #include "core/profile/ProfileFiles.h"
 #include "core/profile/ProfileManagement.h"
@@ -21,8 +22,8 @@
 #include "ui/app/MessageBox.h"
 #include "ui/app/NameOrder.h"
 #include "ui/app/QtText.h"
-#include "ui/i18n/MainWindowTexts.h"
 #include "ui/catalogue/OptionPages.h"
+#include "ui/i18n/MainWindowTexts.h"
 #include "ui/profile/TViewForm.h"
 #include "ui/programs/Launcher.h"
 #include "ui/programs/ProgramsMenu.h"
@@ -467,9 +468,8 @@ void TMainForm::Action_CreateProfileExecute() {
     if (m_state.ProfilesPath.empty())
         return; // no profiles folder in use: there is nowhere to put a profile
     const std::filesystem::path& language = m_state.LanguageFile;
-    const std::optional<QString> name = InputBox::GetText(
-        this, LanguageText(language, "NewProfile", "Caption", QStringLiteral("Новый профиль")),
-        LanguageText(language, "NewProfile", "Text", QStringLiteral("Введите имя нового профиля:")), QString());
+    const std::optional<QString> name = InputBox::GetText(this, LanguageText(language, language::kNewProfileCaption),
+                                                          LanguageText(language, language::kNewProfileText), QString());
     if (!name || name->isEmpty())
         return;
     CreateProfile(m_state, AddonSelected(), ToUtf8(*name));
@@ -482,9 +482,9 @@ void TMainForm::Action_RenameProfileExecute() {
     const std::string oldName = SelectedProfile();
     const QString shown = m_profilesComboBox->currentText();
     const std::filesystem::path& language = m_state.LanguageFile;
-    const std::optional<QString> typed = InputBox::GetText(
-        this, LanguageText(language, "RenameProfile", "Caption", QStringLiteral("Переименовать профиль")),
-        LanguageText(language, "RenameProfile", "Text", QStringLiteral("Введите новое имя профиля:")), shown);
+    const std::optional<QString> typed =
+        InputBox::GetText(this, LanguageText(language, language::kRenameProfileCaption),
+                          LanguageText(language, language::kRenameProfileText), shown);
     if (!typed || typed->isEmpty())
         return;
     // A folder name that is not UTF-8 shows altered; left as shown, it still means that folder.
@@ -499,9 +499,8 @@ void TMainForm::Action_DeleteProfileExecute() {
     if (m_profilesComboBox->currentIndex() < 0)
         return;
     const std::string name = SelectedProfile();
-    const QString question =
-        LanguageText(m_state.LanguageFile, "DeleteProfile", "Text", QStringLiteral("Удалить профиль")) +
-        QLatin1Char(' ') + m_profilesComboBox->currentText() + QLatin1Char('?');
+    const QString question = LanguageText(m_state.LanguageFile, language::kDeleteProfileText) + QLatin1Char(' ') +
+                             m_profilesComboBox->currentText() + QLatin1Char('?');
     if (MessageBox::Ask(this, QString::fromUtf8(kApplicationTitle), question) != MessageBox::Answer::Yes)
         return;
     const ProfileActionResult result = DeleteProfile(m_state, name);
@@ -643,9 +642,7 @@ void TMainForm::SpeedButton_DefaultsClick() {
 }
 
 void TMainForm::SpeedButton_PerformanceClick() {
-    const QString warning =
-        LanguageText(m_state.LanguageFile, "PerformanceMessage", "Text",
-                     QStringLiteral("Качество изображения будет снижено, звук выключен. Продолжить?"));
+    const QString warning = LanguageText(m_state.LanguageFile, language::kPerformanceMessage);
     if (MessageBox::Warn(this, warning) != MessageBox::Answer::Ok)
         return;
     ApplyPresetToPages(Preset::Performance);

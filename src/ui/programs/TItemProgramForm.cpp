@@ -1,5 +1,6 @@
 #include "ui/programs/TItemProgramForm.h"
 
+#include "core/i18n/LanguageKeys.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/FileDialog.h"
 #include "ui/app/LanguageText.h"
@@ -92,12 +93,12 @@ TItemProgramForm::TItemProgramForm(QWidget* parent, std::filesystem::path langua
 
 void TItemProgramForm::FormCreate() {
     const auto& file = m_languageFile;
-    setWindowTitle(LanguageText(file, "ItemProgramm", "Caption", QStringLiteral("Настройка программы")));
-    m_nameLabel->setText(LanguageText(file, "ProgrammsWindow", "Name", QStringLiteral("Название программы:")));
-    m_pathLabel->setText(LanguageText(file, "ProgrammsWindow", "Path", QStringLiteral("Путь к программе:")));
-    m_paramLabel->setText(LanguageText(file, "ProgrammsWindow", "Param", QStringLiteral("Параметры запуска:")));
-    m_okButton->setText(LanguageText(file, "Buttons", "OK", QStringLiteral("Ok")));
-    m_cancelButton->setText(LanguageText(file, "Buttons", "Cancel", QStringLiteral("Отмена")));
+    setWindowTitle(LanguageText(file, language::kItemProgrammCaption));
+    m_nameLabel->setText(LanguageText(file, language::kProgramName));
+    m_pathLabel->setText(LanguageText(file, language::kProgramPath));
+    m_paramLabel->setText(LanguageText(file, language::kProgramParam));
+    m_okButton->setText(LanguageText(file, language::kButtonOk));
+    m_cancelButton->setText(LanguageText(file, language::kButtonCancel));
 }
 
 std::optional<ProgramEntry> TItemProgramForm::Run(Mode mode, const ProgramEntry& entry) {
@@ -119,7 +120,7 @@ void TItemProgramForm::BrowseProgram() {
         !m_pathEdit->text().trimmed().isEmpty() && current.dir().exists() ? current.dir().path() : QDir::homePath();
     const QStringList filters{
         QStringLiteral("*.exe (*.exe *.EXE *.Exe)"),
-        LanguageText(m_languageFile, "ItemProgramm", "AllFiles", QStringLiteral("Все файлы")) + QStringLiteral(" (*)"),
+        LanguageText(m_languageFile, language::kItemProgrammAllFiles) + QStringLiteral(" (*)"),
     };
     const QString file = FileDialog::GetOpenFileName(this, windowTitle(), folder, filters);
     if (!file.isEmpty())

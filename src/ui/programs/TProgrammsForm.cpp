@@ -1,5 +1,6 @@
 #include "ui/programs/TProgrammsForm.h"
 
+#include "core/i18n/LanguageKeys.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/LanguageText.h"
 #include "ui/app/QtText.h"
@@ -108,17 +109,17 @@ TProgrammsForm::TProgrammsForm(QWidget* parent, std::filesystem::path iniPath, s
 
 void TProgrammsForm::FormCreate() {
     const auto& file = m_languageFile;
-    setWindowTitle(LanguageText(file, "ProgrammsWindow", "Caption", QStringLiteral("Программы")));
-    m_addButton->setText(LanguageText(file, "ProgrammsWindow", "Add", QStringLiteral("Добавить")));
-    m_editButton->setText(LanguageText(file, "ProgrammsWindow", "Edit", QStringLiteral("Изменить")));
-    m_deleteButton->setText(LanguageText(file, "ProgrammsWindow", "Delete", QStringLiteral("Удалить")));
+    setWindowTitle(LanguageText(file, language::kProgrammsCaption));
+    m_addButton->setText(LanguageText(file, language::kProgrammsAdd));
+    m_editButton->setText(LanguageText(file, language::kProgrammsEdit));
+    m_deleteButton->setText(LanguageText(file, language::kProgrammsDelete));
     m_list->setHorizontalHeaderLabels({
-        LanguageText(file, "ProgrammsWindow", "Name", QStringLiteral("Название")),
-        LanguageText(file, "ProgrammsWindow", "Path", QStringLiteral("Путь к программе")),
-        LanguageText(file, "ProgrammsWindow", "Param", QStringLiteral("Параметры запуска")),
+        LanguageText(file, language::kProgramName),
+        LanguageText(file, language::kProgramPath),
+        LanguageText(file, language::kProgramParam),
     });
-    m_okButton->setText(LanguageText(file, "Buttons", "OK", QStringLiteral("OK")));
-    m_cancelButton->setText(LanguageText(file, "Buttons", "Cancel", QStringLiteral("Отмена")));
+    m_okButton->setText(LanguageText(file, language::kButtonOk));
+    m_cancelButton->setText(LanguageText(file, language::kButtonCancel));
 }
 
 void TProgrammsForm::Run() {

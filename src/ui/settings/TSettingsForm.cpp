@@ -1,6 +1,7 @@
 #include "ui/settings/TSettingsForm.h"
 
 #include "core/app/GameLocator.h"
+#include "core/i18n/LanguageKeys.h"
 #include "core/platform/FileSystem.h"
 #include "core/settings/MorvaneSettings.h"
 #include "ui/app/ErrorReporter.h"
@@ -23,8 +24,8 @@ namespace morvane {
 
 namespace {
 
-constexpr char kGameFolderMessage[] = "GamePathMessage";
-constexpr char kProfilesFolderMessage[] = "ProfilesPathMessage";
+constexpr const LanguageKey* kGameFolderMessage = &language::kGamePathMessage;
+constexpr const LanguageKey* kProfilesFolderMessage = &language::kProfilesPathMessage;
 
 bool IsGameFolder(const std::string& folder) {
     return HoldsGameExecutable(PathFromUtf8(folder));
@@ -132,18 +133,15 @@ TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std
 
 void TSettingsForm::FormCreate() {
     const auto& file = m_languageFile;
-    setWindowTitle(LanguageText(file, "Settings", "Caption", QStringLiteral("Настройка...")));
-    m_gamePath.label->setText(LanguageText(file, "SettingsWindow", "GamePath", QStringLiteral("Путь до игры:")));
-    m_profilesPath.label->setText(
-        LanguageText(file, "SettingsWindow", "ProfilesPath", QStringLiteral("Путь до профилей оригинальной игры:")));
-    m_addonProfilesPath.label->setText(
-        LanguageText(file, "SettingsWindow", "ProfilesHOFPath", QStringLiteral("Путь до профилей Владык Севера:")));
-    m_showSplashScreen->setText(LanguageText(file, "SettingsWindow", "SplashScreen",
-                                             QStringLiteral("Открывать окно заставки при старте программы")));
-    m_backup->setText(LanguageText(file, "SettingsWindow", "Backup", QStringLiteral("Делать резервные копии файлов")));
-    m_languageLabel->setText(LanguageText(file, "SettingsWindow", "Language", QStringLiteral("Язык:")));
-    m_okButton->setText(LanguageText(file, "Buttons", "OK", QStringLiteral("OK")));
-    m_cancelButton->setText(LanguageText(file, "Buttons", "Cancel", QStringLiteral("Отмена")));
+    setWindowTitle(LanguageText(file, language::kSettings.caption));
+    m_gamePath.label->setText(LanguageText(file, language::kSettingsGamePath));
+    m_profilesPath.label->setText(LanguageText(file, language::kSettingsProfilesPath));
+    m_addonProfilesPath.label->setText(LanguageText(file, language::kSettingsProfilesHOFPath));
+    m_showSplashScreen->setText(LanguageText(file, language::kSettingsSplashScreen));
+    m_backup->setText(LanguageText(file, language::kSettingsBackup));
+    m_languageLabel->setText(LanguageText(file, language::kSettingsLanguage));
+    m_okButton->setText(LanguageText(file, language::kButtonOk));
+    m_cancelButton->setText(LanguageText(file, language::kButtonCancel));
 }
 
 void TSettingsForm::FormShow(const QStringList& languageNames) {
@@ -181,11 +179,8 @@ void TSettingsForm::CloseWithoutCheck(SettingsDialogOutcome::Ending ending) {
     QDialog::done(QDialog::Rejected);
 }
 
-void TSettingsForm::ShowMessage(const char* section) {
-    const bool gameFolder = std::string_view(section) == kGameFolderMessage;
-    MessageBox::ShowError(this, LanguageText(m_languageFile, section, "Text",
-                                             gameFolder ? QStringLiteral("Не найдена папка игры")
-                                                        : QStringLiteral("Не найдена папка профилей")));
+void TSettingsForm::ShowMessage(const LanguageKey* message) {
+    MessageBox::ShowError(this, LanguageText(m_languageFile, *message));
 }
 
 void TSettingsForm::BrowseFolder(const FolderRow& row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/StartupFolders.h"
+#include "core/i18n/LanguageKeys.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -70,7 +71,7 @@ private:
         QToolButton* browse = nullptr;
         std::string RuntimeFolders::*folder = nullptr;
         bool (*accepts)(const std::string& folder) = nullptr;
-        const char* messageSection = nullptr;
+        const LanguageKey* messageSection = nullptr;
     };
 
     void FormCreate();
@@ -79,7 +80,7 @@ private:
     void BrowseFolder(const FolderRow& row);
     void Accept();
     void Cancel();
-    void ShowMessage(const char* section);
+    void ShowMessage(const LanguageKey* message);
     void CloseWithoutCheck(SettingsDialogOutcome::Ending ending);
 
     std::filesystem::path m_iniPath;
