@@ -8,6 +8,9 @@ namespace morvane {
 // The byte-order mark some editors put at the start of a UTF-8 file.
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// Appends one code point as UTF-8 (up to U+10FFFF).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 bool StartsWithUtf8Bom(std::string_view bytes);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF, no cut sequences.
