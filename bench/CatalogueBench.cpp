@@ -84,7 +84,7 @@ struct ProfileOnDisk {
         ConfigDocument inputLines;
         SetAllParams(state, userLines, autoexecLines, inputLines);
         // The trailer stays the autoexec file's last line, as the game keeps it.
-        const std::string trailer = autoexecLines.Line(autoexecLines.Count() - 1);
+        const std::string trailer(autoexecLines.Line(autoexecLines.Count() - 1));
         autoexecLines.Delete(autoexecLines.Count() - 1);
         Profile(userLines, extra, "setvar Options.Filler.", layout).SaveToFile(user);
         ConfigDocument autoexecDocument = Profile(autoexecLines, extra, "setvar filler_", layout);

@@ -528,6 +528,11 @@ TEST_P(GetAllParamsQualityTest, SwitchesTheGroupOnWhenNoPresetMatches) {
     EXPECT_FALSE(profile.state.IsUnread(kExtendedQualitySwitch));
 }
 
+Lines FirstFiveLines(const ConfigDocument& document) {
+    const Lines lines = document.Lines();
+    return Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, lines.size())));
+}
+
 Lines QualityLines(const char* lights, const char* shadows, const char* depth, const char* mip, const char* quality) {
     return {std::string("setvar gfx_dynamic_lights = ") + lights, std::string("setvar gfx_noshadows = ") + shadows,
             std::string("setvar gfx_depth_tex_resolution = ") + depth, std::string("setvar gfx_texture_mip = ") + mip,
@@ -553,7 +558,7 @@ TEST(SetAllParamsQuality, PresetOnlyWhileTheGroupIsOff) {
     profile.state.SetChecked("gfx_noshadows", true);
     profile.state.SetSelectedIndex("gfx_quality", 0);
     profile.Write();
-    EXPECT_EQ(Lines(profile.user.Lines().begin(), profile.user.Lines().begin() + 5),
+    EXPECT_EQ(FirstFiveLines(profile.user),
               QualityLines("0", "1", "512", "2", "0"));
 }
 
@@ -563,7 +568,7 @@ TEST(SetAllParamsQuality, GroupOverridesThePresetWhileOn) {
     profile.Read();
     ASSERT_TRUE(profile.state.Checked(kExtendedQualitySwitch));
     profile.Write();
-    EXPECT_EQ(Lines(profile.user.Lines().begin(), profile.user.Lines().begin() + 5),
+    EXPECT_EQ(FirstFiveLines(profile.user),
               QualityLines("1", "1", "1024", "0", "3"));
 
     profile.state.SetValue("gfx_texture_mip", 12);
@@ -578,7 +583,7 @@ TEST(SetAllParamsQuality, NoListSelectionAndGroupOffWritesNoneOfTheFive) {
     profile.state.SetChecked(kExtendedQualitySwitch, false);
     profile.state.MarkChanged(kExtendedQualitySwitch);
     profile.Write();
-    EXPECT_EQ(Lines(profile.user.Lines().begin(), profile.user.Lines().begin() + 5),
+    EXPECT_EQ(FirstFiveLines(profile.user),
               QualityLines("1", "0", "1024", "0", "7"));
 }
 
@@ -731,10 +736,10 @@ TEST(SetAllParams, ChangingOneControlChangesOnlyItsLines) {
         ASSERT_EQ(profile.autoexec.Count(), autoexec.size()) << c.control;
         for (std::size_t i = 0; i < user.size(); ++i)
             if (profile.user.Line(i) != user[i])
-                changed.push_back(profile.user.Line(i));
+                changed.emplace_back(profile.user.Line(i));
         for (std::size_t i = 0; i < autoexec.size(); ++i)
             if (profile.autoexec.Line(i) != autoexec[i])
-                changed.push_back(profile.autoexec.Line(i));
+                changed.emplace_back(profile.autoexec.Line(i));
         EXPECT_EQ(changed, c.changedLines) << c.control;
     }
 }

@@ -47,44 +47,111 @@ void ExpectSameAnswers(const ConfigDocument& edited, const std::string& step) {
             << "'" << name << "' kind '" << kind << "' after " << step;
 }
 
+// Edits at random places, checked after every step against a plain list of the same lines and
+// against the same text loaded afresh. The documents span several index blocks, and long lines
+// replaced again and again make the document reclaim its buffer along the way.
 TEST(LineIndex, EditedDocumentAnswersAsOneLoadedAfresh) {
     std::mt19937 random(20261214);
     auto pick = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
-    for (int round = 0; round < 50; ++round) {
+    const std::string longLine = "setvar gfx = " + std::string(700, 'x');
+    for (int round = 0; round < 30; ++round) {
         ConfigDocument document;
-        for (int step = 0; step < 60; ++step) {
-            const std::string& line = kLines[pick(kLines.size())];
+        std::vector<std::string> model;
+        const std::size_t start = pick(3) * 70;
+        for (std::size_t i = 0; i < start; ++i) {
+            model.push_back(kLines[pick(kLines.size())]);
+            document.Append(model.back());
+        }
+        if (round % 2 == 1)
+            document.SetText(document.Text()); // half the rounds edit a document read from text
+        for (int step = 0; step < 120; ++step) {
+            const std::string& line = pick(8) == 0 ? longLine : kLines[pick(kLines.size())];
             std::string done;
-            switch (pick(document.Empty() ? 2 : 6)) {
+            switch (pick(model.empty() ? 2 : 6)) {
             case 0:
                 document.Append(line);
+                model.push_back(line);
                 done = "append";
                 break;
-            case 1:
-                document.Insert(pick(document.Count() + 1), line);
+            case 1: {
+                const std::size_t at = pick(model.size() + 1);
+                document.Insert(at, line);
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), line);
                 done = "insert";
                 break;
+            }
             case 2:
-            case 3:
-                document.Replace(pick(document.Count()), line);
+            case 3: {
+                const std::size_t at = pick(model.size());
+                document.Replace(at, line);
+                model[at] = line;
                 done = "replace";
                 break;
-            case 4:
-                document.Delete(pick(document.Count()));
+            }
+            case 4: {
+                const std::size_t at = pick(model.size());
+                document.Delete(at);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
                 done = "delete";
                 break;
+            }
             case 5:
                 SetAutoexecParam(document, "gfx", line.substr(0, 3), pick(2) == 0 ? "setvar" : "", pick(2) == 0);
+                model = document.Lines(); // the writer's own rules are tested elsewhere
                 done = "autoexec write";
                 break;
             }
-            ExpectSameAnswers(document, done + " in round " + std::to_string(round));
+            done += " in round " + std::to_string(round) + ", step " + std::to_string(step);
+            ASSERT_EQ(document.Lines(), model) << done;
+            ExpectSameAnswers(document, done);
             if (::testing::Test::HasFatalFailure())
                 return;
             // Look-ups in between build the index that later edits must keep right.
             FindParamLine(document, "gfx", "setvar");
         }
     }
+}
+
+TEST(LineIndex, ALineTakenFromTheDocumentItselfIsCopiedWhole) {
+    ConfigDocument document;
+    document.SetText("setvar a = 1\r\nsetvar b = 2");
+    for (int i = 0; i < 2000; ++i) // enough to move the buffer while the line is added
+        document.Append(document.Line(static_cast<std::size_t>(i) % 2));
+    document.Replace(0, document.Line(1));
+    document.Insert(1, document.Line(document.Count() - 1));
+    EXPECT_EQ(document.Line(0), "setvar b = 2");
+    EXPECT_EQ(document.Line(1), "setvar b = 2");
+    EXPECT_EQ(document.Line(document.Count() - 1), "setvar b = 2");
+    document.AppendAll(document);
+    EXPECT_EQ(document.Count(), 2 * 2003u);
+    EXPECT_EQ(document.Line(2003), "setvar b = 2");
+}
+
+// The index reads a line's words several bytes at a time; every alignment of the words in the
+// buffer, every separator and a line cut short by the buffer's end must give the same answers.
+TEST(LineIndex, FindsTheLineWhereverItsWordsStandInTheBuffer) {
+    const std::vector<std::string> separators = {" ", "\t", " \t ", "         "};
+    for (std::size_t before = 0; before < 17; ++before)
+        for (std::size_t blanks = 0; blanks < 10; ++blanks)
+            for (const std::string& separator : separators)
+                for (const bool last : {false, true}) {
+                    const std::string indent(blanks, ' ');
+                    const std::string variable = indent + "setvar" + separator + "gfx_quality_level" + separator + "=2";
+                    const std::string command = indent + "change_tb_fade 0" + separator + "1 2 3";
+                    std::string text = std::string(before, 'x') + "\r\n" + variable + "\r\n" + command;
+                    if (!last)
+                        text += "\r\nsetvar gfx_quality_level_2 = 9\r\n";
+                    ConfigDocument document;
+                    document.SetText(text);
+                    const std::string where = "after " + std::to_string(before) + " bytes, indent " +
+                                              std::to_string(blanks) + ", separator '" + separator + "'" +
+                                              (last ? ", at the end" : "");
+                    EXPECT_EQ(FindParamLine(document, "gfx_quality_level", "setvar"), 1u) << where;
+                    EXPECT_EQ(FindParamLine(document, "gfx_quality_leve", "setvar"), document.Count()) << where;
+                    EXPECT_EQ(FindParamLine(document, "change_tb_fade", ""), 2u) << where;
+                    EXPECT_EQ(FindParamLine(document, "change_tb_fade 0", ""), 2u) << where;
+                    EXPECT_EQ(FindParamLine(document, "change_tb_fad", ""), document.Count()) << where;
+                }
 }
 
 TEST(LineIndex, FirstMatchingLineWinsAfterEdits) {

@@ -306,6 +306,52 @@ TEST(SetAutoexecParamSequenceTest, LatestFlagDecidesTheSingleTrailer) {
     EXPECT_EQ(GetParam(document, "mainmenu", "", "0"), "");
 }
 
+// The writer keeps a trailer that is already last where it stands, so a save that changes
+// nothing leaves the file's lines untouched. The result must still be the plain rule's: every
+// "mainmenu" line removed, the value written, one trailer appended.
+Lines PlainAutoexecRule(Lines lines, const std::string& name, const std::string& value, const std::string& kind,
+                        bool mainMenu) {
+    ConfigDocument document = MakeDocument(lines);
+    for (std::size_t i = FindParamLine(document, "mainmenu", ""); i < document.Count();
+         i = FindParamLine(document, "mainmenu", ""))
+        document.Delete(i);
+    const std::string line = kind.empty() ? name + " " + value : kind + " " + name + " = " + value;
+    const std::size_t index = FindParamLine(document, name, kind);
+    if (index < document.Count())
+        document.Replace(index, line);
+    else
+        document.Append(line);
+    document.Append(mainMenu ? "mainmenu 1" : "mainmenu");
+    return document.Lines();
+}
+
+TEST(SetAutoexecParamSequenceTest, GivesThePlainRulesLinesWhateverTheTrailersAndNames) {
+    const Lines pieces = {"mainmenu",     "mainmenu 1", "  mainmenu", "mainmenu=1", "setvar a = 1", "icon_fade 0",
+                          "mainmenu 1 2", "// mainmenu", "setvar mainmenu = 3", ""};
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"a", "setvar"}, {"icon_fade", ""}, {"mainmenu", ""}, {"mainmenu 1", ""}, {"mainmenu", "setvar"}, {"b", "setvar"}};
+    // Every document of up to three pieces, every name, both flags.
+    std::vector<Lines> documents = {{}};
+    for (int length = 0; length < 3; ++length) {
+        const std::size_t count = documents.size();
+        for (std::size_t d = 0; d < count; ++d)
+            for (const std::string& piece : pieces)
+                if (documents[d].size() == static_cast<std::size_t>(length)) {
+                    Lines longer = documents[d];
+                    longer.push_back(piece);
+                    documents.push_back(longer);
+                }
+    }
+    for (const Lines& lines : documents)
+        for (const auto& [name, kind] : names)
+            for (const bool mainMenu : {false, true}) {
+                ConfigDocument document = MakeDocument(lines);
+                SetAutoexecParam(document, name, "v", kind, mainMenu);
+                ASSERT_EQ(document.Lines(), PlainAutoexecRule(lines, name, "v", kind, mainMenu))
+                    << Describe(lines) << " writing '" << name << "' kind '" << kind << "' flag " << mainMenu;
+            }
+}
+
 // --- ParseRgbText -----------------------------------------------------------------------------
 
 struct RgbCase {

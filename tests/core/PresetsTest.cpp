@@ -40,7 +40,8 @@ ConfigDocument MakeDocument(const std::vector<std::string>& lines) {
 }
 
 bool Holds(const ConfigDocument& document, const std::string& line) {
-    return std::find(document.Lines().begin(), document.Lines().end(), line) != document.Lines().end();
+    const std::vector<std::string> lines = document.Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // Every control away from its initial state and unread, so what a preset sets and what it leaves

@@ -98,7 +98,7 @@ TEST_P(CorpusCleanUpTest, RemovesExactlyWhatTheRuleAllowsLineByLine) {
     std::size_t next = 0;
     std::size_t removed = 0;
     for (std::size_t i = 0; i < original.Count(); ++i) {
-        const std::string& line = original.Line(i);
+        const std::string line(original.Line(i));
         if (AllowedToGo(line)) {
             ++removed;
             continue;

@@ -5,6 +5,8 @@
 #include "core/platform/FileSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -64,11 +66,11 @@ std::string CommandLine(std::string_view name, std::string_view value) {
     return line;
 }
 
-void ReplaceOrAppend(ConfigDocument& document, std::size_t index, std::string line) {
+void ReplaceOrAppend(ConfigDocument& document, std::size_t index, std::string_view line) {
     if (index < document.Count())
-        document.Replace(index, std::move(line));
+        document.Replace(index, line);
     else
-        document.Append(std::move(line));
+        document.Append(line);
 }
 
 std::int64_t ParseColourPart(std::string_view part) {
@@ -99,53 +101,239 @@ struct LineWords {
     bool any = false;
 };
 
-LineWords WordsOf(std::string_view line) {
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The bytes of `word` equal to `c`, as their high bits. Exact for the lowest such byte; a byte
+// above it may be marked wrongly, so only the lowest mark is used.
+std::uint64_t BytesEqualTo(std::uint64_t word, unsigned char c) {
+    const std::uint64_t x = word ^ (kOnes * c);
+    return (x - kOnes) & ~x & kHighBits;
+}
+
+// The first byte in [from, end) for which `stops` holds, or `end`. Eight bytes are tested at once
+// (`marks` gives their high bits) as long as `limit`, the end of the buffer, allows.
+template <typename Marks, typename Stops>
+const char* ScanTo(const char* from, const char* end, const char* limit, Marks marks, Stops stops) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; from < end && limit - from >= 8; from += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, from, 8);
+            if (const std::uint64_t found = marks(word); found != 0)
+                return std::min(end, from + std::countr_zero(found) / 8);
+        }
+        if (from >= end)
+            return end;
+    }
+    while (from != end && !stops(*from))
+        ++from;
+    return from;
+}
+
+// Where the word that starts at `from` ends: at a blank, a tab, the line's end or, for the second
+// word, "=".
+const char* WordEnd(const char* from, const char* end, const char* limit, bool stopAtEquals) {
+    if (stopAtEquals)
+        return ScanTo(
+            from, end, limit,
+            [](std::uint64_t w) { return BytesEqualTo(w, ' ') | BytesEqualTo(w, '\t') | BytesEqualTo(w, '='); },
+            [](char c) { return IsBlank(c) || c == '='; });
+    return ScanTo(
+        from, end, limit, [](std::uint64_t w) { return BytesEqualTo(w, ' ') | BytesEqualTo(w, '\t'); }, IsBlank);
+}
+
+// `limit` is the end of the buffer that holds `line`: bytes up to it may be read.
+LineWords WordsOf(std::string_view line, const char* limit) {
     LineWords words;
     std::size_t position = SkipBlanks(line, 0);
     if (position == line.size() || line.substr(position).starts_with("//"))
         return words;
-    std::size_t end = position;
-    while (end < line.size() && !IsBlank(line[end]))
-        ++end;
-    words.first = line.substr(position, end - position);
+    const char* const end = line.data() + line.size();
+    const char* first = line.data() + position;
+    const char* firstEnd = WordEnd(first, end, limit, false);
+    words.first = std::string_view(first, static_cast<std::size_t>(firstEnd - first));
     words.any = true;
-    position = SkipBlanks(line, end);
-    end = position;
-    while (end < line.size() && !IsBlank(line[end]) && line[end] != '=')
-        ++end;
-    words.second = line.substr(position, end - position);
+    const char* second = firstEnd;
+    while (second != end && IsBlank(*second))
+        ++second;
+    const char* secondEnd = WordEnd(second, end, limit, true);
+    words.second = std::string_view(second, static_cast<std::size_t>(secondEnd - second));
     return words;
 }
 
-// FNV-1a; 0 stays free to mean "no words".
-std::uint64_t HashWords(std::string_view first, std::string_view second, bool both) {
-    std::uint64_t hash = 14695981039346656037ull;
-    auto add = [&hash](unsigned char c) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    };
-    for (const char c : first)
-        add(static_cast<unsigned char>(c));
-    if (both) {
-        add(0xFF); // a byte no word boundary rule produces between the two words
-        for (const char c : second)
-            add(static_cast<unsigned char>(c));
-    }
-    return hash == 0 ? 1 : hash;
+constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * kHashMultiplier;
+    return hash ^ (hash >> 29);
 }
+
+// `count` (at most eight) bytes from `from` as one number, the bytes beyond them zero. Reads eight
+// bytes at once when `limit` allows, as a line in a document's buffer mostly does.
+std::uint64_t LoadBytes(const char* from, std::size_t count, const char* limit) {
+    std::uint64_t value = 0;
+    if (limit - from < 8) {
+        std::memcpy(&value, from, count);
+        return value;
+    }
+    std::memcpy(&value, from, 8);
+    if (count < 8) {
+        if constexpr (std::endian::native == std::endian::little)
+            value &= (std::uint64_t{1} << (8 * count)) - 1;
+        else
+            value &= count == 0 ? 0 : ~std::uint64_t{0} << (8 * (8 - count));
+    }
+    return value;
+}
+
+// A hash of a word from its length and its first, middle and last eight bytes: words that share
+// all of these (rare in the game's files) are told apart by the check of the line itself.
+std::uint64_t WordHash(std::string_view word, const char* limit) {
+    const std::size_t size = word.size();
+    std::uint64_t hash = Mix(size, LoadBytes(word.data(), std::min<std::size_t>(size, 8), limit));
+    if (size > 16)
+        hash = Mix(hash, LoadBytes(word.data() + size / 2 - 4, 8, limit));
+    if (size > 8)
+        hash = Mix(hash, LoadBytes(word.data() + size - 8, 8, limit));
+    return hash;
+}
+
+// The stored form: 16 bits, never 0, which means "no words".
+std::uint16_t StoredHash(std::uint64_t hash) {
+    hash = (hash ^ (hash >> 32)) * kHashMultiplier;
+    const auto stored = static_cast<std::uint16_t>(hash >> 48);
+    return stored == 0 ? 1 : stored;
+}
+
+std::uint16_t FirstWordHash(std::uint64_t first) {
+    return StoredHash(Mix(first, 1));
+}
+
+std::uint16_t FirstTwoWordsHash(std::uint64_t first, std::uint64_t second) {
+    return StoredHash(Mix(Mix(first, 2), second));
+}
+
+// Each block of lines has a filter of 512 bits (eight words); a hash sets two bits of one word.
+constexpr std::size_t kBlockLines = 64;
+constexpr std::size_t kFilterWords = 8;
+
+std::size_t FilterWord(std::uint16_t hash) {
+    return hash & (kFilterWords - 1);
+}
+
+std::uint64_t FilterBits(std::uint16_t hash) {
+    return (std::uint64_t{1} << ((hash >> 3) & 63)) | (std::uint64_t{1} << ((hash >> 9) & 63));
+}
+
+void AddToFilter(std::vector<std::uint64_t>& filter, std::size_t line, std::uint16_t hash) {
+    if (hash != 0)
+        filter[(line / kBlockLines) * kFilterWords + FilterWord(hash)] |= FilterBits(hash);
+}
+
+// The first CR or LF at or after `from`, or `end`.
+const char* FindLineBreak(const char* from, const char* end) {
+    return ScanTo(
+        from, end, end, [](std::uint64_t w) { return BytesEqualTo(w, '\n') | BytesEqualTo(w, '\r'); },
+        [](char c) { return c == '\n' || c == '\r'; });
+}
+
+// Once replaced lines take more room than this and than the lines in use, the buffer is rebuilt.
+constexpr std::size_t kWasteAllowance = 4096;
 
 } // namespace
 
+std::string_view ConfigDocument::Line(std::size_t index) const {
+    const LineSpan& line = m_lines.at(index);
+    return std::string_view(BufferOf(line)).substr(line.offset, line.size);
+}
+
+std::vector<std::string> ConfigDocument::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(m_lines.size());
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        lines.emplace_back(Line(i));
+    return lines;
+}
+
+bool ConfigDocument::operator==(const ConfigDocument& other) const {
+    if (m_lines.size() != other.m_lines.size())
+        return false;
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (Line(i) != other.Line(i))
+            return false;
+    return true;
+}
+
+ConfigDocument::LineSpan ConfigDocument::Store(std::string_view text) {
+    // A line taken from the added lines is copied first: the buffer may move as it grows.
+    if (!text.empty() && text.data() >= m_added.data() && text.data() < m_added.data() + m_added.size())
+        return Store(std::string(text));
+    const LineSpan line{m_added.size(), text.size(), true};
+    m_added.append(text).append("\r\n");
+    m_usedBytes += text.size() + 2;
+    return line;
+}
+
+void ConfigDocument::Forget(const LineSpan& line) {
+    m_usedBytes -= line.size + 2;
+}
+
+void ConfigDocument::CompactIfWasteful() {
+    const std::size_t waste = m_loaded.size() + m_added.size() - m_usedBytes;
+    if (waste <= kWasteAllowance || waste <= m_usedBytes)
+        return;
+    std::string buffer;
+    buffer.reserve(m_usedBytes);
+    for (LineSpan& line : m_lines) {
+        const std::size_t offset = buffer.size();
+        buffer.append(BufferOf(line), line.offset, line.size).append("\r\n");
+        line = {offset, line.size, false};
+    }
+    m_loaded = std::move(buffer);
+    m_added.clear();
+}
+
 void ConfigDocument::IndexLine(std::size_t index) const {
-    const LineWords words = WordsOf(m_lines[index]);
-    m_index.firstWord[index] = words.any ? HashWords(words.first, {}, false) : 0;
-    m_index.firstTwoWords[index] = words.any ? HashWords(words.first, words.second, true) : 0;
+    const LineSpan& span = m_lines[index];
+    const std::string& buffer = BufferOf(span);
+    const char* const limit = buffer.data() + buffer.size();
+    const LineWords words = WordsOf(std::string_view(buffer).substr(span.offset, span.size), limit);
+    std::uint16_t first = 0;
+    std::uint16_t firstTwo = 0;
+    if (words.any) {
+        const std::uint64_t firstHash = WordHash(words.first, limit);
+        first = FirstWordHash(firstHash);
+        firstTwo = FirstTwoWordsHash(firstHash, WordHash(words.second, limit));
+    }
+    m_index.firstWord[index] = first;
+    m_index.firstTwoWords[index] = firstTwo;
+    AddToFilter(m_index.firstWordFilter, index, first);
+    AddToFilter(m_index.firstTwoWordsFilter, index, firstTwo);
+}
+
+// Rebuilds the filters of `block` and the blocks after it from the lines' hashes, after lines
+// moved between blocks.
+void ConfigDocument::FilterFrom(std::size_t block) const {
+    const std::size_t words = (m_lines.size() + kBlockLines - 1) / kBlockLines * kFilterWords;
+    m_index.firstWordFilter.resize(words);
+    m_index.firstTwoWordsFilter.resize(words);
+    const std::size_t from = std::min(block * kFilterWords, words);
+    std::fill(m_index.firstWordFilter.begin() + static_cast<std::ptrdiff_t>(from), m_index.firstWordFilter.end(), 0);
+    std::fill(m_index.firstTwoWordsFilter.begin() + static_cast<std::ptrdiff_t>(from),
+              m_index.firstTwoWordsFilter.end(), 0);
+    for (std::size_t i = block * kBlockLines; i < m_lines.size(); ++i) {
+        AddToFilter(m_index.firstWordFilter, i, m_index.firstWord[i]);
+        AddToFilter(m_index.firstTwoWordsFilter, i, m_index.firstTwoWords[i]);
+    }
 }
 
 const ConfigDocument::LineIndex& ConfigDocument::Index() const {
     if (!m_index.valid) {
+        const std::size_t blocks = (m_lines.size() + kBlockLines - 1) / kBlockLines;
         m_index.firstWord.assign(m_lines.size(), 0);
         m_index.firstTwoWords.assign(m_lines.size(), 0);
+        m_index.firstWordFilter.assign(blocks * kFilterWords, 0);
+        m_index.firstTwoWordsFilter.assign(blocks * kFilterWords, 0);
         for (std::size_t i = 0; i < m_lines.size(); ++i)
             IndexLine(i);
         m_index.valid = true;
@@ -153,29 +341,40 @@ const ConfigDocument::LineIndex& ConfigDocument::Index() const {
     return m_index;
 }
 
-void ConfigDocument::Replace(std::size_t index, std::string text) {
-    m_lines.at(index) = std::move(text);
+void ConfigDocument::Replace(std::size_t index, std::string_view text) {
+    if (Line(index) == text)
+        return;
+    LineSpan& line = m_lines[index];
+    const LineSpan replaced = line;
+    line = Store(text);
+    Forget(replaced);
     if (m_index.valid)
         IndexLine(index);
+    CompactIfWasteful();
 }
 
-void ConfigDocument::Append(std::string text) {
-    m_lines.push_back(std::move(text));
+void ConfigDocument::Append(std::string_view text) {
+    m_lines.push_back(Store(text));
     if (m_index.valid) {
         m_index.firstWord.push_back(0);
         m_index.firstTwoWords.push_back(0);
+        if (m_index.firstWordFilter.size() < (m_lines.size() + kBlockLines - 1) / kBlockLines * kFilterWords) {
+            m_index.firstWordFilter.resize(m_index.firstWordFilter.size() + kFilterWords, 0);
+            m_index.firstTwoWordsFilter.resize(m_index.firstTwoWordsFilter.size() + kFilterWords, 0);
+        }
         IndexLine(m_lines.size() - 1);
     }
 }
 
-void ConfigDocument::Insert(std::size_t index, std::string text) {
+void ConfigDocument::Insert(std::size_t index, std::string_view text) {
     if (index > m_lines.size())
         throw std::out_of_range("ConfigDocument::Insert: index beyond the end");
     const auto at = static_cast<std::ptrdiff_t>(index);
-    m_lines.insert(m_lines.begin() + at, std::move(text));
+    m_lines.insert(m_lines.begin() + at, Store(text));
     if (m_index.valid) {
         m_index.firstWord.insert(m_index.firstWord.begin() + at, 0);
         m_index.firstTwoWords.insert(m_index.firstTwoWords.begin() + at, 0);
+        FilterFrom(index / kBlockLines);
         IndexLine(index);
     }
 }
@@ -184,26 +383,37 @@ void ConfigDocument::Delete(std::size_t index) {
     if (index >= m_lines.size())
         throw std::out_of_range("ConfigDocument::Delete: no such line");
     const auto at = static_cast<std::ptrdiff_t>(index);
+    Forget(m_lines[index]);
     m_lines.erase(m_lines.begin() + at);
     if (m_index.valid) {
         m_index.firstWord.erase(m_index.firstWord.begin() + at);
         m_index.firstTwoWords.erase(m_index.firstTwoWords.begin() + at);
+        // The last line leaves its bits behind, which costs a look-up at most one block's check.
+        if (index < m_lines.size())
+            FilterFrom(index / kBlockLines);
     }
+    CompactIfWasteful();
 }
 
 void ConfigDocument::Clear() {
+    m_loaded.clear();
+    m_added.clear();
     m_lines.clear();
+    m_usedBytes = 0;
     m_index = {};
 }
 
 void ConfigDocument::AppendAll(const ConfigDocument& other) {
     if (&other == this) {
-        const std::vector<std::string> copy = m_lines;
-        m_lines.insert(m_lines.end(), copy.begin(), copy.end());
-    } else {
-        m_lines.insert(m_lines.end(), other.m_lines.begin(), other.m_lines.end());
+        const ConfigDocument copy = other;
+        AppendAll(copy);
+        return;
     }
-    m_index.valid = false;
+    m_added.reserve(m_added.size() + other.m_usedBytes);
+    m_lines.reserve(m_lines.size() + other.m_lines.size());
+    for (std::size_t i = 0; i < other.Count(); ++i)
+        m_lines.push_back(Store(other.Line(i)));
+    m_index = {};
 }
 
 std::size_t ConfigDocument::FindLine(std::string_view name, std::string_view kind) const {
@@ -215,62 +425,114 @@ std::size_t ConfigDocument::FindLine(std::string_view name, std::string_view kin
     if (!kind.empty() && (hasSeparator(name) || hasSeparator(kind))) {
         // The index splits words at blanks and "=": such names are matched line by line.
         for (std::size_t i = 0; i < m_lines.size(); ++i)
-            if (MatchParamLine(m_lines[i], name, kind))
+            if (MatchParamLine(Line(i), name, kind))
                 return i;
         return m_lines.size();
     }
     const LineIndex& index = Index();
     // A command's name may hold blanks ("change_tb_fade 0"): its first word finds the candidates.
-    const std::vector<std::uint64_t>& hashes = kind.empty() ? index.firstWord : index.firstTwoWords;
-    const std::uint64_t wanted =
-        kind.empty() ? HashWords(name.substr(0, name.find_first_of(" \t")), {}, false) : HashWords(kind, name, true);
-    for (std::size_t i = 0; i < hashes.size(); ++i)
-        if (hashes[i] == wanted && MatchParamLine(m_lines[i], name, kind))
-            return i;
+    const std::vector<std::uint16_t>& hashes = kind.empty() ? index.firstWord : index.firstTwoWords;
+    const std::vector<std::uint64_t>& filter = kind.empty() ? index.firstWordFilter : index.firstTwoWordsFilter;
+    const auto hashOf = [](std::string_view word) { return WordHash(word, word.data() + word.size()); };
+    const std::uint16_t wanted = kind.empty() ? FirstWordHash(hashOf(name.substr(0, name.find_first_of(" \t"))))
+                                              : FirstTwoWordsHash(hashOf(kind), hashOf(name));
+    const std::size_t word = FilterWord(wanted);
+    const std::uint64_t bits = FilterBits(wanted);
+    for (std::size_t block = 0; block * kBlockLines < m_lines.size(); ++block) {
+        if ((filter[block * kFilterWords + word] & bits) != bits)
+            continue;
+        const std::size_t end = std::min(m_lines.size(), (block + 1) * kBlockLines);
+        for (std::size_t i = block * kBlockLines; i < end; ++i)
+            if (hashes[i] == wanted && MatchParamLine(Line(i), name, kind))
+                return i;
+    }
     return m_lines.size();
 }
 
 void ConfigDocument::SetText(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        lines.emplace_back(bytes.substr(start, i - start));
-        i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2u : 1u;
-        start = i;
+    TakeText(std::string(bytes));
+}
+
+void ConfigDocument::TakeText(std::string bytes) {
+    std::vector<LineSpan> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    std::size_t used = 0;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* start = begin;
+    while (start != end) {
+        const char* const lineEnd = FindLineBreak(start, end);
+        lines.push_back({static_cast<std::size_t>(start - begin), static_cast<std::size_t>(lineEnd - start), false});
+        used += static_cast<std::size_t>(lineEnd - start) + 2;
+        if (lineEnd == end)
+            break;
+        start = lineEnd + ((*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n') ? 2 : 1);
     }
-    if (start < bytes.size())
-        lines.emplace_back(bytes.substr(start));
+    m_loaded = std::move(bytes);
+    m_added.clear();
     m_lines = std::move(lines);
+    m_usedBytes = used;
     m_index = {};
 }
 
+bool ConfigDocument::IsLoadedTextWhole() const {
+    if (m_usedBytes != m_loaded.size())
+        return false;
+    std::size_t next = 0;
+    for (const LineSpan& line : m_lines) {
+        if (line.added || line.offset != next)
+            return false;
+        next = line.offset + line.size;
+        if (next + 1 >= m_loaded.size() || m_loaded[next] != '\r' || m_loaded[next + 1] != '\n')
+            return false;
+        next += 2;
+    }
+    return next == m_loaded.size();
+}
+
 std::string ConfigDocument::Text() const {
-    std::size_t size = 0;
-    for (const auto& line : m_lines)
-        size += line.size() + 2;
+    if (IsLoadedTextWhole())
+        return m_loaded;
     std::string text;
-    text.reserve(size);
-    for (const auto& line : m_lines)
-        text.append(line).append("\r\n");
+    text.reserve(m_usedBytes);
+    // Lines that follow one another in a buffer, each with CR LF after it, go out in one piece: a
+    // file loaded with CR LF breaks and a few edits is mostly copied in a few large runs.
+    const std::string* runBuffer = &m_loaded;
+    std::size_t runStart = 0;
+    std::size_t runEnd = 0;
+    for (const LineSpan& line : m_lines) {
+        const std::string& buffer = BufferOf(line);
+        const std::size_t lineEnd = line.offset + line.size;
+        const bool followedByCrLf = lineEnd + 1 < buffer.size() && buffer[lineEnd] == '\r' && buffer[lineEnd + 1] == '\n';
+        if (followedByCrLf && &buffer == runBuffer && line.offset == runEnd && runEnd != runStart) {
+            runEnd = lineEnd + 2;
+            continue;
+        }
+        text.append(*runBuffer, runStart, runEnd - runStart);
+        runBuffer = &buffer;
+        runStart = runEnd = line.offset;
+        if (followedByCrLf) {
+            runEnd = lineEnd + 2;
+        } else {
+            text.append(buffer, line.offset, line.size).append("\r\n");
+            runStart = runEnd;
+        }
+    }
+    text.append(*runBuffer, runStart, runEnd - runStart);
     return text;
 }
 
 void ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
     std::error_code error;
-    const auto bytes = ReadWholeFile(path, error);
+    auto bytes = ReadWholeFile(path, error);
     if (!bytes)
         throw MorvaneError(FormatMessage("Cannot open file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
-    SetText(*bytes);
+    TakeText(std::move(*bytes));
 }
 
 void ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
-    const std::error_code error = WriteFileAtomically(path, Text());
+    // A document saved as it was loaded is written from its buffer, without a copy.
+    const std::error_code error = IsLoadedTextWhole() ? WriteFileAtomically(path, m_loaded) : WriteFileAtomically(path, Text());
     if (error)
         throw MorvaneError(FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
 }
@@ -305,14 +567,29 @@ void SetParam(ConfigDocument& document, std::string_view name, std::string_view 
 
 void SetAutoexecParam(ConfigDocument& autoexec, std::string_view name, std::string_view value, std::string_view kind,
                       bool mainMenu) {
-    // The trailer must be the document's only "mainmenu" line, and its last.
-    for (std::size_t i = autoexec.FindLine(kTrailerName, {}); i < autoexec.Count();
-         i = autoexec.FindLine(kTrailerName, {}))
-        autoexec.Delete(i);
+    const std::string_view trailer = mainMenu ? "mainmenu 1" : "mainmenu";
+    // The trailer must be the document's only "mainmenu" line, and its last. A trailer already
+    // last stays in place (and is rewritten only if it differs), the others go.
+    std::size_t found = autoexec.FindLine(kTrailerName, {});
+    while (found + 1 < autoexec.Count()) {
+        autoexec.Delete(found);
+        found = autoexec.FindLine(kTrailerName, {});
+    }
+    const bool trailerKept = found < autoexec.Count();
+    // The value's line goes before a kept trailer (even a line of a command named like it, which
+    // the plain rule would have removed and added anew); without one, at the end.
+    const std::size_t end = trailerKept ? autoexec.Count() - 1 : autoexec.Count();
 
+    const std::string line = kind.empty() ? CommandLine(name, value) : VariableLine(name, value);
     const std::size_t index = FindParamLine(autoexec, name, kind);
-    ReplaceOrAppend(autoexec, index, kind.empty() ? CommandLine(name, value) : VariableLine(name, value));
-    autoexec.Append(mainMenu ? "mainmenu 1" : "mainmenu");
+    if (index < end)
+        autoexec.Replace(index, line);
+    else
+        autoexec.Insert(end, line);
+    if (trailerKept)
+        autoexec.Replace(autoexec.Count() - 1, trailer);
+    else
+        autoexec.Append(trailer);
 }
 
 std::string BoolToParam(bool checked) {

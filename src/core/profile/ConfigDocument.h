@@ -11,16 +11,22 @@ namespace morvane {
 
 // One config file of the selected profile, held as an ordered list of byte lines. The game's
 // files are single-byte text: nothing is converted, and every byte that was loaded is saved.
+//
+// A loaded file is kept as read and its lines point into it; a line written later is added to a
+// second buffer. A profile of a hundred thousand lines is loaded and saved without a copy per
+// line, an edit that changes nothing leaves the line where it is, and the space of replaced lines
+// is reclaimed once it outweighs the lines in use.
 class ConfigDocument {
 public:
     std::size_t Count() const { return m_lines.size(); }
     bool Empty() const { return m_lines.empty(); }
-    const std::string& Line(std::size_t index) const { return m_lines.at(index); }
-    const std::vector<std::string>& Lines() const { return m_lines; }
+    // The line's bytes, without its line break; valid until the document changes.
+    std::string_view Line(std::size_t index) const;
+    std::vector<std::string> Lines() const;
 
-    void Replace(std::size_t index, std::string text);
-    void Append(std::string text);
-    void Insert(std::size_t index, std::string text);
+    void Replace(std::size_t index, std::string_view text);
+    void Append(std::string_view text);
+    void Insert(std::size_t index, std::string_view text);
     void Delete(std::size_t index);
     void Clear();
     void AppendAll(const ConfigDocument& other);
@@ -41,23 +47,46 @@ public:
     // lines is not scanned from the top for every option.
     std::size_t FindLine(std::string_view name, std::string_view kind) const;
 
-    bool operator==(const ConfigDocument& other) const { return m_lines == other.m_lines; }
+    bool operator==(const ConfigDocument& other) const;
 
 private:
-    // Per line, a hash of its first word and of its first two words (0 for a comment or blank
-    // line), parallel to the lines and kept right by every edit. A look-up compares hashes and
-    // checks only the lines whose words match, so a long profile is not parsed again for every
-    // option. Built on the first look-up after the lines were replaced wholesale.
+    // Where a line's bytes stand: in m_loaded, or in m_added when `added` is set.
+    struct LineSpan {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+        bool added = false;
+    };
+
+    // Per line, a 16-bit hash of its first word and one of its first two words (0 for a comment
+    // or blank line), parallel to the lines and kept right by every edit, and per block of lines
+    // a small filter of the hashes it holds. A look-up skips the blocks whose filter lacks the
+    // wanted hash and parses only the lines whose hash matches, so a long profile is not parsed
+    // again for every option. Built on the first look-up after the lines were replaced wholesale.
     struct LineIndex {
-        std::vector<std::uint64_t> firstWord;
-        std::vector<std::uint64_t> firstTwoWords;
+        std::vector<std::uint16_t> firstWord;
+        std::vector<std::uint16_t> firstTwoWords;
+        std::vector<std::uint64_t> firstWordFilter;
+        std::vector<std::uint64_t> firstTwoWordsFilter;
         bool valid = false;
     };
 
+    void TakeText(std::string bytes);
+    const std::string& BufferOf(const LineSpan& line) const { return line.added ? m_added : m_loaded; }
+    LineSpan Store(std::string_view text);
+    void Forget(const LineSpan& line);
+    void CompactIfWasteful();
+    // True when the lines, each followed by CR LF, are m_loaded exactly: Text() would copy it.
+    bool IsLoadedTextWhole() const;
+
     void IndexLine(std::size_t index) const;
+    void FilterFrom(std::size_t block) const;
     const LineIndex& Index() const;
 
-    std::vector<std::string> m_lines;
+    std::string m_loaded;
+    std::string m_added;
+    std::vector<LineSpan> m_lines;
+    // Bytes of both buffers the lines use, each with the two bytes of its line break.
+    std::size_t m_usedBytes = 0;
     mutable LineIndex m_index;
 };
 

@@ -31,10 +31,12 @@ std::vector<std::string> ProfileViewLines(const ConfigDocument& userCfg, const C
     std::vector<std::string> lines;
     lines.reserve(userCfg.Count() + autoexecCfg.Count() + 3);
     lines.emplace_back(kUserCfgHeading);
-    lines.insert(lines.end(), userCfg.Lines().begin(), userCfg.Lines().end());
+    for (std::size_t i = 0; i < userCfg.Count(); ++i)
+        lines.emplace_back(userCfg.Line(i));
     lines.emplace_back();
     lines.emplace_back(kAutoexecCfgHeading);
-    lines.insert(lines.end(), autoexecCfg.Lines().begin(), autoexecCfg.Lines().end());
+    for (std::size_t i = 0; i < autoexecCfg.Count(); ++i)
+        lines.emplace_back(autoexecCfg.Line(i));
     return lines;
 }
 
@@ -65,9 +67,9 @@ std::optional<std::string> CleanLine(std::string_view line) {
 
 void RemoveCommentsAndEmptyLines(ConfigDocument& document) {
     ConfigDocument cleaned;
-    for (const std::string& line : document.Lines())
-        if (std::optional<std::string> kept = CleanLine(line))
-            cleaned.Append(std::move(*kept));
+    for (std::size_t i = 0; i < document.Count(); ++i)
+        if (std::optional<std::string> kept = CleanLine(document.Line(i)))
+            cleaned.Append(*kept);
     document = std::move(cleaned);
 }
 
