@@ -5,6 +5,7 @@
 
 #include "core/catalogue/AllParams.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/MemoryReuse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -173,6 +174,8 @@ private:
 } // namespace morvane
 
 int main(int argc, char** argv) {
+    // The memory setting Morvane's own process starts with; the floor runs under it too.
+    morvane::KeepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     morvane::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

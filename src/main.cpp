@@ -1,5 +1,6 @@
 #include "core/app/AppState.h"
 #include "core/platform/Environment.h"
+#include "core/platform/MemoryReuse.h"
 #include "core/settings/SettingsLocation.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/TMainForm.h"
@@ -11,6 +12,7 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    morvane::KeepFreedMemoryForReuse();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(morvane::kApplicationTitle));
     QApplication::setApplicationVersion(QString::fromUtf8(morvane::kAppVersion));

@@ -455,7 +455,9 @@ void ConfigDocument::SetText(std::string_view bytes) {
 
 void ConfigDocument::TakeText(std::string bytes) {
     std::vector<LineSpan> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    // Room for lines of 32 bytes on average, about what the game writes; longer lines leave some
+    // unused, shorter ones make the list grow.
+    lines.reserve(bytes.size() / 32 + 1);
     std::size_t used = 0;
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
