@@ -37,7 +37,7 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A private copy of Morvane beside its data, a settings file naming a made-up game install and
+// A private copy of Morvane beside its data (templates, language files), a settings file naming a made-up game install and
 // a profile holding the game's own files, so every start loads a real profile.
 fs::path PrepareMorvane(const fs::path& work) {
     const fs::path app = work / "app";
@@ -45,6 +45,7 @@ fs::path PrepareMorvane(const fs::path& work) {
     fs::copy_file(MORVANE_EXECUTABLE, app / "morvane");
     fs::permissions(app / "morvane", fs::perms::owner_all);
     fs::copy(MORVANE_SOURCE_DIR "/template", app / "template", fs::copy_options::recursive);
+    fs::copy(MORVANE_SOURCE_DIR "/language", app / "language", fs::copy_options::recursive);
     const fs::path game = work / "game";
     WriteFile(game / "bin/H5_Game.exe", "MZ");
     WriteFile(game / "profiles/autoexec.cfg", ReadFile(MORVANE_SOURCE_DIR "/template/autoexec.cfg"));
@@ -108,7 +109,10 @@ int main(int argc, char* argv[]) {
         minimalTimes.push_back(b.milliseconds);
         minimalMemory.push_back(b.peakKilobytes);
     }
-    fs::remove_all(work);
+    if (std::getenv("STARTUP_BENCH_KEEP") == nullptr)
+        fs::remove_all(work);
+    else
+        std::printf("kept: %s\n", work.c_str());
 
     const double morvaneTime = Median(morvaneTimes), minimalTime = Median(minimalTimes);
     const long morvaneRss = Median(morvaneMemory), minimalRss = Median(minimalMemory);

@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     morvane::EnsureSettingsFolder(context.iniPath);
 
     auto mainForm = std::make_unique<morvane::TMainForm>(context);
-    morvane::RunStartupSplash(*mainForm->AboutForm(), context.iniPath, mainForm->State().AppVersion,
+    morvane::RunStartupSplash([&]() -> morvane::TAboutForm& { return *mainForm->AboutForm(); }, context.iniPath,
                               morvane::WaitWithoutUserInput);
     mainForm->show();
     // For the start-up benchmark only: end at the first idle moment. The first show queues the

@@ -1,4 +1,6 @@
 #include "core/settings/IniFile.h"
+#include "core/settings/IniText.h"
+#include "core/platform/TextCodec.h"
 #include "core/Error.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
@@ -57,6 +59,13 @@ class IniReadStringTest : public IniFileTest, public ::testing::WithParamInterfa
 TEST_P(IniReadStringTest, FollowsTheFileRules) {
     WriteBytes(GetParam().file);
     EXPECT_EQ(IniReadString(m_file, GetParam().section, GetParam().key, "<default>"), GetParam().expected);
+}
+
+// Files read for many keys at once (language files, the settings at start-up) are read once:
+// the values must be those a one-shot read gives.
+TEST_P(IniReadStringTest, ReadingEveryValueAtOnceGivesTheSameValue) {
+    const IniValues values(DecodeSettingsText(GetParam().file));
+    EXPECT_EQ(values.Find(GetParam().section, GetParam().key).value_or("<default>"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include <QPropertyAnimation>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <vector>
 
@@ -56,7 +57,7 @@ private slots:
         TAboutForm about(nullptr, {}, WindowEffects{true});
         std::vector<int> waits;
         bool checkedWhileShown = false;
-        RunStartupSplash(about, home.IniPath(), "2.0", [&](int milliseconds) {
+        RunStartupSplash([&]() -> TAboutForm& { return about; }, home.IniPath(), [&](int milliseconds) {
             waits.push_back(milliseconds);
             if (waits.size() != 1)
                 return;
@@ -80,14 +81,13 @@ private slots:
         QCOMPARE(fadeOut->endValue().toDouble(), 0.0);
         QVERIFY(!about.isVisible());
         QVERIFY(ClickArea(about)->isEnabled());
-        QCOMPARE(Child<QLabel>(&about, "Label2")->text(), QStringLiteral("v2.0"));
     }
 
     void withoutFadesTheSplashShowsPlainAndNoLonger() {
         test::TestHome home;
         TAboutForm about(nullptr, {}, WindowEffects{false});
         std::vector<int> waits;
-        RunStartupSplash(about, home.IniPath(), "2.0", [&](int milliseconds) {
+        RunStartupSplash([&]() -> TAboutForm& { return about; }, home.IniPath(), [&](int milliseconds) {
             waits.push_back(milliseconds);
             QVERIFY(about.isVisible());
             QCOMPARE(about.windowOpacity(), 1.0);
@@ -97,14 +97,23 @@ private slots:
         QVERIFY(!about.isVisible());
     }
 
-    void noSplashWhenItIsTurnedOffAndTheAboutWindowStillClosesOnAClick() {
+    void noSplashWhenItIsTurnedOffAndTheAboutWindowMadeLaterStillClosesOnAClick() {
         test::TestHome home;
         IniWriteBool(home.IniPath(), "Main", "ShowSplashScreen", false);
-        TAboutForm about(nullptr, {}, WindowEffects{false});
+        TMainForm form(home.Context());
+        bool made = false;
         bool waited = false;
-        RunStartupSplash(about, home.IniPath(), "2.0", [&](int) { waited = true; });
+        RunStartupSplash(
+            [&]() -> TAboutForm& {
+                made = true;
+                return *form.AboutForm();
+            },
+            home.IniPath(), [&](int) { waited = true; });
+        QVERIFY(!made);
         QVERIFY(!waited);
+        TAboutForm& about = *form.AboutForm();
         QVERIFY(!about.isVisible());
+        QCOMPARE(Child<QLabel>(&about, "Label2")->text(), QStringLiteral("v2.0"));
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::mouseClick(ClickArea(about), Qt::LeftButton, {}, QPoint(400, 30));
@@ -170,12 +179,15 @@ private slots:
         test::TestHome home;
         IniWriteBool(home.IniPath(), "Main", "ShowSplashScreen", false);
         TMainForm form(home.Context());
-        RunStartupSplash(*form.AboutForm(), home.IniPath(), form.State().AppVersion, [](int) {});
+        RunStartupSplash([&]() -> TAboutForm& { return *form.AboutForm(); }, home.IniPath(), [](int) {});
         bool wasModal = false;
         auto* timer = new QTimer(&form);
         timer->setInterval(10);
         connect(timer, &QTimer::timeout, &form, [&] {
-            if (QApplication::activeModalWidget() != form.AboutForm())
+            // A user clicks the window once it is on the screen.
+            TAboutForm* about = form.AboutForm();
+            if (QApplication::activeModalWidget() != about || about->windowHandle() == nullptr ||
+                !about->windowHandle()->isExposed())
                 return;
             timer->stop();
             wasModal = true;

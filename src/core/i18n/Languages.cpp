@@ -2,11 +2,14 @@
 
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
+#include "core/platform/TextCodec.h"
 #include "core/settings/IniFile.h"
+#include "core/settings/IniText.h"
 #include "core/settings/MorvaneSettings.h"
 #include "core/settings/SettingsLocation.h"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -99,9 +102,46 @@ std::optional<std::size_t> PreselectedLanguage(const std::vector<LanguageEntry>&
     return std::nullopt;
 }
 
+namespace {
+
+struct LanguageReadings {
+    int scopes = 0;
+    std::map<fs::path, IniValues> files;
+};
+
+LanguageReadings& Readings() {
+    thread_local LanguageReadings readings;
+    return readings;
+}
+
+const IniValues& ValuesOf(const fs::path& languageFile) {
+    auto& files = Readings().files;
+    auto found = files.find(languageFile);
+    if (found == files.end()) {
+        // A file that cannot be read lacks every key, as a one-shot read finds.
+        std::error_code error;
+        const auto bytes = ReadWholeFile(languageFile, error);
+        found = files.emplace(languageFile, bytes ? IniValues(DecodeSettingsText(*bytes)) : IniValues()).first;
+    }
+    return found->second;
+}
+
+} // namespace
+
+LanguageReadingScope::LanguageReadingScope() {
+    ++Readings().scopes;
+}
+
+LanguageReadingScope::~LanguageReadingScope() {
+    if (--Readings().scopes == 0)
+        Readings().files.clear();
+}
+
 std::string ReadLanguageText(const fs::path& languageFile, const LanguageKey& key) {
     if (languageFile.empty())
         return std::string(key.builtIn);
+    if (Readings().scopes > 0)
+        return ValuesOf(languageFile).Find(key.section, key.key).value_or(std::string(key.missing));
     return IniReadString(languageFile, std::string(key.section), std::string(key.key), std::string(key.missing));
 }
 

@@ -149,6 +149,45 @@ std::optional<std::string> FindIniValue(std::string_view text, std::string_view 
     return std::string(LimitCharacters(Unquote(place.key.value), kIniValueMaxCharacters));
 }
 
+namespace {
+
+std::string ValueKey(std::string_view section, std::string_view key) {
+    std::string joined;
+    joined.reserve(section.size() + key.size() + 1);
+    for (const char c : section)
+        joined += LowerAscii(c);
+    joined += '\n';
+    for (const char c : key)
+        joined += LowerAscii(c);
+    return joined;
+}
+
+} // namespace
+
+IniValues::IniValues(std::string_view text) {
+    std::unordered_map<std::string, bool> sectionsSeen;
+    std::string_view section;
+    bool reading = false; // within the first section of its name
+    for (const Line& line : SplitLines(text)) {
+        const ParsedLine parsed = ParseLine(text.substr(line.begin, line.contentEnd - line.begin));
+        if (parsed.kind == LineKind::Section) {
+            section = parsed.name;
+            reading = sectionsSeen.emplace(ValueKey(section, {}), true).second;
+        } else if (parsed.kind == LineKind::Key && reading) {
+            // The first line of a key counts.
+            m_values.emplace(ValueKey(section, parsed.name),
+                             std::string(LimitCharacters(Unquote(parsed.value), kIniValueMaxCharacters)));
+        }
+    }
+}
+
+std::optional<std::string> IniValues::Find(std::string_view section, std::string_view key) const {
+    const auto found = m_values.find(ValueKey(section, key));
+    if (found == m_values.end())
+        return std::nullopt;
+    return found->second;
+}
+
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
     const std::vector<Line> lines = SplitLines(text);
     const KeyPlace place = FindKeyPlace(text, lines, section, key);

@@ -1,7 +1,15 @@
 #include "ui/app/Icons.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <vector>
 
 // The icons live in a static library, whose resources must be registered by hand.
 static void RegisterMorvaneResources() {
@@ -39,14 +47,93 @@ const QHash<int, QString>& IconFiles(int size) {
     return size == 16 ? small : large;
 }
 
+// An icon drawn from files of given sizes, each decoded only when a size it serves is first
+// drawn: a start shows a few of the toolbar's icons, not every size of every icon (the engine
+// Qt uses for files decodes each file as it is added).
+class FileIconEngine : public QIconEngine {
+public:
+    void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (mode != QIcon::Normal || state != QIcon::Off || !size.isValid())
+            return;
+        m_files.push_back({size, fileName, {}});
+        std::sort(m_files.begin(), m_files.end(),
+                  [](const File& a, const File& b) { return a.size.width() < b.size.width(); });
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const File* file = Best(size);
+        if (file == nullptr)
+            return {};
+        return file->size.width() > size.width() || file->size.height() > size.height()
+                   ? file->size.scaled(size, Qt::KeepAspectRatio)
+                   : file->size;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        File* file = Best(size);
+        if (file == nullptr)
+            return {};
+        if (file->pixmap.isNull())
+            file->pixmap = QPixmap(file->name);
+        QPixmap pixmap = file->pixmap;
+        const QSize actual = actualSize(size, mode, state);
+        if (!pixmap.isNull() && pixmap.size() != actual)
+            pixmap = pixmap.scaled(actual, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal && !pixmap.isNull()) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
+        const QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+        if (drawn.isNull())
+            return;
+        QSize shown = drawn.size() / ratio;
+        QRect target(QPoint(), shown);
+        target.moveCenter(rect.center());
+        painter->drawPixmap(target, drawn);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const File& file : m_files)
+            sizes.push_back(file.size);
+        return sizes;
+    }
+
+    bool isNull() override { return m_files.empty(); }
+    QIconEngine* clone() const override { return new FileIconEngine(*this); }
+    QString key() const override { return QStringLiteral("MorvaneFileIconEngine"); }
+
+private:
+    struct File {
+        QSize size;
+        QString name;
+        QPixmap pixmap; // decoded on first use
+    };
+
+    // The smallest file at least as large as asked for, else the largest.
+    File* Best(const QSize& size) {
+        for (File& file : m_files)
+            if (file.size.width() >= size.width() && file.size.height() >= size.height())
+                return &file;
+        return m_files.empty() ? nullptr : &m_files.back();
+    }
+
+    std::vector<File> m_files;
+};
+
 } // namespace
 
 QIcon MorvaneIcon(int index) {
     EnsureResources();
-    QIcon icon;
     if (index < 0)
-        return icon;
-    // With its size given, a file is decoded only when that size is drawn.
+        return {};
+    QIcon icon(new FileIconEngine);
     for (const int size : {16, 32}) {
         const QString file = IconFiles(size).value(index);
         if (!file.isEmpty())
@@ -57,9 +144,8 @@ QIcon MorvaneIcon(int index) {
 
 QIcon ApplicationIcon() {
     EnsureResources();
-    QIcon icon;
-    // Window icons; the desktop entry's icon carries the large sizes. Each size given here is
-    // decoded when the window is shown.
+    QIcon icon(new FileIconEngine);
+    // Window icons; the desktop entry's icon carries the large sizes.
     for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/morvane-%1.png").arg(size), QSize(size, size));
     return icon;

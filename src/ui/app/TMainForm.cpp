@@ -72,15 +72,40 @@ TMainForm::TMainForm(const StartupContext& context, QWidget* parent) : QMainWind
                                              {ToUtf8(QCoreApplication::applicationFilePath())}));
         RequestQuit();
     };
+    // The window's texts come from one reading of the language file.
+    const LanguageReadingScope readings;
     FormCreate(context);
-    m_settingsForm = new TSettingsForm(this, m_state.IniPath, m_state.LanguageFile);
-    m_aboutForm = new TAboutForm(this, m_state.LanguageFile);
-    m_itemProgramForm = new TItemProgramForm(this, m_state.LanguageFile);
-    m_programmsForm = new TProgrammsForm(this, m_state.IniPath, m_state.LanguageFile, *m_itemProgramForm,
-                                         [this] { GetProgrammsToMenu(); });
 }
 
 TMainForm::~TMainForm() = default;
+
+TSettingsForm* TMainForm::SettingsForm() {
+    if (m_settingsForm == nullptr) {
+        const LanguageReadingScope readings;
+        m_settingsForm = new TSettingsForm(this, m_state.IniPath, m_state.LanguageFile);
+    }
+    return m_settingsForm;
+}
+
+TAboutForm* TMainForm::AboutForm() {
+    if (m_aboutForm == nullptr) {
+        const LanguageReadingScope readings;
+        m_aboutForm = new TAboutForm(this, m_state.LanguageFile);
+        m_aboutForm->SetVersion(m_state.AppVersion);
+        m_aboutForm->EnableClickToClose();
+    }
+    return m_aboutForm;
+}
+
+TProgrammsForm* TMainForm::ProgrammsForm() {
+    if (m_programmsForm == nullptr) {
+        const LanguageReadingScope readings;
+        m_itemProgramForm = new TItemProgramForm(this, m_state.LanguageFile);
+        m_programmsForm = new TProgrammsForm(this, m_state.IniPath, m_state.LanguageFile, *m_itemProgramForm,
+                                             [this] { GetProgrammsToMenu(); });
+    }
+    return m_programmsForm;
+}
 
 void TMainForm::FormCreate(const StartupContext& context) {
     m_state.UserCfg.Clear();
@@ -98,7 +123,6 @@ void TMainForm::FormCreate(const StartupContext& context) {
     m_optionPages =
         new OptionPages(*m_pageControl, m_options, [this](const std::function<void()>& handler) { Guard(handler); });
     LoadLanguage();
-    m_viewForm = new TViewForm(this, m_state.LanguageFile);
     ConnectPresetButtons();
     AddProfileDeleteKey();
 
@@ -333,6 +357,7 @@ QStringList TMainForm::LanguageNames() const {
 }
 
 void TMainForm::LoadLanguage() {
+    const LanguageReadingScope readings;
     LanguageChoice choice = DecideLanguage(m_state.AppDir, m_state.IniPath, SortedForDisplay);
     m_languages = std::move(choice.languages);
     m_state.LanguageFile = choice.languageFile;
@@ -387,7 +412,7 @@ void TMainForm::SetRuntimeFolders(const RuntimeFolders& folders) {
 }
 
 void TMainForm::RunSettingsDialog() {
-    const SettingsDialogOutcome outcome = m_settingsForm->Run(CurrentFolders(), LanguageNames());
+    const SettingsDialogOutcome outcome = SettingsForm()->Run(CurrentFolders(), LanguageNames());
     switch (outcome.ending) {
     case SettingsDialogOutcome::Ending::QuitProgram:
         RequestQuit();
@@ -528,6 +553,10 @@ void TMainForm::Action_SettingsExecute() {
 void TMainForm::Action_ViewExecute() {
     // The documents keep what the controls wrote into them, as after any write-back.
     SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
+    if (m_viewForm == nullptr) {
+        const LanguageReadingScope readings;
+        m_viewForm = new TViewForm(this, m_state.LanguageFile);
+    }
     m_viewForm->ShowText(ToQString(ProfileViewText(m_state.UserCfg, m_state.AutoexecCfg)));
 }
 
@@ -559,7 +588,7 @@ void TMainForm::StartGame(bool addon) {
 }
 
 void TMainForm::Action_ConfigureProgrammsExecute() {
-    m_programmsForm->Run();
+    ProgrammsForm()->Run();
 }
 
 void TMainForm::GetProgrammsToMenu() {
@@ -605,7 +634,7 @@ void TMainForm::ShowWebSiteActions() {
 }
 
 void TMainForm::Action_AboutExecute() {
-    m_aboutForm->exec();
+    AboutForm()->exec();
 }
 void TMainForm::Action_HeroesExecute() {
     m_state.ProfilesPath = ReadSetting(m_state.IniPath, settings::kProfilesPath);

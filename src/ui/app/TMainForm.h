@@ -78,9 +78,10 @@ public:
     std::string SelectedProfile() const;
     // The display names of the language files found at start-up, for the settings dialog.
     QStringList LanguageNames() const;
-    TSettingsForm* SettingsForm() const { return m_settingsForm; }
-    TAboutForm* AboutForm() const { return m_aboutForm; }
-    TProgrammsForm* ProgrammsForm() const { return m_programmsForm; }
+    // The dialogs are made when first needed, so a start builds only the main window.
+    TSettingsForm* SettingsForm();
+    TAboutForm* AboutForm();
+    TProgrammsForm* ProgrammsForm();
     // Shows the stored external programs on the ten slots of the Programs menu.
     void GetProgrammsToMenu();
     CatalogueState& Options() { return m_options; }
@@ -176,7 +177,7 @@ private:
     std::unique_ptr<GameLocator> m_locator;
     TSettingsForm* m_settingsForm = nullptr;
     TAboutForm* m_aboutForm = nullptr;
-    TItemProgramForm* m_itemProgramForm = nullptr;
+    TItemProgramForm* m_itemProgramForm = nullptr; // made with m_programmsForm
     TProgrammsForm* m_programmsForm = nullptr;
     TViewForm* m_viewForm = nullptr;
     std::function<void()> m_quitHandler;

@@ -217,6 +217,7 @@ void TAboutForm::FinishClosing() {
 }
 
 void TAboutForm::RunSplash(const std::function<void(int milliseconds)>& wait) {
+    m_clickArea->setEnabled(false);
     const int fade = m_effects.fade ? kFadeMilliseconds : 0;
     show();
     repaint();
@@ -229,12 +230,13 @@ void TAboutForm::RunSplash(const std::function<void(int milliseconds)>& wait) {
         FinishClosing();
 }
 
-void RunStartupSplash(TAboutForm& aboutForm, const std::filesystem::path& iniPath, const std::string& appVersion,
+void RunStartupSplash(const std::function<TAboutForm&()>& aboutForm, const std::filesystem::path& iniPath,
                       const std::function<void(int milliseconds)>& wait) {
-    aboutForm.SetVersion(appVersion);
-    if (ReadSetting(iniPath, settings::kShowSplashScreen))
-        aboutForm.RunSplash(wait);
-    aboutForm.EnableClickToClose();
+    if (!ReadSetting(iniPath, settings::kShowSplashScreen))
+        return;
+    TAboutForm& form = aboutForm();
+    form.RunSplash(wait);
+    form.EnableClickToClose();
 }
 
 } // namespace morvane

@@ -54,7 +54,7 @@ public:
     // The version line, "v" and the version.
     void SetVersion(const std::string& appVersion);
     // Shows the window without modality, waits (`wait` gets the milliseconds: the fade-in and the
-    // splash time, then the fade-out) and closes it. Clicks do nothing until EnableClickToClose.
+    // splash time, then the fade-out) and closes it. Clicks do nothing from then until EnableClickToClose.
     void RunSplash(const std::function<void(int milliseconds)>& wait);
     void EnableClickToClose();
     // The outline given to the window; nothing when the picture has no pixel of another colour.
@@ -84,9 +84,9 @@ private:
     int m_closingResult = 0;
 };
 
-// The start-up's part of the splash: the version line, the splash itself when [Main]
-// ShowSplashScreen is on, then clicks close the window.
-void RunStartupSplash(TAboutForm& aboutForm, const std::filesystem::path& iniPath, const std::string& appVersion,
+// The start-up's splash, when [Main] ShowSplashScreen is on: `aboutForm` gives the About window
+// (made only then), shown for the splash time; afterwards clicks close it.
+void RunStartupSplash(const std::function<TAboutForm&()>& aboutForm, const std::filesystem::path& iniPath,
                       const std::function<void(int milliseconds)>& wait);
 
 } // namespace morvane
