@@ -33,6 +33,14 @@ std::string LanguageFile(const std::string& name) {
     return "[Main]\r\nLanguage=" + name + "\r\n";
 }
 
+// Files "000.ini", "001.ini", ... naming languages "L000", "L001", ...
+void WriteNumberedLanguages(const fs::path& folder, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::string number = (i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
+        ASSERT_TRUE(WriteBytes(folder / (number + ".ini"), LanguageFile("L" + number)));
+    }
+}
+
 // Language discovery.
 
 TEST(DiscoverLanguagesTest, ListsEveryEntrySortedByNameWithUnknownForWhatNamesNoLanguage) {
@@ -63,10 +71,7 @@ TEST(DiscoverLanguagesTest, ListsNothingWithoutAFolderOrInAnEmptyOne) {
 TEST(DiscoverLanguagesTest, KeepsTheFirstTwoHundredFiftySixInOrder) {
     TempDir app;
     const fs::path folder = app / "language";
-    for (int i = 0; i < 300; ++i) {
-        const std::string number = (i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
-        ASSERT_TRUE(WriteBytes(folder / (number + ".ini"), LanguageFile("L" + number)));
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteNumberedLanguages(folder, 300));
     const std::vector<LanguageEntry> languages = DiscoverLanguages(folder);
     ASSERT_EQ(languages.size(), kMaxLanguages);
     EXPECT_EQ(languages.front(), (LanguageEntry{"L000", "000.ini"}));
@@ -83,6 +88,53 @@ TEST(DiscoverLanguagesTest, TakesTheOrderItIsGiven) {
         return names;
     };
     EXPECT_EQ(LanguageDisplayNames(DiscoverLanguages(folder, backwards)), (std::vector<std::string>{"B", "A"}));
+}
+
+// The desktop's collation is costly to set up, so the choice at start-up uses the order only
+// where it decides: among several files of the stored name, or beyond the 256 files kept.
+TEST(DecideLanguageTest, UsesTheOrderOnlyWhereItDecides) {
+    TempDir app;
+    const fs::path folder = app / "language";
+    ASSERT_TRUE(WriteBytes(folder / "a.ini", LanguageFile("Alpha")));
+    ASSERT_TRUE(WriteBytes(folder / "b.ini", LanguageFile("Beta")));
+    ASSERT_TRUE(WriteBytes(folder / "c.ini", LanguageFile("Beta")));
+    const fs::path ini = app / "morvane.ini";
+    int orderings = 0;
+    const NameOrder backwards = [&orderings](std::vector<std::string> names) {
+        ++orderings;
+        std::ranges::sort(names, std::greater<>());
+        return names;
+    };
+
+    WriteSetting(ini, settings::kLanguage, std::string("Alpha"));
+    LanguageChoice choice = DecideLanguage(app.Path(), ini, backwards);
+    EXPECT_EQ(choice.languageFile, folder / "a.ini");
+    EXPECT_FALSE(choice.fallback);
+    EXPECT_EQ(orderings, 0);
+    EXPECT_EQ(LanguageDisplayNames(SortedLanguages(choice.languages)), (std::vector<std::string>{"Alpha", "Beta", "Beta"}));
+
+    WriteSetting(ini, settings::kLanguage, std::string("Beta"));
+    EXPECT_EQ(DecideLanguage(app.Path(), ini, backwards).languageFile, folder / "c.ini");
+    EXPECT_EQ(orderings, 1);
+    EXPECT_EQ(DecideLanguage(app.Path(), ini).languageFile, folder / "b.ini");
+
+    WriteSetting(ini, settings::kLanguage, std::string("Gamma"));
+    choice = DecideLanguage(app.Path(), ini, backwards);
+    EXPECT_EQ(choice.languageFile, folder / kFallbackLanguageFile);
+    EXPECT_TRUE(choice.fallback);
+}
+
+TEST(DecideLanguageTest, BeyondTwoHundredFiftySixFilesOnlyTheFirstInOrderCount) {
+    TempDir app;
+    const fs::path folder = app / "language";
+    ASSERT_NO_FATAL_FAILURE(WriteNumberedLanguages(folder, 300));
+    const fs::path ini = app / "morvane.ini";
+    WriteSetting(ini, settings::kLanguage, std::string("L299"));
+    EXPECT_TRUE(DecideLanguage(app.Path(), ini).fallback);
+    WriteSetting(ini, settings::kLanguage, std::string("L255"));
+    const LanguageChoice choice = DecideLanguage(app.Path(), ini);
+    EXPECT_EQ(choice.languageFile, folder / "255.ini");
+    EXPECT_EQ(SortedLanguages(choice.languages).size(), kMaxLanguages);
 }
 
 struct NameCase {
@@ -177,7 +229,7 @@ TEST_F(LoadLanguageChoiceTest, AFirstStartTakesEnglishAndWritesNothing) {
     const LanguageChoice choice = LoadLanguageChoice(m_app.Path(), IniPath());
     EXPECT_EQ(choice.languageFile, Folder() / "english.ini");
     EXPECT_FALSE(choice.fallback);
-    EXPECT_EQ(LanguageDisplayNames(choice.languages), (std::vector<std::string>{"English", "Русский"}));
+    EXPECT_EQ(LanguageDisplayNames(SortedLanguages(choice.languages)), (std::vector<std::string>{"English", "Русский"}));
     EXPECT_FALSE(fs::exists(IniPath()));
 }
 

@@ -33,7 +33,10 @@ fs::path FindLanguageFolder(const fs::path& appDir) {
     return FindDataFolder(appDir, "language");
 }
 
-std::vector<LanguageEntry> DiscoverLanguages(const fs::path& folder, const NameOrder& order) {
+namespace {
+
+// The names of every entry of `folder` but "." and "..", in the platform's order.
+std::vector<std::string> FolderEntryNames(const fs::path& folder) {
     std::vector<std::string> names;
     try {
         std::error_code ec;
@@ -44,10 +47,17 @@ std::vector<LanguageEntry> DiscoverLanguages(const fs::path& folder, const NameO
         // An unreadable folder offers no language; the fallback file is used.
         names.clear();
     }
+    return names;
+}
+
+std::vector<std::string> InOrder(std::vector<std::string> names, const NameOrder& order) {
     names = order ? order(std::move(names)) : SortedByFolding(std::move(names));
     if (names.size() > kMaxLanguages)
         names.resize(kMaxLanguages);
+    return names;
+}
 
+std::vector<LanguageEntry> ReadEntries(const fs::path& folder, const std::vector<std::string>& names) {
     std::vector<LanguageEntry> languages;
     languages.reserve(names.size());
     for (const std::string& name : names) {
@@ -55,6 +65,28 @@ std::vector<LanguageEntry> DiscoverLanguages(const fs::path& folder, const NameO
         languages.push_back({ReadLanguageText(folder / fileName, language::kLanguageName), fileName});
     }
     return languages;
+}
+
+} // namespace
+
+std::vector<LanguageEntry> DiscoverLanguages(const fs::path& folder, const NameOrder& order) {
+    return ReadEntries(folder, InOrder(FolderEntryNames(folder), order));
+}
+
+std::vector<LanguageEntry> SortedLanguages(std::vector<LanguageEntry> languages, const NameOrder& order) {
+    std::vector<std::string> names;
+    names.reserve(languages.size());
+    for (const LanguageEntry& entry : languages)
+        names.push_back(PathToUtf8(entry.fileName));
+    std::vector<LanguageEntry> sorted;
+    for (const std::string& name : InOrder(std::move(names), order)) {
+        const auto found = std::find_if(languages.begin(), languages.end(), [&name](const LanguageEntry& entry) {
+            return PathToUtf8(entry.fileName) == name;
+        });
+        if (found != languages.end())
+            sorted.push_back(std::move(*found));
+    }
+    return sorted;
 }
 
 ChosenLanguage ChooseLanguage(const std::vector<LanguageEntry>& languages, const std::string& storedName) {
@@ -66,9 +98,22 @@ ChosenLanguage ChooseLanguage(const std::vector<LanguageEntry>& languages, const
 
 LanguageChoice DecideLanguage(const fs::path& appDir, const fs::path& iniPath, const NameOrder& order) {
     const fs::path folder = FindLanguageFolder(appDir);
+    const std::string stored = ReadSetting(iniPath, settings::kLanguage);
     LanguageChoice choice;
-    choice.languages = DiscoverLanguages(folder, order);
-    const ChosenLanguage chosen = ChooseLanguage(choice.languages, ReadSetting(iniPath, settings::kLanguage));
+    std::vector<std::string> names = FolderEntryNames(folder);
+    // The order decides only beyond kMaxLanguages files or among several files of the stored
+    // name; otherwise the list is left for whoever shows it to sort (a desktop collation costs
+    // a start-up noticeably).
+    if (names.size() > kMaxLanguages) {
+        choice.languages = ReadEntries(folder, InOrder(std::move(names), order));
+    } else {
+        choice.languages = ReadEntries(folder, names);
+        const auto sameName = std::count_if(choice.languages.begin(), choice.languages.end(),
+                                            [&stored](const LanguageEntry& entry) { return entry.displayName == stored; });
+        if (sameName > 1)
+            choice.languages = SortedLanguages(std::move(choice.languages), order);
+    }
+    const ChosenLanguage chosen = ChooseLanguage(choice.languages, stored);
     choice.languageFile = folder / chosen.fileName;
     choice.fallback = chosen.fallback;
     return choice;

@@ -55,7 +55,12 @@ struct ChosenLanguage {
 ChosenLanguage ChooseLanguage(const std::vector<LanguageEntry>& languages, const std::string& storedName);
 
 // What start-up decides: the list the settings dialog offers and the file every window reads.
+// `languages` in the order given (SortedByFolding when empty), the first kMaxLanguages kept.
+std::vector<LanguageEntry> SortedLanguages(std::vector<LanguageEntry> languages, const NameOrder& order = {});
+
 struct LanguageChoice {
+    // Every language of the folder, in no fixed order: SortedLanguages gives the order a list
+    // shows. The order of the choice is used only where it decides.
     std::vector<LanguageEntry> languages;
     std::filesystem::path languageFile; // full path
     bool fallback = false;              // kFallbackLanguageName is to be stored

@@ -34,7 +34,10 @@ const QHash<int, QString>& IconFiles(int size) {
     static const auto list = [](int pixels) {
         QHash<int, QString> files;
         const QString folder = QStringLiteral(":/icons/%1").arg(pixels);
-        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+        // Filtered here rather than by a name pattern, which would start Qt's regular expressions.
+        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+            if (!name.endsWith(QLatin1String(".png")))
+                continue;
             bool isNumber = false;
             const int index = name.section(QLatin1Char('-'), 0, 0).toInt(&isNumber);
             if (isNumber && !files.contains(index))

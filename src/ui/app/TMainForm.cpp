@@ -351,7 +351,7 @@ std::string TMainForm::ProfileNameAt(int index) const {
 
 QStringList TMainForm::LanguageNames() const {
     QStringList names;
-    for (const std::string& name : LanguageDisplayNames(m_languages))
+    for (const std::string& name : LanguageDisplayNames(SortedLanguages(m_languages, SortedForDisplay)))
         names << ToQString(name);
     return names;
 }
