@@ -9,6 +9,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 // The icons live in a static library, whose resources must be registered by hand.
@@ -136,22 +137,24 @@ QIcon MorvaneIcon(int index) {
     EnsureResources();
     if (index < 0)
         return {};
-    QIcon icon(new FileIconEngine);
+    // The files go in before the engine is handed over: QIcon drops an engine that has none yet.
+    auto engine = std::make_unique<FileIconEngine>();
     for (const int size : {16, 32}) {
         const QString file = IconFiles(size).value(index);
         if (!file.isEmpty())
-            icon.addFile(file, QSize(size, size));
+            engine->addFile(file, QSize(size, size), QIcon::Normal, QIcon::Off);
     }
-    return icon;
+    return engine->isNull() ? QIcon() : QIcon(engine.release());
 }
 
 QIcon ApplicationIcon() {
     EnsureResources();
-    QIcon icon(new FileIconEngine);
+    auto engine = std::make_unique<FileIconEngine>();
     // Window icons; the desktop entry's icon carries the large sizes.
     for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/morvane-%1.png").arg(size), QSize(size, size));
-    return icon;
+        engine->addFile(QStringLiteral(":/icons/morvane-%1.png").arg(size), QSize(size, size), QIcon::Normal,
+                        QIcon::Off);
+    return QIcon(engine.release());
 }
 
 } // namespace morvane
