@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 #include <memory>
@@ -84,7 +85,9 @@ void WhenSettingsShown(TMainForm& form, std::function<void(TSettingsForm*)> step
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, &form, [&form, timer, step] {
         TSettingsForm* dialog = form.SettingsForm();
-        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
+        // A user acts on the dialog once it is on the screen.
+        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog && dialog->windowHandle() != nullptr &&
+            dialog->windowHandle()->isExposed()) {
             timer->stop();
             timer->deleteLater();
             step(dialog);

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 #include <filesystem>
@@ -39,7 +40,9 @@ void WhenModal(QDialog* dialog, std::function<void()> step) {
     auto* timer = new QTimer(dialog);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, dialog, [dialog, timer, step] {
-        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
+        // A user acts on the dialog once it is on the screen.
+        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog && dialog->windowHandle() != nullptr &&
+            dialog->windowHandle()->isExposed()) {
             timer->stop();
             timer->deleteLater();
             step();
