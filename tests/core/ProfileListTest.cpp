@@ -1,7 +1,10 @@
 #include "core/app/ProfileList.h"
+#include "core/app/AppState.h"
+#include "core/settings/MorvaneSettings.h"
 
 #include "FakeHome.h"
 #include "support/CaseName.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,26 @@ INSTANTIATE_TEST_SUITE_P(ProfileListSelect, ProfileListSelectTest,
                                            SelectCase{"NoCurrent", {"Alpha", "Beta"}, "", 0},
                                            SelectCase{"BlanksCount", {"Alpha", "Beta"}, "Beta ", 0}),
                          test::CaseName);
+
+} // namespace
+} // namespace morvane
+
+namespace morvane {
+namespace {
+
+// The profile selected at exit is the one selected at the next start, whatever blanks or quotes
+// its folder name holds.
+TEST(ProfileListTest, TheProfileStoredAtExitIsSelectedAgain) {
+    const test::TempDir home;
+    const std::filesystem::path ini = home.Path() / "morvane.ini";
+    const std::vector<std::string> names = {" Player ", "Player", "'Player'", "\"Player\"", "Player\t"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        StoreSession(ini, &names[i], true);
+        EXPECT_EQ(SelectProfile(names, ReadSetting(ini, settings::kCurrentProfile)), static_cast<int>(i))
+            << "'" << names[i] << "'";
+        EXPECT_EQ(ReadSetting(ini, settings::kGame), 1);
+    }
+}
 
 } // namespace
 } // namespace morvane

@@ -7,7 +7,8 @@ namespace morvane {
 
 void StoreSession(const std::filesystem::path& iniPath, const std::string* selectedProfile, bool addonSelected) {
     if (selectedProfile != nullptr)
-        WriteSetting(iniPath, settings::kCurrentProfile, ProfileNameForSettings(*selectedProfile));
+        // Quoted where blanks or quotes at its ends would otherwise be lost on reading.
+        WriteSetting(iniPath, settings::kCurrentProfile, QuotedForSettings(ProfileNameForSettings(*selectedProfile)));
     WriteSetting(iniPath, settings::kGame, addonSelected ? 1 : 0);
 }
 
