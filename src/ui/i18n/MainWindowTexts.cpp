@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMultiHash>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -30,9 +31,28 @@ private:
     const std::filesystem::path& m_file;
 };
 
-template <typename T> T* Find(QMainWindow& window, std::string_view name) {
-    return window.findChild<T*>(ToQString(name));
-}
+// The window's objects by name, gathered in one walk: a search per text would walk the whole
+// window every time.
+class NamedObjects {
+public:
+    explicit NamedObjects(QObject& root) {
+        for (QObject* object : root.findChildren<QObject*>())
+            if (!object->objectName().isEmpty())
+                m_objects.insert(object->objectName(), object);
+    }
+
+    // The object of that name and type, as QObject::findChild gives it.
+    template <typename T> T* FindNamed(const QString& name) const {
+        for (auto it = m_objects.constFind(name); it != m_objects.cend() && it.key() == name; ++it)
+            if (auto* found = qobject_cast<T*>(it.value()))
+                return found;
+        return nullptr;
+    }
+    template <typename T> T* Find(std::string_view name) const { return FindNamed<T>(ToQString(name)); }
+
+private:
+    QMultiHash<QString, QObject*> m_objects;
+};
 
 void SetHint(QWidget* widget, const QString& hint) {
     if (widget == nullptr)
@@ -41,17 +61,17 @@ void SetHint(QWidget* widget, const QString& hint) {
     widget->setStatusTip(hint);
 }
 
-void ApplyFrame(QMainWindow& window, const TextReader& text) {
-    if (auto* label = Find<QLabel>(window, main_form::kProfilesLabel))
+void ApplyFrame(const NamedObjects& window, const TextReader& text) {
+    if (auto* label = window.Find<QLabel>(main_form::kProfilesLabel))
         label->setText(text(language::kProfileCaption));
-    SetHint(Find<QWidget>(window, main_form::kProfilesComboBox), text(language::kProfileHint));
+    SetHint(window.Find<QWidget>(main_form::kProfilesComboBox), text(language::kProfileHint));
 
     for (const LanguageKey& menu : MenuTexts())
-        if (auto* found = window.findChild<QMenu*>(QStringLiteral("Menu_") + ToQString(menu.key)))
+        if (auto* found = window.FindNamed<QMenu>(QStringLiteral("Menu_") + ToQString(menu.key)))
             found->setTitle(text(menu));
 
     for (const CaptionAndHint& texts : ActionTexts()) {
-        auto* action = Find<QAction>(window, texts.name);
+        auto* action = window.Find<QAction>(texts.name);
         if (action == nullptr)
             continue;
         const QString caption = text(texts.caption);
@@ -63,31 +83,31 @@ void ApplyFrame(QMainWindow& window, const TextReader& text) {
     }
 
     for (const CaptionAndHint& texts : PresetButtonTexts()) {
-        auto* button = Find<QAbstractButton>(window, texts.name);
+        auto* button = window.Find<QAbstractButton>(texts.name);
         if (button == nullptr)
             continue;
         button->setText(text(texts.caption));
         SetHint(button, text(texts.hint));
     }
 
-    if (auto* pages = Find<QTabWidget>(window, main_form::kPageControl)) {
+    if (auto* pages = window.Find<QTabWidget>(main_form::kPageControl)) {
         for (const CataloguePage& page : CataloguePages()) {
-            const int index = pages->indexOf(Find<QWidget>(window, page.name));
+            const int index = pages->indexOf(window.Find<QWidget>(page.name));
             if (index >= 0)
                 pages->setTabText(index, text(PageCaptionKey(page)) + ToQString(page.languageSuffix));
         }
     }
     for (const CatalogueGroup& group : CatalogueGroups())
         if (const auto key = GroupCaptionKey(group))
-            if (auto* box = Find<QGroupBox>(window, group.name))
+            if (auto* box = window.Find<QGroupBox>(group.name))
                 box->setTitle(text(*key));
 }
 
-void ApplyListItems(QMainWindow& window, const TextReader& text, std::string_view control) {
+void ApplyListItems(const NamedObjects& window, const TextReader& text, std::string_view control) {
     for (const ListItemTexts& list : ChoiceListItemTexts()) {
         if (list.control != control)
             continue;
-        auto* combo = Find<QComboBox>(window, control);
+        auto* combo = window.Find<QComboBox>(control);
         if (combo == nullptr)
             return;
         const QSignalBlocker blocker(combo);
@@ -98,20 +118,20 @@ void ApplyListItems(QMainWindow& window, const TextReader& text, std::string_vie
     }
 }
 
-void ApplyOptionControls(QMainWindow& window, const TextReader& text) {
+void ApplyOptionControls(const NamedObjects& window, const TextReader& text) {
     for (const CaptionAndHint& texts : OptionControlTexts()) {
         const CatalogueRow* row = FindCatalogueRow(texts.name);
         if (row == nullptr) {
             // A heading label of its own, such as the town-icon colours'.
-            if (auto* label = Find<QLabel>(window, texts.name))
+            if (auto* label = window.Find<QLabel>(texts.name))
                 label->setText(text(texts.caption));
             continue;
         }
-        QWidget* control = Find<QWidget>(window, row->control);
+        QWidget* control = window.Find<QWidget>(row->control);
         if (row->kind == ControlKind::CheckBox) {
             if (auto* box = qobject_cast<QAbstractButton*>(control))
                 box->setText(text(texts.caption));
-        } else if (auto* label = window.findChild<QLabel*>(OptionPages::LabelName(*row))) {
+        } else if (auto* label = window.FindNamed<QLabel>(OptionPages::LabelName(*row))) {
             label->setText(text(texts.caption));
         }
         if (texts.HasHint())
@@ -124,8 +144,9 @@ void ApplyOptionControls(QMainWindow& window, const TextReader& text) {
 
 void ApplyMainWindowTexts(QMainWindow& window, const std::filesystem::path& languageFile) {
     const TextReader text(languageFile);
-    ApplyFrame(window, text);
-    ApplyOptionControls(window, text);
+    const NamedObjects objects(window);
+    ApplyFrame(objects, text);
+    ApplyOptionControls(objects, text);
 }
 
 } // namespace morvane
