@@ -121,5 +121,10 @@ int main(int argc, char* argv[]) {
     std::printf("  morvane:           %7.1f ms  %7ld KiB peak\n", morvaneTime, morvaneRss);
     std::printf("  ratio:             %7.2fx     %7.2fx\n", morvaneTime / minimalTime,
                 static_cast<double>(morvaneRss) / static_cast<double>(minimalRss));
+    // A start on a busy machine waits for it; the quickest starts show the programs' own cost.
+    const double morvaneFastest = *std::min_element(morvaneTimes.begin(), morvaneTimes.end());
+    const double minimalFastest = *std::min_element(minimalTimes.begin(), minimalTimes.end());
+    std::printf("  fastest start:     %7.1f ms against %.1f ms, %.2fx\n", morvaneFastest, minimalFastest,
+                morvaneFastest / minimalFastest);
     return 0;
 }
