@@ -1,6 +1,4 @@
 #include "core/settings/IniFile.h"
-#include "core/settings/IniText.h"
-#include "core/platform/TextCodec.h"
 #include "core/Error.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
@@ -64,8 +62,8 @@ TEST_P(IniReadStringTest, FollowsTheFileRules) {
 // Files read for many keys at once (language files, the settings at start-up) are read once:
 // the values must be those a one-shot read gives.
 TEST_P(IniReadStringTest, ReadingEveryValueAtOnceGivesTheSameValue) {
-    const IniValues values(DecodeSettingsText(GetParam().file));
-    EXPECT_EQ(values.Find(GetParam().section, GetParam().key).value_or("<default>"), GetParam().expected);
+    WriteBytes(GetParam().file);
+    EXPECT_EQ(IniReadAll(m_file).Find(GetParam().section, GetParam().key).value_or("<default>"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,6 +107,7 @@ TEST_F(IniFileTest, MissingFileOrFolderReadsTheDefaults) {
     EXPECT_EQ(IniReadInteger(m_folder / "none" / "morvane.ini", "Main", "Game", 7), 7);
     EXPECT_TRUE(IniReadBool(m_file, "Main", "Backup", true));
     EXPECT_FALSE(IniReadBool(m_file, "Main", "Backup", false));
+    EXPECT_FALSE(IniReadAll(m_folder / "none" / "morvane.ini").Find("Main", "Backup"));
 }
 
 TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow) {

@@ -10,20 +10,14 @@
 #include <QPropertyAnimation>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <vector>
 
 using namespace morvane;
+using test::Child;
+using test::IsModalOnScreen;
 
 namespace {
-
-template <typename T> T* Child(QObject* parent, const char* name) {
-    T* child = parent->findChild<T*>(QLatin1String(name));
-    if (child == nullptr)
-        qFatal("no child %s", name);
-    return child;
-}
 
 QLabel* ClickArea(TAboutForm& form) {
     return Child<QLabel>(&form, "Label1");
@@ -184,10 +178,7 @@ private slots:
         auto* timer = new QTimer(&form);
         timer->setInterval(10);
         connect(timer, &QTimer::timeout, &form, [&] {
-            // A user clicks the window once it is on the screen.
-            TAboutForm* about = form.AboutForm();
-            if (QApplication::activeModalWidget() != about || about->windowHandle() == nullptr ||
-                !about->windowHandle()->isExposed())
+            if (!IsModalOnScreen(form.AboutForm()))
                 return;
             timer->stop();
             wasModal = true;

@@ -14,12 +14,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <QToolButton>
 
 #include <memory>
 
 using namespace morvane;
+using test::Child;
+using test::IsModalOnScreen;
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,22 +86,13 @@ void WhenSettingsShown(TMainForm& form, std::function<void(TSettingsForm*)> step
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, &form, [&form, timer, step] {
         TSettingsForm* dialog = form.SettingsForm();
-        // A user acts on the dialog once it is on the screen.
-        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog && dialog->windowHandle() != nullptr &&
-            dialog->windowHandle()->isExposed()) {
+        if (IsModalOnScreen(dialog)) {
             timer->stop();
             timer->deleteLater();
             step(dialog);
         }
     });
     timer->start();
-}
-
-template <typename T> T* Child(QObject* parent, const char* name) {
-    T* child = parent->findChild<T*>(QLatin1String(name));
-    if (child == nullptr)
-        qFatal("no child %s", name);
-    return child;
 }
 
 } // namespace

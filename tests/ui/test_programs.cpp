@@ -16,23 +16,17 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <QToolButton>
 
 #include <filesystem>
 #include <functional>
 
 using namespace morvane;
+using test::Child;
+using test::IsModalOnScreen;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename T> T* Child(QObject* parent, const char* name) {
-    T* child = parent->findChild<T*>(QLatin1String(name));
-    if (child == nullptr)
-        qFatal("no child %s", name);
-    return child;
-}
 
 // Runs `step` once `dialog` is the modal window in front, from inside its own event loop. A step
 // that fails a check returns early; the dialog is then closed so the test ends instead of hanging.
@@ -40,9 +34,7 @@ void WhenModal(QDialog* dialog, std::function<void()> step) {
     auto* timer = new QTimer(dialog);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, dialog, [dialog, timer, step] {
-        // A user acts on the dialog once it is on the screen.
-        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog && dialog->windowHandle() != nullptr &&
-            dialog->windowHandle()->isExposed()) {
+        if (IsModalOnScreen(dialog)) {
             timer->stop();
             timer->deleteLater();
             step();

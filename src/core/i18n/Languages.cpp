@@ -2,9 +2,7 @@
 
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
-#include "core/platform/TextCodec.h"
 #include "core/settings/IniFile.h"
-#include "core/settings/IniText.h"
 #include "core/settings/MorvaneSettings.h"
 #include "core/settings/SettingsLocation.h"
 
@@ -162,12 +160,8 @@ LanguageReadings& Readings() {
 const IniValues& ValuesOf(const fs::path& languageFile) {
     auto& files = Readings().files;
     auto found = files.find(languageFile);
-    if (found == files.end()) {
-        // A file that cannot be read lacks every key, as a one-shot read finds.
-        std::error_code error;
-        const auto bytes = ReadWholeFile(languageFile, error);
-        found = files.emplace(languageFile, bytes ? IniValues(DecodeSettingsText(*bytes)) : IniValues()).first;
-    }
+    if (found == files.end())
+        found = files.emplace(languageFile, IniReadAll(languageFile)).first;
     return found->second;
 }
 

@@ -81,6 +81,11 @@ std::string IniReadString(const fs::path& file, const std::string& section, cons
     return FindIniValue(*text, section, key).value_or(defaultValue);
 }
 
+IniValues IniReadAll(const fs::path& file) {
+    const auto text = ReadIniText(file);
+    return text ? IniValues(*text) : IniValues();
+}
+
 void IniWriteString(const fs::path& file, const std::string& section, const std::string& key,
                     const std::string& value) {
     RequireUtf8(file, {section, key, value});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/IniText.h"
+
 #include <filesystem>
 #include <string>
 
@@ -18,6 +20,9 @@ std::string IniReadString(const std::filesystem::path& file, const std::string& 
                           const std::string& defaultValue);
 void IniWriteString(const std::filesystem::path& file, const std::string& section, const std::string& key,
                     const std::string& value);
+
+// Every value of the file, read once, for reading many keys; a file that cannot be read holds none.
+IniValues IniReadAll(const std::filesystem::path& file);
 
 int IniReadInteger(const std::filesystem::path& file, const std::string& section, const std::string& key,
                    int defaultValue);

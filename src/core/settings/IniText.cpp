@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace morvane {
@@ -165,14 +166,14 @@ std::string ValueKey(std::string_view section, std::string_view key) {
 } // namespace
 
 IniValues::IniValues(std::string_view text) {
-    std::unordered_map<std::string, bool> sectionsSeen;
+    std::unordered_set<std::string> sectionsSeen;
     std::string_view section;
     bool reading = false; // within the first section of its name
     for (const Line& line : SplitLines(text)) {
         const ParsedLine parsed = ParseLine(text.substr(line.begin, line.contentEnd - line.begin));
         if (parsed.kind == LineKind::Section) {
             section = parsed.name;
-            reading = sectionsSeen.emplace(ValueKey(section, {}), true).second;
+            reading = sectionsSeen.insert(ValueKey(section, {})).second;
         } else if (parsed.kind == LineKind::Key && reading) {
             // The first line of a key counts.
             m_values.emplace(ValueKey(section, parsed.name),

@@ -2,6 +2,9 @@
 
 #include "core/settings/IniFile.h"
 
+#include <QApplication>
+#include <QWindow>
+
 #include <fstream>
 #include <iterator>
 
@@ -41,6 +44,11 @@ void TestHome::WriteFile(const std::filesystem::path& path, const std::string& b
 std::string TestHome::ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool IsModalOnScreen(QWidget* dialog) {
+    return dialog->isVisible() && QApplication::activeModalWidget() == dialog && dialog->windowHandle() != nullptr &&
+           dialog->windowHandle()->isExposed();
 }
 
 } // namespace morvane::test

@@ -2,7 +2,10 @@
 
 #include "ui/app/TMainForm.h"
 
+#include <QObject>
 #include <QString>
+#include <QWidget>
+#include <QtGlobal>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -31,5 +34,16 @@ private:
 // The shipped Russian texts beside a test's program folder, chosen in its settings file, so the
 // windows show the texts the tests name (without a language file every text reads "-").
 void InstallRussianTexts(const std::filesystem::path& appDir, const std::filesystem::path& iniPath);
+
+// The named child of `parent`; a missing one ends the run, since every later step would fail.
+template <typename T> T* Child(QObject* parent, const char* name) {
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (child == nullptr)
+        qFatal("no child %s", name);
+    return child;
+}
+
+// True once `dialog` is the modal window in front and on the screen, when a user can act on it.
+bool IsModalOnScreen(QWidget* dialog);
 
 } // namespace morvane::test
