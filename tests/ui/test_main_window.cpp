@@ -1,4 +1,6 @@
 #include "core/Error.h"
+#include "core/catalogue/Catalogue.h"
+#include "core/i18n/LanguageKeys.h"
 #include "core/settings/IniFile.h"
 #include "support/UiTestSupport.h"
 #include "ui/app/ErrorReporter.h"
@@ -20,6 +22,40 @@
 #include <QToolBar>
 
 using namespace morvane;
+
+namespace {
+
+// The names of the visible widgets on an opened page that reach past the area the tabs give it.
+QStringList ClippedChildren(QWidget& sheet) {
+    QWidget* area = sheet.parentWidget();
+    QStringList clipped;
+    for (QWidget* child : sheet.findChildren<QWidget*>()) {
+        if (!child->isVisible())
+            continue;
+        const QRect shown(child->mapTo(area, QPoint(0, 0)), child->size());
+        if (!area->rect().contains(shown))
+            clipped << child->objectName() + QLatin1Char(' ') + child->metaObject()->className();
+    }
+    return clipped;
+}
+
+// A usable game folder and profiles folder, so showing the window asks for nothing.
+void KnowGameFolders(const test::TestHome& home) {
+    std::filesystem::create_directories(home.Root() / "game");
+    std::filesystem::create_directories(home.Root() / "profiles");
+    IniWriteString(home.IniPath(), "Main", "GamePath", (home.Root() / "game").string());
+    IniWriteString(home.IniPath(), "Main", "ProfilesPath", (home.Root() / "profiles").string());
+}
+
+// The shipped language files beside the program, `language` chosen; the game's folders known.
+void UseShippedLanguage(const test::TestHome& home, const QString& language) {
+    std::filesystem::remove_all(home.AppDir() / "language");
+    std::filesystem::copy(MORVANE_LANGUAGE_DIR, home.AppDir() / "language");
+    IniWriteString(home.IniPath(), "Main", "Language", language.toStdString());
+    KnowGameFolders(home);
+}
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -140,11 +176,7 @@ private slots:
 
     void frameShowsHintsAndHasFixedSize() {
         test::TestHome home;
-        // A usable game folder and profiles folder, so showing the window asks for nothing.
-        std::filesystem::create_directories(home.Root() / "game");
-        std::filesystem::create_directories(home.Root() / "profiles");
-        IniWriteString(home.IniPath(), "Main", "GamePath", (home.Root() / "game").string());
-        IniWriteString(home.IniPath(), "Main", "ProfilesPath", (home.Root() / "profiles").string());
+        KnowGameFolders(home);
         TMainForm form(home.Context());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -160,6 +192,63 @@ private slots:
         // Hovering a control puts its hint into the status bar.
         QTest::mouseMove(defaults);
         QTRY_COMPARE(form.statusBar()->currentMessage(), QStringLiteral("Выставляет все параметры по умолчанию"));
+    }
+
+    // Every page, opened in turn, shows all of its controls inside the window, and the window keeps
+    // the size it opened with: it opens with room for every page in the shipped languages.
+    void everyPageFitsTheWindowWhenOpened_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("English");
+        QTest::newRow("Russian") << QStringLiteral("Русский");
+    }
+
+    void everyPageFitsTheWindowWhenOpened() {
+        QFETCH(QString, language);
+        test::TestHome home;
+        UseShippedLanguage(home, language);
+        TMainForm form(home.Context());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QSize opened = form.size();
+        for (const CataloguePage& page : CataloguePages()) {
+            QWidget* sheet = test::OpenPage(form, page.name);
+            QCOMPARE(form.size(), opened);
+            QCOMPARE(form.minimumSize(), form.maximumSize());
+            QStringList clipped = ClippedChildren(*sheet);
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(", "))));
+        }
+    }
+
+    // A translation whose texts need more room than the window opened with makes the window larger
+    // when the page holding them is opened; the window stays of one size and shows them whole.
+    void aPageWithLongerTextsWidensTheWindowWhenOpened() {
+        test::TestHome home;
+        const std::filesystem::path language = home.AppDir() / "language/russian.ini";
+        const CaptionAndHint* texts = FindOptionControlTexts("credits_move_speed");
+        QVERIFY(texts != nullptr);
+        const QString longCaption = QStringLiteral("Скорость титров ").repeated(12).trimmed();
+        IniWriteString(language, std::string(texts->caption.section), std::string(texts->caption.key),
+                       longCaption.toStdString());
+        KnowGameFolders(home);
+        TMainForm form(home.Context());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QSize opened = form.size();
+
+        QWidget* sheet = test::OpenPage(form, FindCatalogueRow("credits_move_speed")->page);
+        auto* label = test::Child<QLabel>(sheet, "Label32");
+        QCOMPARE(label->text(), longCaption);
+        QVERIFY(form.width() > opened.width());
+        QVERIFY(form.height() >= opened.height());
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(label->width() >= label->sizeHint().width());
+        QStringList clipped = ClippedChildren(*sheet);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(", "))));
+
+        // Going back to a page seen before changes nothing more.
+        const QSize widened = form.size();
+        test::OpenPage(form, CataloguePages().front().name);
+        QCOMPARE(form.size(), widened);
     }
 
     void endingStoresTheSelectedProfileAndTheEdition() {
@@ -206,13 +295,16 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, profileCaption);
         test::TestHome home;
-        std::filesystem::remove_all(home.AppDir() / "language");
-        std::filesystem::copy(MORVANE_LANGUAGE_DIR, home.AppDir() / "language");
-        IniWriteString(home.IniPath(), "Main", "Language", language.toStdString());
+        UseShippedLanguage(home, language);
         TMainForm form(home.Context());
         QCOMPARE(form.State().LanguageFile.parent_path(), home.AppDir() / "language");
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label_Profiles"))->text(), profileCaption);
         QCOMPARE(form.LanguageNames(), QStringList({QStringLiteral("English"), QStringLiteral("Русский")}));
+        // Pages get their controls when first opened: open them all, as a user reading them would.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const CataloguePage& page : CataloguePages())
+            test::OpenPage(form, page.name);
 
         QStringList missing;
         auto check = [&](const QObject* owner, const QString& what, const QString& text) {

@@ -77,10 +77,7 @@ public:
         return widget;
     }
 
-    void ShowPage(const char* name) const {
-        auto* pages = Widget<QTabWidget>("PageControl1");
-        pages->setCurrentWidget(Widget<QWidget>(name));
-    }
+    void ShowPage(const char* name) const { test::OpenPage(*form, name); }
 
     void Save() const { form->Action(QStringLiteral("Action_SaveProfile"))->trigger(); }
 
@@ -253,6 +250,7 @@ private slots:
         MessageBox::TakeShownMessages();
         profile.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(profile.form.get()));
+        profile.ShowPage("GraphicSheet");
         profile.Widget<QCheckBox>("CheckBox2")->setChecked(true); // gfx_texture_mip takes input only then
         struct Input {
             const char* name;

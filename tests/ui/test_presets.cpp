@@ -294,8 +294,10 @@ public:
 
     std::map<QString, QString> ShownByControl() const {
         std::map<QString, QString> shown;
-        for (const CatalogueRow& row : CatalogueRows())
+        for (const CatalogueRow& row : CatalogueRows()) {
+            test::OpenPage(*form, row.page);
             shown[ToQ(row.control)] = Shown(Widget(std::string(row.control).c_str()));
+        }
         return shown;
     }
 
@@ -431,6 +433,7 @@ private slots:
         test::WriteBytes(language, "[Main]\r\nLanguage=Test\r\n");
         QTest::mouseClick(profile.Widget<QPushButton>("SpeedButton_Performance"), Qt::LeftButton);
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("-")});
+        test::OpenPage(*profile.form, "GraphicSheet");
         QVERIFY(profile.Widget<QCheckBox>("CheckBox2")->isChecked()); // OK still applies it
     }
 

@@ -31,6 +31,7 @@
 #include "ui/programs/TProgrammsForm.h"
 #include "ui/settings/TSettingsForm.h"
 #include "ui/splash/TAboutForm.h"
+#include "ui/widgets/DeferredPage.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -58,6 +59,10 @@ namespace {
 // The client size the window was designed for; larger only where the system font needs room.
 constexpr int kDesignWidth = 635;
 constexpr int kDesignHeight = 539;
+// The page area: the design's width, and the height of the tallest page (Game #1) in the common
+// desktop fonts. Pages get their controls when first opened; this room lets them open without
+// the window growing. A page that needs more (larger fonts, longer texts) enlarges it.
+constexpr QSize kPageAreaSize(617, 416);
 
 } // namespace
 
@@ -120,8 +125,12 @@ void TMainForm::FormCreate(const StartupContext& context) {
     CreateMenus();
     CreateToolBars();
     CreateCentralArea();
-    m_optionPages =
-        new OptionPages(*m_pageControl, m_options, [this](const std::function<void()>& handler) { Guard(handler); });
+    m_optionPages = new OptionPages(
+        *m_pageControl, m_options, [this](const std::function<void()>& handler) { Guard(handler); },
+        [this](QWidget& sheet) {
+            const LanguageReadingScope readings;
+            ApplyPageTexts(sheet, m_state.LanguageFile);
+        });
     LoadLanguage();
     ConnectPresetButtons();
     AddProfileDeleteKey();
@@ -130,7 +139,10 @@ void TMainForm::FormCreate(const StartupContext& context) {
     ShowWebSiteActions();
     setWindowTitle(QStringLiteral("Morvane v") + ToQString(m_state.AppVersion));
     m_pageControl->setCurrentIndex(0);
+    // The other pages are built when first opened.
+    m_optionPages->BuildShownPage();
     FixWindowSize();
+    connect(m_optionPages, &OptionPages::PageBuilt, this, &TMainForm::FitPages);
 }
 
 void TMainForm::Guard(const std::function<void()>& handler) {
@@ -268,10 +280,10 @@ void TMainForm::CreateCentralArea() {
 
     m_pageControl = new QTabWidget(central);
     m_pageControl->setObjectName(QLatin1String(main_form::kPageControl));
-    m_pageControl->setMinimumSize(617, 369);
+    m_pageControl->setMinimumSize(kPageAreaSize);
     m_pageControl->setUsesScrollButtons(false);
     for (const CataloguePage& page : CataloguePages()) {
-        auto* sheet = new QWidget(m_pageControl);
+        auto* sheet = new DeferredPage(m_pageControl);
         sheet->setObjectName(ToQString(page.name));
         m_pageControl->addTab(sheet, ToQString(page.caption));
     }
@@ -304,11 +316,19 @@ void TMainForm::CreateCentralArea() {
 }
 
 void TMainForm::FixWindowSize() {
+    FitPages();
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+}
+
+void TMainForm::FitPages() {
+    // The tab widget's size is cached by the layouts above it; a page just built is not in it yet.
+    m_pageControl->updateGeometry();
     if (QLayout* central = centralWidget()->layout())
         central->activate();
-    const QSize needed = minimumSizeHint().expandedTo(sizeHint());
-    setFixedSize(std::max(kDesignWidth, needed.width()), std::max(kDesignHeight, needed.height()));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    const QSize needed =
+        minimumSizeHint().expandedTo(sizeHint()).expandedTo(QSize(kDesignWidth, kDesignHeight)).expandedTo(minimumSize());
+    if (needed != minimumSize() || needed != maximumSize())
+        setFixedSize(needed);
 }
 
 void TMainForm::CentreOnScreen() {

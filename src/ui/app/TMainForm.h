@@ -103,7 +103,10 @@ private:
     void CreateMenus();
     void CreateToolBars();
     void CreateCentralArea();
+    // The window keeps one size, the design's or more where the texts need it.
     void FixWindowSize();
+    // Makes the window larger, never smaller, where a page built later needs more room.
+    void FitPages();
     void CentreOnScreen();
     void Guard(const std::function<void()>& handler);
 

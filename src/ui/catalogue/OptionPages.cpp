@@ -1,6 +1,7 @@
 #include "ui/catalogue/OptionPages.h"
 
 #include "ui/app/QtText.h"
+#include "ui/widgets/DeferredPage.h"
 #include "ui/widgets/NumberField.h"
 
 #include <QApplication>
@@ -23,19 +24,37 @@ bool StandsBesideNext(std::string_view control) {
 
 } // namespace
 
-OptionPages::OptionPages(QTabWidget& pages, CatalogueState& state,
-                         std::function<void(const std::function<void()>&)> guard)
-    : QObject(&pages), m_pages(pages), m_state(state), m_guard(std::move(guard)) {
+OptionPages::OptionPages(QTabWidget& pages, CatalogueState& state, Guard guard, PageTexts pageTexts)
+    : QObject(&pages), m_pages(pages), m_state(state), m_guard(std::move(guard)), m_pageTexts(std::move(pageTexts)) {
+    connect(qApp, &QApplication::focusChanged, this, &OptionPages::FocusChanged);
     for (const CataloguePage& page : CataloguePages()) {
         auto* sheet = pages.findChild<QWidget*>(ToQString(page.name));
-        if (sheet != nullptr)
-            BuildPage(*sheet, page.name);
+        if (sheet == nullptr)
+            continue;
+        if (auto* deferred = qobject_cast<DeferredPage*>(sheet))
+            deferred->SetBuilder([this, deferred, name = page.name] { BuildSheet(*deferred, name); });
+        else
+            BuildSheet(*sheet, page.name);
     }
-    connect(qApp, &QApplication::focusChanged, this, &OptionPages::FocusChanged);
-    LoadFromState();
 }
 
 OptionPages::~OptionPages() = default;
+
+void OptionPages::BuildShownPage() {
+    if (auto* deferred = qobject_cast<DeferredPage*>(m_pages.currentWidget()))
+        deferred->EnsureBuilt();
+}
+
+void OptionPages::BuildSheet(QWidget& sheet, std::string_view page) {
+    const std::size_t first = m_binders.size();
+    BuildPage(sheet, page);
+    if (m_pageTexts)
+        m_pageTexts(sheet);
+    for (std::size_t i = first; i < m_binders.size(); ++i)
+        m_binders[i]->Load();
+    ExtendedQualitySwitchClick();
+    emit PageBuilt(&sheet);
+}
 
 QString OptionPages::LabelName(const CatalogueRow& row) {
     return row.label.empty() ? ToQString(row.control) + QStringLiteral("_Label") : ToQString(row.label);

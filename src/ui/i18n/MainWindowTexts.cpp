@@ -97,9 +97,12 @@ void ApplyFrame(const NamedObjects& window, const TextReader& text) {
                 pages->setTabText(index, text(PageCaptionKey(page)) + ToQString(page.languageSuffix));
         }
     }
+}
+
+void ApplyGroups(const NamedObjects& objects, const TextReader& text) {
     for (const CatalogueGroup& group : CatalogueGroups())
         if (const auto key = GroupCaptionKey(group))
-            if (auto* box = window.Find<QGroupBox>(group.name))
+            if (auto* box = objects.Find<QGroupBox>(group.name))
                 box->setTitle(text(*key));
 }
 
@@ -146,6 +149,14 @@ void ApplyMainWindowTexts(QMainWindow& window, const std::filesystem::path& lang
     const TextReader text(languageFile);
     const NamedObjects objects(window);
     ApplyFrame(objects, text);
+    ApplyGroups(objects, text);
+    ApplyOptionControls(objects, text);
+}
+
+void ApplyPageTexts(QWidget& sheet, const std::filesystem::path& languageFile) {
+    const TextReader text(languageFile);
+    const NamedObjects objects(sheet);
+    ApplyGroups(objects, text);
     ApplyOptionControls(objects, text);
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 class QMainWindow;
+class QWidget;
 
 namespace morvane {
 
@@ -11,5 +12,9 @@ namespace morvane {
 // with the word items of its choice list. A key the file lacks shows "-"; the built-in texts do
 // not come back. Widgets are found by their object names.
 void ApplyMainWindowTexts(QMainWindow& window, const std::filesystem::path& languageFile);
+
+// The same texts for the groups and option controls of one page, for a page built after the
+// window got its texts.
+void ApplyPageTexts(QWidget& sheet, const std::filesystem::path& languageFile);
 
 } // namespace morvane

@@ -3,6 +3,9 @@
 #include "core/settings/IniFile.h"
 
 #include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QWindow>
 
 #include <fstream>
@@ -49,6 +52,18 @@ std::string TestHome::ReadFile(const std::filesystem::path& path) {
 bool IsModalOnScreen(QWidget* dialog) {
     return dialog->isVisible() && QApplication::activeModalWidget() == dialog && dialog->windowHandle() != nullptr &&
            dialog->windowHandle()->isExposed();
+}
+
+QWidget* OpenPage(QWidget& mainWindow, std::string_view page) {
+    auto* pages = Child<QTabWidget>(&mainWindow, main_form::kPageControl);
+    auto* sheet = Child<QWidget>(pages, std::string(page).c_str());
+    const int index = pages->indexOf(sheet);
+    if (index < 0)
+        qFatal("no tab for page %s", std::string(page).c_str());
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, Qt::NoModifier, pages->tabBar()->tabRect(index).center());
+    if (pages->currentWidget() != sheet)
+        qFatal("the tab of page %s did not open it", std::string(page).c_str());
+    return sheet;
 }
 
 } // namespace morvane::test

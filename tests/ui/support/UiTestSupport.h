@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace morvane::test {
 
@@ -45,5 +46,9 @@ template <typename T> T* Child(QObject* parent, const char* name) {
 
 // True once `dialog` is the modal window in front and on the screen, when a user can act on it.
 bool IsModalOnScreen(QWidget* dialog);
+
+// Opens an option page of the main window by clicking its tab, as a user does before looking at
+// or touching its controls (a page gets its controls when first opened); gives the page.
+QWidget* OpenPage(QWidget& mainWindow, std::string_view page);
 
 } // namespace morvane::test
