@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <unordered_set>
@@ -21,8 +22,11 @@ std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
     std::size_t begin = 0;
     while (begin < text.size()) {
-        std::size_t contentEnd = text.find_first_of("\r\n", begin);
-        if (contentEnd == std::string_view::npos) {
+        // A plain loop: find_first_of tests every byte against each character of its set.
+        std::size_t contentEnd = begin;
+        while (contentEnd < text.size() && text[contentEnd] != '\n' && text[contentEnd] != '\r')
+            ++contentEnd;
+        if (contentEnd == text.size()) {
             lines.push_back({begin, text.size(), text.size()});
             break;
         }
@@ -153,13 +157,9 @@ std::optional<std::string> FindIniValue(std::string_view text, std::string_view 
 namespace {
 
 std::string ValueKey(std::string_view section, std::string_view key) {
-    std::string joined;
-    joined.reserve(section.size() + key.size() + 1);
-    for (const char c : section)
-        joined += LowerAscii(c);
-    joined += '\n';
-    for (const char c : key)
-        joined += LowerAscii(c);
+    std::string joined(section.size() + key.size() + 1, '\n');
+    std::transform(section.begin(), section.end(), joined.begin(), LowerAscii);
+    std::transform(key.begin(), key.end(), joined.begin() + static_cast<std::ptrdiff_t>(section.size()) + 1, LowerAscii);
     return joined;
 }
 
