@@ -7,7 +7,6 @@
 #include "core/settings/SettingsLocation.h"
 
 #include <algorithm>
-#include <map>
 #include <system_error>
 #include <utility>
 
@@ -145,42 +144,9 @@ std::optional<std::size_t> PreselectedLanguage(const std::vector<LanguageEntry>&
     return std::nullopt;
 }
 
-namespace {
-
-struct LanguageReadings {
-    int scopes = 0;
-    std::map<fs::path, IniValues> files;
-};
-
-LanguageReadings& Readings() {
-    thread_local LanguageReadings readings;
-    return readings;
-}
-
-const IniValues& ValuesOf(const fs::path& languageFile) {
-    auto& files = Readings().files;
-    auto found = files.find(languageFile);
-    if (found == files.end())
-        found = files.emplace(languageFile, IniReadAll(languageFile)).first;
-    return found->second;
-}
-
-} // namespace
-
-LanguageReadingScope::LanguageReadingScope() {
-    ++Readings().scopes;
-}
-
-LanguageReadingScope::~LanguageReadingScope() {
-    if (--Readings().scopes == 0)
-        Readings().files.clear();
-}
-
 std::string ReadLanguageText(const fs::path& languageFile, const LanguageKey& key) {
     if (languageFile.empty())
         return std::string(key.builtIn);
-    if (Readings().scopes > 0)
-        return ValuesOf(languageFile).Find(key.section, key.key).value_or(std::string(key.missing));
     return IniReadString(languageFile, std::string(key.section), std::string(key.key), std::string(key.missing));
 }
 

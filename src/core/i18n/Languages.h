@@ -84,17 +84,6 @@ std::vector<std::string> LanguageDisplayNames(const std::vector<LanguageEntry>& 
 std::optional<std::size_t> PreselectedLanguage(const std::vector<LanguageEntry>& languages,
                                                const std::string& storedName);
 
-// While one lives, each language file is read once: a window that sets a hundred texts reads its
-// language file once, not once per text. Scopes nest; the readings are dropped with the outermost.
-// Without one, every text is read from the file as it is at that moment.
-class LanguageReadingScope {
-public:
-    LanguageReadingScope();
-    ~LanguageReadingScope();
-    LanguageReadingScope(const LanguageReadingScope&) = delete;
-    LanguageReadingScope& operator=(const LanguageReadingScope&) = delete;
-};
-
 // The text of `key` in the language file in use, as the file holds it (blanks around it and one
 // pair of quotes removed; an empty value gives the empty text), or key.missing ("-") when the
 // file, its section or the key is missing. Before a language file is chosen (an empty path) the

@@ -8,7 +8,8 @@
 namespace morvane {
 
 // One-shot access to a settings or language file in the Windows INI format. Every call opens
-// the file, does one read or one write and closes it again, so nothing is cached.
+// the file, does one read or one write and closes it again, so nothing is cached, unless an
+// IniReadingScope lives (see there).
 // Texts are UTF-8 in memory. Reading accepts UTF-8 (a BOM is skipped) or, when the file is not
 // valid UTF-8, Windows-1251; writing stores UTF-8.
 // A write that would leave the file as it is writes nothing. Writes replace the file atomically and throw MorvaneError
@@ -23,6 +24,17 @@ void IniWriteString(const std::filesystem::path& file, const std::string& sectio
 
 // Every value of the file, read once, for reading many keys; a file that cannot be read holds none.
 IniValues IniReadAll(const std::filesystem::path& file);
+
+// While one lives, this thread reads each file once: a window that sets a hundred texts, or opens
+// with twenty settings, reads each file once, not once per key. A write through these functions
+// drops the readings, so a later read sees it. Scopes nest; the readings end with the outermost.
+class IniReadingScope {
+public:
+    IniReadingScope();
+    ~IniReadingScope();
+    IniReadingScope(const IniReadingScope&) = delete;
+    IniReadingScope& operator=(const IniReadingScope&) = delete;
+};
 
 int IniReadInteger(const std::filesystem::path& file, const std::string& section, const std::string& key,
                    int defaultValue);

@@ -13,6 +13,7 @@
 #include "core/profile/ProfileFiles.h"
 #include "core/profile/ProfileManagement.h"
 #include "core/profile/ProfileText.h"
+#include "core/settings/IniFile.h"
 #include "core/settings/MorvaneSettings.h"
 #include "ui/app/ActionTable.h"
 #include "ui/app/ErrorReporter.h"
@@ -77,8 +78,8 @@ TMainForm::TMainForm(const StartupContext& context, QWidget* parent) : QMainWind
                                              {ToUtf8(QCoreApplication::applicationFilePath())}));
         RequestQuit();
     };
-    // The window's texts come from one reading of the language file.
-    const LanguageReadingScope readings;
+    // The window's texts and settings come from one reading of each file.
+    const IniReadingScope readings;
     FormCreate(context);
 }
 
@@ -86,7 +87,7 @@ TMainForm::~TMainForm() = default;
 
 TSettingsForm* TMainForm::SettingsForm() {
     if (m_settingsForm == nullptr) {
-        const LanguageReadingScope readings;
+        const IniReadingScope readings;
         m_settingsForm = new TSettingsForm(this, m_state.IniPath, m_state.LanguageFile);
     }
     return m_settingsForm;
@@ -94,7 +95,7 @@ TSettingsForm* TMainForm::SettingsForm() {
 
 TAboutForm* TMainForm::AboutForm() {
     if (m_aboutForm == nullptr) {
-        const LanguageReadingScope readings;
+        const IniReadingScope readings;
         m_aboutForm = new TAboutForm(this, m_state.LanguageFile);
         m_aboutForm->SetVersion(m_state.AppVersion);
         m_aboutForm->EnableClickToClose();
@@ -104,7 +105,7 @@ TAboutForm* TMainForm::AboutForm() {
 
 TProgrammsForm* TMainForm::ProgrammsForm() {
     if (m_programmsForm == nullptr) {
-        const LanguageReadingScope readings;
+        const IniReadingScope readings;
         m_itemProgramForm = new TItemProgramForm(this, m_state.LanguageFile);
         m_programmsForm = new TProgrammsForm(this, m_state.IniPath, m_state.LanguageFile, *m_itemProgramForm,
                                              [this] { GetProgrammsToMenu(); });
@@ -128,7 +129,7 @@ void TMainForm::FormCreate(const StartupContext& context) {
     m_optionPages = new OptionPages(
         *m_pageControl, m_options, [this](const std::function<void()>& handler) { Guard(handler); },
         [this](QWidget& sheet) {
-            const LanguageReadingScope readings;
+            const IniReadingScope readings;
             ApplyPageTexts(sheet, m_state.LanguageFile);
         });
     LoadLanguage();
@@ -377,7 +378,7 @@ QStringList TMainForm::LanguageNames() const {
 }
 
 void TMainForm::LoadLanguage() {
-    const LanguageReadingScope readings;
+    const IniReadingScope readings;
     LanguageChoice choice = DecideLanguage(m_state.AppDir, m_state.IniPath, SortedForDisplay);
     m_languages = std::move(choice.languages);
     m_state.LanguageFile = choice.languageFile;
@@ -403,7 +404,10 @@ GameLocator& TMainForm::Locator() {
 }
 
 void TMainForm::FormShow() {
-    const StartupDecision decision = DecideStartupFolders(m_state.IniPath, Locator());
+    const StartupDecision decision = [this] {
+        const IniReadingScope readings; // one reading of the settings file for all its folders
+        return DecideStartupFolders(m_state.IniPath, Locator());
+    }();
     SetRuntimeFolders(decision.folders);
     if (decision.settingsDialogNeeded) {
         // The profile list stays empty until the dialog closes with usable folders.
@@ -418,6 +422,7 @@ void TMainForm::FormShow() {
         m_actions.value(QStringLiteral("Action_Heroes_HoF"))->setEnabled(false);
     if (!decision.addonRunnable)
         m_actions.value(QStringLiteral("Action_RunAddon1"))->setEnabled(false);
+    const IniReadingScope readings;
     FindProfiles(m_state.ProfilesPath);
 }
 
@@ -574,7 +579,7 @@ void TMainForm::Action_ViewExecute() {
     // The documents keep what the controls wrote into them, as after any write-back.
     SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
     if (m_viewForm == nullptr) {
-        const LanguageReadingScope readings;
+        const IniReadingScope readings;
         m_viewForm = new TViewForm(this, m_state.LanguageFile);
     }
     m_viewForm->ShowText(ToQString(ProfileViewText(m_state.UserCfg, m_state.AutoexecCfg)));
