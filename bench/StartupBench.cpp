@@ -5,6 +5,7 @@
 //
 // Usage: StartupBench [runs]   (default 40)
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +69,12 @@ Sample Run(const fs::path& program, const fs::path& home) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("MORVANE_QUIT_WHEN_IDLE", "1", 1);
         setenv("HOME", home.c_str(), 1);
+        // Qt's notes on the offscreen platform would bury the figures; a failed start still shows.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
