@@ -48,7 +48,10 @@ std::string FoldAscii(std::string_view text) {
 }
 
 std::string Bracketed(std::string_view section) {
-    return "[" + std::string(section) + "]";
+    std::string bracketed;
+    bracketed.reserve(section.size() + 2);
+    bracketed.append(1, '[').append(section).append(1, ']');
+    return bracketed;
 }
 
 // Walks the lines and sorts out the ones the reader never takes.
