@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/app/ProfileList.h"
+#include "core/i18n/LanguageKeys.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/TextCodec.h"
 #include "core/profile/ProfileFiles.h"
@@ -15,8 +16,6 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
-constexpr char kInvalidNameSection[] = "InvalidProfileName";
-constexpr char kInvalidNameDefault[] = "Invalid profile name";
 
 bool IsControlByte(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F;
@@ -97,7 +96,9 @@ bool IsValidProfileName(std::string_view name) {
 }
 
 std::string InvalidProfileNameText(const fs::path& languageFile) {
-    return IniReadString(languageFile, kInvalidNameSection, "Text", kInvalidNameDefault);
+    // Without a language file as well as without the key: older language files lack it.
+    const LanguageKey& key = language::kInvalidProfileName;
+    return IniReadString(languageFile, std::string(key.section), std::string(key.key), std::string(key.missing));
 }
 
 void CreateProfile(const AppState& state, bool addon, const std::string& name) {

@@ -2,12 +2,13 @@
 
 #include "core/Error.h"
 #include "core/app/GameLocator.h"
+#include "core/i18n/LanguageKeys.h"
+#include "core/i18n/Languages.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
 #include "core/platform/WineRegistry.h"
 #include "core/programs/ShellWords.h"
 #include "core/programs/SteamApps.h"
-#include "core/settings/IniFile.h"
 
 #include <system_error>
 
@@ -123,7 +124,7 @@ bool IsRussianLanguage(const fs::path& languageFile) {
     if (languageFile.empty())
         return true;
     // The language file names itself in [Main] Language.
-    const std::string name = FoldLetterCase(IniReadString(languageFile, "Main", "Language", ""));
+    const std::string name = FoldLetterCase(ReadLanguageText(languageFile, language::kLanguageName));
     return name == FoldLetterCase("Русский") || name == "russian" ||
            FoldLetterCase(PathToUtf8(languageFile.stem())) == "russian";
 }

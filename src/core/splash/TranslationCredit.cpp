@@ -1,16 +1,9 @@
 #include "core/splash/TranslationCredit.h"
 
-#include "core/settings/IniFile.h"
+#include "core/i18n/LanguageKeys.h"
+#include "core/i18n/Languages.h"
 
 namespace morvane {
-
-namespace {
-
-// A language file describes itself in its [Main] section; a missing text reads "-".
-constexpr const char* kLanguageMainSection = "Main";
-constexpr const char* kMissingText = "-";
-
-} // namespace
 
 TranslationCredit DecideTranslationCredit(const std::string& translation, const std::string& author) {
     return {author != kTextsMaker, translation + " " + author};
@@ -19,8 +12,9 @@ TranslationCredit DecideTranslationCredit(const std::string& translation, const 
 TranslationCredit ReadTranslationCredit(const std::filesystem::path& languageFile) {
     if (languageFile.empty())
         return {};
-    return DecideTranslationCredit(IniReadString(languageFile, kLanguageMainSection, "Translation", kMissingText),
-                                   IniReadString(languageFile, kLanguageMainSection, "Author", kMissingText));
+    // A language file describes itself in its [Main] section; a missing text reads "-".
+    return DecideTranslationCredit(ReadLanguageText(languageFile, language::kTranslation),
+                                   ReadLanguageText(languageFile, language::kAuthor));
 }
 
 } // namespace morvane
