@@ -17,7 +17,6 @@ public:
 
     // What builds the contents; run once, by EnsureBuilt or the first showing.
     void SetBuilder(std::function<void()> build) { m_build = std::move(build); }
-    bool IsBuilt() const { return m_built; }
     void EnsureBuilt();
 
     void setVisible(bool visible) override;
