@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
-
 bool IsControlByte(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F;
 }
