@@ -111,6 +111,8 @@ void LoadReadWriteSave(benchmark::State& state, Layout layout) {
         autoexec.LoadFromFile(files.autoexec);
         input.LoadFromFile(files.input);
         benchmark::DoNotOptimize(GetAllParams(controls, user, autoexec));
+        // Every option written, as when a preset changes them all: the most a save writes.
+        controls.MarkAllChanged();
         SetAllParams(controls, user, autoexec, input);
         user.SaveToFile(files.user);
         autoexec.SaveToFile(files.autoexec);

@@ -24,6 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ReadFailure& failure : report.failures)
         fuzz::Check(state.IsUnread(failure.control), "a failed read leaves its control unread");
 
+    // Nothing changed since the read: the write must leave every document exactly as it is.
+    {
+        ConfigDocument userUnchanged = user;
+        ConfigDocument autoexecUnchanged = autoexec;
+        ConfigDocument inputUnchanged = input;
+        SetAllParams(state, userUnchanged, autoexecUnchanged, inputUnchanged);
+        fuzz::Check(userUnchanged == user && autoexecUnchanged == autoexec && inputUnchanged == input,
+                    "an unchanged state writes nothing");
+    }
+
+    // Every control written, as into a profile that holds none of them.
+    state.MarkAllChanged();
     try {
         SetAllParams(state, user, autoexec, input);
     } catch (const MorvaneError&) {

@@ -261,6 +261,49 @@ TEST(GoldenCorpus, PickingALevelInTheGameWrittenProfileWritesThatLevel) {
         EXPECT_EQ(GetParam(profile.user, columns[i].variable, "setvar", "-"), high[i]) << columns[i].variable;
 }
 
+// The game stores volumes as 0.199999; changing another option must leave them as they stand, and
+// setting that option back leaves nothing to write at all.
+TEST(GoldenCorpus, ChangingOneOptionRewritesOnlyItsLine) {
+    const std::filesystem::path path = std::filesystem::path(MORVANE_TEST_DATA) / "corpus" / "user.cfg";
+    Profile profile;
+    profile.user.LoadFromFile(path);
+    profile.user.Replace(FindParamLine(profile.user, "sound_musicvolume", "setvar"),
+                         "setvar sound_musicvolume = 0.199999");
+    profile.user.Replace(FindParamLine(profile.user, "sound_sfxvolume", "setvar"), "setvar sound_sfxvolume = 0.299999");
+    profile.autoexec = Document({"setvar credits_move_speed = 40", "mainmenu 1"});
+    for (ConfigDocument* document : {&profile.user, &profile.autoexec, &profile.input})
+        document->MarkUnedited(); // as loaded
+    const ConfigDocument user = profile.user;
+    const ConfigDocument autoexec = profile.autoexec;
+    ASSERT_TRUE(profile.Read().Ok());
+    ASSERT_EQ(Show(profile.state, "sound_musicvolume"), "position 2");
+
+    profile.state.SetValue("quick_combat_step_limit", 250);
+    profile.state.MarkChanged("quick_combat_step_limit");
+    ProfileDocuments saved = DocumentsToSave(profile.state, profile.user, profile.autoexec, profile.input);
+    Lines changed;
+    for (std::size_t i = 0; i < user.Count(); ++i)
+        if (saved.UserCfg.Line(i) != user.Line(i))
+            changed.emplace_back(saved.UserCfg.Line(i));
+    EXPECT_EQ(saved.UserCfg.Count(), user.Count());
+    EXPECT_EQ(changed, Lines{"setvar quick_combat_step_limit = 250"});
+    EXPECT_FALSE(saved.AutoexecCfg.Edited());
+    EXPECT_FALSE(saved.InputCfg.Edited());
+    // The documents given stay as loaded.
+    EXPECT_EQ(profile.user, user);
+
+    profile.state.SetValue("quick_combat_step_limit", 100);
+    saved = DocumentsToSave(profile.state, profile.user, profile.autoexec, profile.input);
+    EXPECT_FALSE(saved.UserCfg.Edited());
+    EXPECT_FALSE(profile.state.AnyChanged());
+
+    // The main menu switch alone moves only the autoexec trailer.
+    profile.state.SetChecked("mainmenu", false);
+    saved = DocumentsToSave(profile.state, profile.user, profile.autoexec, profile.input);
+    EXPECT_FALSE(saved.UserCfg.Edited());
+    EXPECT_EQ(saved.AutoexecCfg.Lines(), (Lines{"setvar credits_move_speed = 40", "mainmenu"}));
+}
+
 TEST(GoldenCorpus, OlderUserCfgKeepsItsUnlistedResolution) {
     const std::filesystem::path path = std::filesystem::path(MORVANE_TEST_DATA) / "corpus" / "user-older.cfg";
     Profile profile;
@@ -558,8 +601,7 @@ TEST(SetAllParamsQuality, PresetOnlyWhileTheGroupIsOff) {
     profile.state.SetChecked("gfx_noshadows", true);
     profile.state.SetSelectedIndex("gfx_quality", 0);
     profile.Write();
-    EXPECT_EQ(FirstFiveLines(profile.user),
-              QualityLines("0", "1", "512", "2", "0"));
+    EXPECT_EQ(FirstFiveLines(profile.user), QualityLines("0", "1", "512", "2", "0"));
 }
 
 TEST(SetAllParamsQuality, GroupOverridesThePresetWhileOn) {
@@ -568,8 +610,7 @@ TEST(SetAllParamsQuality, GroupOverridesThePresetWhileOn) {
     profile.Read();
     ASSERT_TRUE(profile.state.Checked(kExtendedQualitySwitch));
     profile.Write();
-    EXPECT_EQ(FirstFiveLines(profile.user),
-              QualityLines("1", "1", "1024", "0", "3"));
+    EXPECT_EQ(FirstFiveLines(profile.user), QualityLines("1", "1", "1024", "0", "3"));
 
     profile.state.SetValue("gfx_texture_mip", 12);
     profile.Write();
@@ -583,13 +624,13 @@ TEST(SetAllParamsQuality, NoListSelectionAndGroupOffWritesNoneOfTheFive) {
     profile.state.SetChecked(kExtendedQualitySwitch, false);
     profile.state.MarkChanged(kExtendedQualitySwitch);
     profile.Write();
-    EXPECT_EQ(FirstFiveLines(profile.user),
-              QualityLines("1", "0", "1024", "0", "7"));
+    EXPECT_EQ(FirstFiveLines(profile.user), QualityLines("1", "0", "1024", "0", "7"));
 }
 
 TEST(SetAllParamsQuality, NothingStoredAppendsTheGroupWithoutATextureSize) {
     Profile profile;
     profile.Read();
+    profile.state.MarkAllChanged();
     ASSERT_TRUE(profile.state.Checked(kExtendedQualitySwitch));
     ASSERT_EQ(profile.state.SelectedIndex("gfx_quality"), 0);
     profile.Write();
@@ -624,11 +665,15 @@ void PrintTo(const RoundTripCase& c, std::ostream* os) {
 
 class SetAllParamsRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(SetAllParamsRoundTripTest, WritesBackWhatWasRead) {
+// Untouched, every stored spelling stays as it is; written, the value takes the write's own form.
+TEST_P(SetAllParamsRoundTripTest, KeepsWhatWasReadAndWritesItInItsOwnForm) {
     Profile profile;
     ConfigDocument& document = GetParam().document == CfgDocument::UserCfg ? profile.user : profile.autoexec;
     document = Document({GetParam().stored});
     profile.Read();
+    profile.Write();
+    EXPECT_EQ(document.Lines(), Lines{GetParam().stored});
+    profile.state.MarkAllChanged();
     profile.Write();
     EXPECT_EQ(document.Line(0), GetParam().written);
 }
@@ -681,6 +726,7 @@ TEST(SetAllParams, AtbFieldWritesTheSameTextToAllThreeTimings) {
         Profile profile;
         profile.autoexec = Document({"setvar ATBAction_Move_Time = " + c.moveTime});
         profile.Read();
+        profile.state.MarkAllChanged();
         profile.Write();
         for (const char* variable : {"ATBAction_AddRemove_Time", "ATBAction_FadeOut_Time", "ATBAction_Move_Time"})
             EXPECT_EQ(GetParam(profile.autoexec, variable, "setvar", "-"), c.written) << variable << " " << c.moveTime;
@@ -770,6 +816,7 @@ TEST(SetAllParams, AbsentAutoexecVariablesLandBeforeTheTrailer) {
     profile.autoexec = Document({"// my autoexec", "mainmenu 1", "bind F5 quicksave"});
     profile.Read();
     ASSERT_TRUE(profile.state.Checked("mainmenu"));
+    profile.state.MarkAllChanged();
     profile.Write();
     const Lines& lines = profile.autoexec.Lines();
     EXPECT_EQ(lines.front(), "// my autoexec");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,16 @@ protected:
     }
 
     fs::path Profile(const std::string& name) const { return dir / "docs/Profiles" / name; }
+
+    // Saves the state's documents as the window does: copies go to the save, which marks what it
+    // wrote; they are the state's documents afterwards.
+    void Save(const std::string& name, bool addon, bool backup) {
+        ProfileDocuments documents{state.UserCfg, state.AutoexecCfg, state.InputCfg};
+        SaveProfileFiles(state, documents, name, addon, backup);
+        state.UserCfg = std::move(documents.UserCfg);
+        state.AutoexecCfg = std::move(documents.AutoexecCfg);
+        state.InputCfg = std::move(documents.InputCfg);
+    }
 
     TempDir dir;
     AppState state;
@@ -94,7 +105,8 @@ TEST_F(ProfileFilesTest, FileNamesIgnoreLetterCase) {
     fs::rename(Profile("Player") / "user.cfg", Profile("Player") / "User.CFG");
     LoadProfileFiles(state, "player", false, true);
     EXPECT_EQ(state.UserCfg.Lines(), std::vector<std::string>{"setvar autosave = 1"});
-    SaveProfileFiles(state, "PLAYER", false, true);
+    SetParam(state.UserCfg, "autosave", "0");
+    Save("PLAYER", false, true);
     EXPECT_TRUE(fs::exists(Profile("Player") / "User.CFG.bak"));
     EXPECT_FALSE(fs::exists(Profile("Player") / "user.cfg"));
 }
@@ -131,26 +143,52 @@ TEST_F(ProfileFilesTest, MissingGameOrTemplateFoldersOnlySkipTheirCopies) {
 TEST_F(ProfileFilesTest, SavingBacksUpOnceWritesCrLfAndCopiesTheAutoexec) {
     LoadProfileFiles(state, "Player", false, true);
     SetParam(state.UserCfg, "autosave", "0");
-    SaveProfileFiles(state, "Player", false, true);
+    Save("Player", false, true);
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\r\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg.bak"), "setvar autosave = 1\n");
-    EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg.bak"), "profile autoexec\n");
+    // Only the edited document is written and backed up; the others keep their bytes, LF and all.
+    EXPECT_FALSE(fs::exists(Profile("Player") / "autoexec.cfg.bak"));
     EXPECT_FALSE(fs::exists(Profile("Player") / "input.cfg.bak"));
-    EXPECT_EQ(ReadBytes(Profile("Player") / "input.cfg"), "bind a 'A'\r\n");
+    EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\n");
+    EXPECT_EQ(ReadBytes(Profile("Player") / "input.cfg"), "bind a 'A'\n");
+    EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec.cfg"), ReadBytes(Profile("Player") / "autoexec.cfg"));
+
+    state.AutoexecCfg.Append("bind b 'B'");
+    Save("Player", false, true);
+    EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg.bak"), "profile autoexec\n");
+    EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\r\nbind b 'B'\r\n");
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec.cfg"), ReadBytes(Profile("Player") / "autoexec.cfg"));
 
     SetParam(state.UserCfg, "autosave", "1");
-    SaveProfileFiles(state, "Player", false, true);
+    Save("Player", false, true);
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg.bak"), "setvar autosave = 1\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 1\r\n");
+}
+
+TEST_F(ProfileFilesTest, ASaveThatChangesNothingWritesNothing) {
+    LoadProfileFiles(state, "Player", false, true);
+    const auto stamp = [&](const char* file) { return fs::last_write_time(Profile("Player") / file); };
+    const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* file : {"user.cfg", "autoexec.cfg", "input.cfg"})
+        fs::last_write_time(Profile("Player") / file, old);
+    SetParam(state.UserCfg, "autosave", "1"); // the value it already has
+    Save("Player", false, true);
+    Save("Player", false, true);
+    for (const char* file : {"user.cfg", "autoexec.cfg", "input.cfg"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(stamp(file), old);
+        EXPECT_FALSE(fs::exists(Profile("Player") / (std::string(file) + ".bak")));
+    }
+    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 1\n");
 }
 
 TEST_F(ProfileFilesTest, AFileThatCannotBeWrittenStopsTheSaveThere) {
     LoadProfileFiles(state, "Player", false, false);
     SetParam(state.UserCfg, "autosave", "0");
+    state.AutoexecCfg.Append("bind b 'B'");
     state.InputCfg.Append("bind b 'B'");
     fs::permissions(Profile("Player") / "autoexec.cfg", fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_THROW(SaveProfileFiles(state, "Player", false, false), MorvaneError);
+    EXPECT_THROW(Save("Player", false, false), MorvaneError);
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\r\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "input.cfg"), "bind a 'A'\n");
@@ -214,8 +252,9 @@ TEST_F(ProfileFilesTest, SavingOverAFifoFailsAndKeepsIt) {
     const fs::path user = Profile("Player") / "user.cfg";
     fs::remove(user);
     ASSERT_EQ(::mkfifo(user.c_str(), 0644), 0);
+    SetParam(state.UserCfg, "autosave", "0");
     try {
-        SaveProfileFiles(state, "Player", false, true);
+        Save("Player", false, true);
         ADD_FAILURE() << "saved";
     } catch (const MorvaneError& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + user.string() + "\". It is not a regular file.");
@@ -229,8 +268,9 @@ TEST_F(ProfileFilesTest, BackupsAreNoMoreOpenThanTheirFiles) {
     const fs::perms privateMode = fs::perms::owner_read | fs::perms::owner_write;
     fs::permissions(Profile("Player") / "user.cfg", privateMode);
     LoadProfileFiles(state, "Player", false, false);
+    SetParam(state.UserCfg, "autosave", "0");
     const mode_t previous = ::umask(022);
-    SaveProfileFiles(state, "Player", false, true);
+    Save("Player", false, true);
     ::umask(previous);
     EXPECT_EQ(fs::status(Profile("Player") / "user.cfg.bak").permissions(), privateMode);
     EXPECT_EQ(fs::status(Profile("Player") / "user.cfg").permissions(), privateMode);

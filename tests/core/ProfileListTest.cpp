@@ -5,6 +5,7 @@
 #include "FakeHome.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -50,16 +51,21 @@ TEST(ProfileListTest, ListsNothingWithoutVisibleFolders) {
         EXPECT_TRUE(ListProfiles(folder).empty()) << folder;
 }
 
-TEST(ProfileListTest, ListsNothingInAnUnreadableFolder) {
 #ifndef _WIN32
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every folder";
-#endif
+TEST(ProfileListTest, ListsNothingInAnUnreadableFolder) {
     FakeHome home;
+    home.Folder("open/Profile");
     home.Folder("locked/Profile");
+    fs::permissions(home.Root(), fs::perms::all);
+    fs::permissions(home / "open", fs::perms::all);
     fs::permissions(home / "locked", fs::perms::none);
-    EXPECT_TRUE(ListProfiles((home / "locked").string()).empty());
+    // The readable folder shows that the check sees the files at all.
+    EXPECT_TRUE(test::RunUnprivileged([&] {
+        return ListProfiles((home / "open").string()) == std::vector<std::string>{"Profile"} &&
+               ListProfiles((home / "locked").string()).empty();
+    }));
 }
+#endif
 
 struct SelectCase {
     const char* name;

@@ -164,14 +164,14 @@ private slots:
         }
         QCOMPARE(SplitLines(test::ReadBytes(profile.Profile() / "user.cfg")), expected);
         QCOMPARE(test::ReadBytes(profile.Profile() / "user.cfg.bak"), original);
-        QCOMPARE(test::ReadBytes(profile.Profile() / "autoexec.cfg.bak"), test::ReadBytes(kTemplates / "autoexec.cfg"));
+        // No option of autoexec.cfg or input.cfg changed: both keep their bytes and get no backup.
+        QVERIFY(!fs::exists(profile.Profile() / "autoexec.cfg.bak"));
+        QCOMPARE(test::ReadBytes(profile.Profile() / "autoexec.cfg"), test::ReadBytes(kTemplates / "autoexec.cfg"));
         QCOMPARE(test::ReadBytes(profile.dir / "game/Profiles/autoexec.cfg"),
                  test::ReadBytes(profile.Profile() / "autoexec.cfg"));
         QCOMPARE(test::ReadBytes(profile.dir / "game/Profiles/autoexec.cfg.bak"), std::string("game's own\r\n"));
-        // The input file is rewritten with CR LF and never backed up.
         QVERIFY(!fs::exists(profile.Profile() / "input.cfg.bak"));
-        QCOMPARE(SplitLines(test::ReadBytes(profile.Profile() / "input.cfg")),
-                 SplitLines(test::ReadBytes(kCorpus / "input.cfg")));
+        QCOMPARE(test::ReadBytes(profile.Profile() / "input.cfg"), test::ReadBytes(kCorpus / "input.cfg"));
 
         // Reopening shows what was saved.
         profile.Widget<QCheckBox>("autosave")->setChecked(true);
@@ -227,11 +227,12 @@ private slots:
         QCOMPARE(atb->text(), QStringLiteral("12a"));
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("'12a' is not a valid integer value")});
 
-        // Clicking a preset button takes no focus, so the field being edited is not corrected.
+        // A preset button takes no focus, but the preset first finishes the field's edit as leaving
+        // it would.
         atb->setFocus();
         atb->setText(QStringLiteral("5"));
         QTest::mouseClick(profile.Widget<QWidget>("SpeedButton_Performance"), Qt::LeftButton);
-        QCOMPARE(atb->text(), QStringLiteral("5"));
+        QCOMPARE(atb->text(), QStringLiteral("10"));
         QVERIFY(atb->hasFocus());
 
         // What the field shows is what is saved.

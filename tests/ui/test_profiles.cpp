@@ -505,7 +505,10 @@ private slots:
             title = window->windowTitle();
             text = memo->toPlainText();
             readOnly = memo->isReadOnly();
-            fixedPitch = QFontInfo(memo->font()).fixedPitch();
+            // What the player sees: every letter one width (some monospaced fonts do not say
+            // they are fixed-pitch).
+            const QFontMetrics metrics(memo->font());
+            fixedPitch = metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));
             const QSize size = memo->size();
             window->resize(window->width() + 200, window->height() + 100);
             grows = QTest::qWaitFor([&] { return memo->size() == size + QSize(200, 100); });

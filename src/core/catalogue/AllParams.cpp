@@ -10,6 +10,7 @@ namespace morvane {
 namespace {
 
 constexpr std::string_view kMainMenuControl = "mainmenu";
+constexpr std::string_view kQualityListControl = "gfx_quality";
 constexpr std::string_view kConsoleBindingName = "show_console";
 // The binding goes below the first lines of input.cfg, where the game keeps its own header.
 constexpr std::size_t kConsoleBindingIndex = 3;
@@ -129,28 +130,44 @@ public:
         : m_state(state), m_userCfg(userCfg), m_autoexecCfg(autoexecCfg), m_inputCfg(inputCfg),
           m_consolePassword(consolePassword), m_mainMenu(state.Checked(kMainMenuControl)) {}
 
+    // A step writes only when a control it depends on changed since the files were read: every
+    // other line stays exactly as it stands (a volume the game stored as 0.199999 is not rewritten
+    // as 0.2 because another option changed).
     void Run(const WriteStep& step) {
         const CatalogueRow& row = CatalogueRows()[CatalogueRowIndex(step.control)];
         switch (step.action) {
         case WriteAction::Row:
-            WriteRow(row);
+            if (row.write == WriteRule::QualityPreset ? QualityChoiceChanged() : m_state.IsChanged(row.control))
+                WriteRow(row);
             break;
         case WriteAction::HeroTraceCommandLine:
-            if (!m_state.IsUnread(row.control))
+            if (m_state.IsChanged(row.control))
                 Store(CfgDocument::AutoexecCfg, LineForm::Command, row.variable,
                       BoolToParam(m_state.Checked(row.control)));
             break;
         case WriteAction::ConsoleBinding:
-            WriteConsoleBinding(row);
+            if (m_state.IsChanged(row.control))
+                WriteConsoleBinding(row);
             break;
         case WriteAction::ExtendedQualityRow:
-            if (m_state.Checked(kExtendedQualitySwitch))
+            // The quality list's preset, written first, must not override what the group shows.
+            if (m_state.Checked(kExtendedQualitySwitch) && (m_state.IsChanged(row.control) || QualityChoiceChanged()))
                 WriteRow(row);
             break;
         }
     }
 
+    // A changed main menu switch alone still moves the autoexec trailer.
+    void Finish() {
+        if (m_state.IsChanged(kMainMenuControl) && !m_autoexecWritten)
+            SetMainMenuTrailer(m_autoexecCfg, m_mainMenu);
+    }
+
 private:
+    bool QualityChoiceChanged() const {
+        return m_state.IsChanged(kQualityListControl) || m_state.IsChanged(kExtendedQualitySwitch);
+    }
+
     void WriteRow(const CatalogueRow& row) {
         if (row.write == WriteRule::None || m_state.IsUnread(row.control))
             return;
@@ -261,8 +278,10 @@ private:
     void Store(CfgDocument document, LineForm form, std::string_view variable, const std::string& value) {
         if (document == CfgDocument::UserCfg)
             SetParam(m_userCfg, variable, value);
-        else if (document == CfgDocument::AutoexecCfg)
+        else if (document == CfgDocument::AutoexecCfg) {
             SetAutoexecParam(m_autoexecCfg, variable, value, KindOf(form), m_mainMenu);
+            m_autoexecWritten = true;
+        }
     }
 
     const CatalogueState& m_state;
@@ -271,6 +290,7 @@ private:
     ConfigDocument& m_inputCfg;
     std::string_view m_consolePassword;
     bool m_mainMenu;
+    bool m_autoexecWritten = false;
 };
 
 } // namespace
@@ -314,6 +334,7 @@ ReadReport GetAllParams(CatalogueState& state, const ConfigDocument& userCfg, co
                 report.failures.push_back({std::string(row.control), std::string(row.variable), std::move(*failure)});
         }
     }
+    state.MarkAllStored();
     return report;
 }
 
@@ -322,6 +343,15 @@ void SetAllParams(const CatalogueState& state, ConfigDocument& userCfg, ConfigDo
     Writer writer(state, userCfg, autoexecCfg, inputCfg, consolePassword);
     for (const WriteStep& step : WriteOrder())
         writer.Run(step);
+    writer.Finish();
+}
+
+ProfileDocuments DocumentsToSave(const CatalogueState& state, const ConfigDocument& userCfg,
+                                 const ConfigDocument& autoexecCfg, const ConfigDocument& inputCfg,
+                                 std::string_view consolePassword) {
+    ProfileDocuments documents{userCfg, autoexecCfg, inputCfg};
+    SetAllParams(state, documents.UserCfg, documents.AutoexecCfg, documents.InputCfg, consolePassword);
+    return documents;
 }
 
 } // namespace morvane

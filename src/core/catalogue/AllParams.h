@@ -33,12 +33,20 @@ struct ReadReport {
 ReadReport GetAllParams(CatalogueState& state, const ConfigDocument& userCfg, const ConfigDocument& autoexecCfg,
                         std::string_view consolePassword = kDefaultConsolePassword);
 
-// Writes every catalogue control into the documents in write order; input.cfg only receives the
-// console key binding. Unread controls and lists without a selection write nothing. An icon list
+// Writes the catalogue controls that changed since the files were read (CatalogueState::IsChanged)
+// into the documents in write order; input.cfg only receives the console key binding. Unchanged
+// and unread controls and lists without a selection write nothing. An icon list
 // whose text is no integer throws MorvaneError "'<text>' is not a valid integer value" and stops
 // the walk there: the rows before it stay written.
 void SetAllParams(const CatalogueState& state, ConfigDocument& userCfg, ConfigDocument& autoexecCfg,
                   ConfigDocument& inputCfg, std::string_view consolePassword = kDefaultConsolePassword);
+
+// What a save writes: copies of the given documents with every changed control written in by
+// SetAllParams. The given documents stay as they are, so a control set back to its stored value
+// leaves nothing to write.
+ProfileDocuments DocumentsToSave(const CatalogueState& state, const ConfigDocument& userCfg,
+                                 const ConfigDocument& autoexecCfg, const ConfigDocument& inputCfg,
+                                 std::string_view consolePassword = kDefaultConsolePassword);
 
 // The extended quality decision: true when the five quality variables of user.cfg (absent ones
 // read as "0") are not, text for text, one of the quality presets.

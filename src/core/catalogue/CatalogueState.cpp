@@ -27,6 +27,7 @@ CatalogueState::CatalogueState() {
             control.text = std::to_string(row.initialNumber);
         m_controls.push_back(std::move(control));
     }
+    MarkAllChanged();
 }
 
 CatalogueState::Control& CatalogueState::At(std::string_view control, std::initializer_list<ControlKind> kinds) {
@@ -128,6 +129,51 @@ void CatalogueState::MarkUnread(std::string_view control) {
 void CatalogueState::MarkAllRead() {
     for (Control& control : m_controls)
         control.unread = false;
+}
+
+void CatalogueState::MarkAllStored() {
+    m_stored = m_controls;
+}
+
+void CatalogueState::MarkAllChanged() {
+    m_stored = m_controls;
+    for (Control& control : m_stored)
+        control.unread = true; // nothing of it is known to be stored
+}
+
+bool CatalogueState::Differs(std::size_t index) const {
+    const Control& now = m_controls[index];
+    const Control& stored = m_stored[index];
+    if (now.unread)
+        return false;
+    if (stored.unread)
+        return true;
+    // Only what the control writes counts: a number field's text being typed is not its value.
+    switch (CatalogueRows()[index].kind) {
+    case ControlKind::CheckBox:
+        return now.checked != stored.checked;
+    case ControlKind::Slider:
+    case ControlKind::ChoiceList:
+    case ControlKind::NumberField:
+        return now.number != stored.number;
+    case ControlKind::EditableList:
+    case ControlKind::TextField:
+        return now.text != stored.text;
+    case ControlKind::ColourSwatch:
+        return now.colour != stored.colour;
+    }
+    return false;
+}
+
+bool CatalogueState::IsChanged(std::string_view control) const {
+    return Differs(CatalogueRowIndex(control));
+}
+
+bool CatalogueState::AnyChanged() const {
+    for (std::size_t i = 0; i < m_controls.size(); ++i)
+        if (Differs(i))
+            return true;
+    return false;
 }
 
 } // namespace morvane

@@ -56,6 +56,18 @@ public:
     void MarkUnread(std::string_view control);
     void MarkAllRead();
 
+    // What the profile's files hold. GetAllParams ends by taking the controls as stored, and so does
+    // a save. A control is changed when it no longer shows what was stored (or nothing of it could
+    // be taken then and it has a value now); SetAllParams writes only changed controls, so every
+    // other line stays exactly as the game or the player left it. Setting a control back makes it
+    // unchanged again. Before any profile was read, every control counts as changed.
+    void MarkAllStored();
+    // Every control that has a value counts as changed, as before any profile was read: the next
+    // SetAllParams writes them all.
+    void MarkAllChanged();
+    bool IsChanged(std::string_view control) const;
+    bool AnyChanged() const;
+
     bool operator==(const CatalogueState&) const = default;
 
 private:
@@ -72,7 +84,10 @@ private:
     Control& At(std::string_view control, std::initializer_list<ControlKind> kinds);
     const Control& At(std::string_view control, std::initializer_list<ControlKind> kinds) const;
 
+    bool Differs(std::size_t index) const;
+
     std::vector<Control> m_controls; // parallel to CatalogueRows()
+    std::vector<Control> m_stored;   // the controls as last read from or saved to the files
 };
 
 } // namespace morvane

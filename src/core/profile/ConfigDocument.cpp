@@ -344,6 +344,7 @@ const ConfigDocument::LineIndex& ConfigDocument::Index() const {
 void ConfigDocument::Replace(std::size_t index, std::string_view text) {
     if (Line(index) == text)
         return;
+    m_edited = true;
     LineSpan& line = m_lines[index];
     const LineSpan replaced = line;
     line = Store(text);
@@ -354,6 +355,7 @@ void ConfigDocument::Replace(std::size_t index, std::string_view text) {
 }
 
 void ConfigDocument::Append(std::string_view text) {
+    m_edited = true;
     m_lines.push_back(Store(text));
     if (m_index.valid) {
         m_index.firstWord.push_back(0);
@@ -370,6 +372,7 @@ void ConfigDocument::Insert(std::size_t index, std::string_view text) {
     if (index > m_lines.size())
         throw std::out_of_range("ConfigDocument::Insert: index beyond the end");
     const auto at = static_cast<std::ptrdiff_t>(index);
+    m_edited = true;
     m_lines.insert(m_lines.begin() + at, Store(text));
     if (m_index.valid) {
         m_index.firstWord.insert(m_index.firstWord.begin() + at, 0);
@@ -383,6 +386,7 @@ void ConfigDocument::Delete(std::size_t index) {
     if (index >= m_lines.size())
         throw std::out_of_range("ConfigDocument::Delete: no such line");
     const auto at = static_cast<std::ptrdiff_t>(index);
+    m_edited = true;
     Forget(m_lines[index]);
     m_lines.erase(m_lines.begin() + at);
     if (m_index.valid) {
@@ -396,6 +400,7 @@ void ConfigDocument::Delete(std::size_t index) {
 }
 
 void ConfigDocument::Clear() {
+    m_edited = m_edited || !m_lines.empty();
     m_loaded.clear();
     m_added.clear();
     m_lines.clear();
@@ -409,6 +414,7 @@ void ConfigDocument::AppendAll(const ConfigDocument& other) {
         AppendAll(copy);
         return;
     }
+    m_edited = m_edited || !other.m_lines.empty();
     m_added.reserve(m_added.size() + other.m_usedBytes);
     m_lines.reserve(m_lines.size() + other.m_lines.size());
     for (std::size_t i = 0; i < other.Count(); ++i)
@@ -475,6 +481,7 @@ void ConfigDocument::TakeText(std::string bytes) {
     m_lines = std::move(lines);
     m_usedBytes = used;
     m_index = {};
+    m_edited = false;
 }
 
 bool ConfigDocument::IsLoadedTextWhole() const {
@@ -505,7 +512,8 @@ std::string ConfigDocument::Text() const {
     for (const LineSpan& line : m_lines) {
         const std::string& buffer = BufferOf(line);
         const std::size_t lineEnd = line.offset + line.size;
-        const bool followedByCrLf = lineEnd + 1 < buffer.size() && buffer[lineEnd] == '\r' && buffer[lineEnd + 1] == '\n';
+        const bool followedByCrLf =
+            lineEnd + 1 < buffer.size() && buffer[lineEnd] == '\r' && buffer[lineEnd + 1] == '\n';
         if (followedByCrLf && &buffer == runBuffer && line.offset == runEnd && runEnd != runStart) {
             runEnd = lineEnd + 2;
             continue;
@@ -534,7 +542,8 @@ void ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
 
 void ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
     // A document saved as it was loaded is written from its buffer, without a copy.
-    const std::error_code error = IsLoadedTextWhole() ? WriteFileAtomically(path, m_loaded) : WriteFileAtomically(path, Text());
+    const std::error_code error =
+        IsLoadedTextWhole() ? WriteFileAtomically(path, m_loaded) : WriteFileAtomically(path, Text());
     if (error)
         throw MorvaneError(FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
 }
@@ -567,17 +576,34 @@ void SetParam(ConfigDocument& document, std::string_view name, std::string_view 
     ReplaceOrAppend(document, FindParamLine(document, name, kVariableKind), VariableLine(name, value));
 }
 
-void SetAutoexecParam(ConfigDocument& autoexec, std::string_view name, std::string_view value, std::string_view kind,
-                      bool mainMenu) {
-    const std::string_view trailer = mainMenu ? "mainmenu 1" : "mainmenu";
-    // The trailer must be the document's only "mainmenu" line, and its last. A trailer already
-    // last stays in place (and is rewritten only if it differs), the others go.
+namespace {
+
+// Leaves at most one "mainmenu" line, the last one when there is such a line; returns whether
+// one was kept.
+bool KeepOnlyLastTrailer(ConfigDocument& autoexec) {
     std::size_t found = autoexec.FindLine(kTrailerName, {});
     while (found + 1 < autoexec.Count()) {
         autoexec.Delete(found);
         found = autoexec.FindLine(kTrailerName, {});
     }
-    const bool trailerKept = found < autoexec.Count();
+    return found < autoexec.Count();
+}
+
+void PutTrailer(ConfigDocument& autoexec, bool trailerKept, bool mainMenu) {
+    const std::string_view trailer = mainMenu ? "mainmenu 1" : "mainmenu";
+    if (trailerKept)
+        autoexec.Replace(autoexec.Count() - 1, trailer);
+    else
+        autoexec.Append(trailer);
+}
+
+} // namespace
+
+void SetAutoexecParam(ConfigDocument& autoexec, std::string_view name, std::string_view value, std::string_view kind,
+                      bool mainMenu) {
+    // The trailer must be the document's only "mainmenu" line, and its last. A trailer already
+    // last stays in place (and is rewritten only if it differs), the others go.
+    const bool trailerKept = KeepOnlyLastTrailer(autoexec);
     // The value's line goes before a kept trailer (even a line of a command named like it, which
     // the plain rule would have removed and added anew); without one, at the end.
     const std::size_t end = trailerKept ? autoexec.Count() - 1 : autoexec.Count();
@@ -588,10 +614,11 @@ void SetAutoexecParam(ConfigDocument& autoexec, std::string_view name, std::stri
         autoexec.Replace(index, line);
     else
         autoexec.Insert(end, line);
-    if (trailerKept)
-        autoexec.Replace(autoexec.Count() - 1, trailer);
-    else
-        autoexec.Append(trailer);
+    PutTrailer(autoexec, trailerKept, mainMenu);
+}
+
+void SetMainMenuTrailer(ConfigDocument& autoexec, bool mainMenu) {
+    PutTrailer(autoexec, KeepOnlyLastTrailer(autoexec), mainMenu);
 }
 
 std::string BoolToParam(bool checked) {

@@ -42,6 +42,11 @@ public:
     // Writes Text() atomically. Throws MorvaneError "Cannot create file "<path>". <reason>".
     void SaveToFile(const std::filesystem::path& path) const;
 
+    // Whether a line was replaced, added or removed since the text was set or loaded, or since
+    // MarkUnedited: a document nobody changed need not be written.
+    bool Edited() const { return m_edited; }
+    void MarkUnedited() { m_edited = false; }
+
     // Index of the first line that is NAME's line of the given kind (see FindParamLine), or
     // Count(). Answered from an index of the lines by their first words, so a profile with many
     // lines is not scanned from the top for every option.
@@ -88,6 +93,14 @@ private:
     // Bytes of both buffers the lines use, each with the two bytes of its line break.
     std::size_t m_usedBytes = 0;
     mutable LineIndex m_index;
+    bool m_edited = false;
+};
+
+// A profile's three documents.
+struct ProfileDocuments {
+    ConfigDocument UserCfg;
+    ConfigDocument AutoexecCfg;
+    ConfigDocument InputCfg;
 };
 
 // Line primitives. A line matches NAME only when it is that variable's or command's line:
@@ -117,6 +130,9 @@ void SetParam(ConfigDocument& document, std::string_view name, std::string_view 
 // "mainmenu 1" (flag set) or "mainmenu" as the last line.
 void SetAutoexecParam(ConfigDocument& autoexec, std::string_view name, std::string_view value, std::string_view kind,
                       bool mainMenu);
+
+// The autoexec trailer alone: the only "mainmenu" line, and the last, as SetAutoexecParam leaves it.
+void SetMainMenuTrailer(ConfigDocument& autoexec, bool mainMenu);
 
 std::string BoolToParam(bool checked);
 

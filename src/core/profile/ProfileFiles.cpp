@@ -63,21 +63,29 @@ void LoadProfileFiles(AppState& state, const std::string& profileName, bool addo
     CopyFileAtomically(location.templateFolder / files.global, global, false);
 }
 
-void SaveProfileFiles(const AppState& state, const std::string& profileName, bool addon, bool backup) {
+void SaveProfileFiles(const AppState& state, ProfileDocuments& documents, const std::string& profileName, bool addon,
+                      bool backup) {
     const ProfileLocation location = LocateProfile(state, profileName, addon);
     const EditionFiles& files = location.files;
-    const fs::path user = location.ProfileFile(files.user);
-    const fs::path autoexec = location.ProfileFile(files.autoexec);
-    const fs::path input = location.ProfileFile(files.input);
-
-    if (backup) {
-        CopyFileAtomically(user, BackupPath(user), false);
-        CopyFileAtomically(autoexec, BackupPath(autoexec), false);
+    struct Target {
+        ConfigDocument& document;
+        fs::path file;
+        bool withBackup;
+    };
+    Target targets[] = {{documents.UserCfg, location.ProfileFile(files.user), backup},
+                        {documents.AutoexecCfg, location.ProfileFile(files.autoexec), backup},
+                        {documents.InputCfg, location.ProfileFile(files.input), false}};
+    // Backups first: a backup that fails stops the save before any file changed.
+    for (const Target& target : targets)
+        if (target.document.Edited() && target.withBackup)
+            CopyFileAtomically(target.file, BackupPath(target.file), false);
+    for (Target& target : targets) {
+        if (!target.document.Edited())
+            continue;
+        target.document.SaveToFile(target.file);
+        target.document.MarkUnedited();
     }
-    state.UserCfg.SaveToFile(user);
-    state.AutoexecCfg.SaveToFile(autoexec);
-    state.InputCfg.SaveToFile(input);
-    CopyFileAtomically(autoexec, location.GameProfilesFile(files.autoexec), true);
+    CopyFileAtomically(location.ProfileFile(files.autoexec), location.GameProfilesFile(files.autoexec), true);
 }
 
 } // namespace morvane

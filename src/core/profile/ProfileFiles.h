@@ -43,9 +43,12 @@ std::filesystem::path BackupPath(const std::filesystem::path& file);
 // folders; the failure is thrown as "Cannot open file ...".
 void LoadProfileFiles(AppState& state, const std::string& profileName, bool addon, bool backup);
 
-// Writes the documents into the selected profile: one-time backups of the user and autoexec
-// files, the three files written atomically in order, then the autoexec copy for the game. A
-// file that cannot be written stops the save there with "Cannot create file ...".
-void SaveProfileFiles(const AppState& state, const std::string& profileName, bool addon, bool backup);
+// Writes the documents into the selected profile: each document that was edited since it was
+// loaded or last saved is written atomically, after the one-time backup of its file (user and
+// autoexec files only), in the order user, autoexec, input; then the autoexec copy for the game.
+// A save that changes nothing writes nothing. Each document written is marked unedited. A file
+// that cannot be written stops the save there with "Cannot create file ...".
+void SaveProfileFiles(const AppState& state, ProfileDocuments& documents, const std::string& profileName, bool addon,
+                      bool backup);
 
 } // namespace morvane

@@ -326,8 +326,10 @@ void TMainForm::FitPages() {
     m_pageControl->updateGeometry();
     if (QLayout* central = centralWidget()->layout())
         central->activate();
-    const QSize needed =
-        minimumSizeHint().expandedTo(sizeHint()).expandedTo(QSize(kDesignWidth, kDesignHeight)).expandedTo(minimumSize());
+    const QSize needed = minimumSizeHint()
+                             .expandedTo(sizeHint())
+                             .expandedTo(QSize(kDesignWidth, kDesignHeight))
+                             .expandedTo(minimumSize());
     if (needed != minimumSize() || needed != maximumSize())
         setFixedSize(needed);
 }
@@ -356,6 +358,7 @@ bool TMainForm::AddonSelected() const {
 }
 
 void TMainForm::FormDestroy() {
+    m_optionPages->FinishEditing();
     const std::string profile = SelectedProfile();
     StoreSession(m_state.IniPath, m_profilesComboBox->currentIndex() >= 0 ? &profile : nullptr, AddonSelected());
 }
@@ -479,6 +482,7 @@ void TMainForm::FindProfiles(const std::string& folder) {
 void TMainForm::ProfilesComboBoxChange() {
     if (m_profilesComboBox->currentIndex() < 0)
         return;
+    m_optionPages->FinishEditing();
     const std::string profile = SelectedProfile();
     const bool backup = ReadSetting(m_state.IniPath, settings::kBackup);
     try {
@@ -563,12 +567,22 @@ void TMainForm::Action_ReopenProfileExecute() {
     ProfilesComboBoxChange();
 }
 void TMainForm::Action_SaveProfileExecute() {
-    if (m_profilesComboBox->currentIndex() < 0)
+    if (m_profilesComboBox->currentIndex() < 0 || !m_optionPages->FinishEditing())
         return;
     const std::string profile = SelectedProfile();
-    SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
-    SaveProfileFiles(m_state, profile, AddonSelected(), ReadSetting(m_state.IniPath, settings::kBackup));
+    ProfileDocuments saved = DocumentsToSave();
+    SaveProfileFiles(m_state, saved, profile, AddonSelected(), ReadSetting(m_state.IniPath, settings::kBackup));
+    m_state.UserCfg = std::move(saved.UserCfg);
+    m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
+    m_state.InputCfg = std::move(saved.InputCfg);
+    m_options.MarkAllStored();
 }
+
+ProfileDocuments TMainForm::DocumentsToSave() const {
+    return morvane::DocumentsToSave(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg,
+                                    ConsolePassword());
+}
+
 void TMainForm::Action_ExitExecute() {
     close();
 }
@@ -576,18 +590,21 @@ void TMainForm::Action_SettingsExecute() {
     RunSettingsDialog();
 }
 void TMainForm::Action_ViewExecute() {
-    // The documents keep what the controls wrote into them, as after any write-back.
-    SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
+    if (!m_optionPages->FinishEditing())
+        return;
+    const ProfileDocuments saved = DocumentsToSave();
     if (m_viewForm == nullptr) {
         const IniReadingScope readings;
         m_viewForm = new TViewForm(this, m_state.LanguageFile);
     }
-    m_viewForm->ShowText(ToQString(ProfileViewText(m_state.UserCfg, m_state.AutoexecCfg)));
+    m_viewForm->ShowText(ToQString(ProfileViewText(saved.UserCfg, saved.AutoexecCfg)));
 }
 
 void TMainForm::Action_ClearExecute() {
-    // Only the documents change; the next save writes them. input.cfg keeps its comments.
-    SetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, ConsolePassword());
+    // Only the documents change; the next save writes them with the options. input.cfg keeps its
+    // comments.
+    if (!m_optionPages->FinishEditing())
+        return;
     RemoveCommentsAndEmptyLines(m_state.UserCfg);
     RemoveCommentsAndEmptyLines(m_state.AutoexecCfg);
 }
@@ -707,6 +724,8 @@ void TMainForm::SpeedButton_ConvenienceClick() {
 }
 
 void TMainForm::ApplyPresetToPages(Preset preset) {
+    if (!m_optionPages->FinishEditing())
+        return;
     ApplyPreset(m_options, preset);
     m_optionPages->LoadFromState();
 }

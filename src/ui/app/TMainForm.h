@@ -124,6 +124,9 @@ private:
     std::string ProfileNameAt(int index) const;
     GameLocator& Locator();
 
+    // The documents as Save would write them: the loaded ones with every changed option written in.
+    ProfileDocuments DocumentsToSave() const;
+
     void Action_CreateProfileExecute();
     void Action_RenameProfileExecute();
     void Action_DeleteProfileExecute();

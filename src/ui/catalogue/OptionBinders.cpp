@@ -6,8 +6,11 @@
 #include "ui/widgets/NumberField.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -40,16 +43,38 @@ bool IsNavigationKey(int key) {
     }
 }
 
+// The editing shortcuts every text field has. Their key events carry control characters as text
+// (Ctrl+A "\x01"), which are no digits.
+bool IsEditingShortcut(const QKeyEvent& key) {
+    for (const QKeySequence::StandardKey shortcut : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                                     QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Deselect})
+        if (key.matches(shortcut))
+            return true;
+    return false;
+}
+
+// A paste puts in the clipboard's text whole, or nothing when it is not a whole number.
+bool IsNumberPaste() {
+    const QString pasted = QGuiApplication::clipboard()->text();
+    return !pasted.isEmpty() &&
+           std::all_of(pasted.begin(), pasted.end(), [](QChar c) { return IsDigitKey(c.unicode()); });
+}
+
 // Drops every typed character that is not a digit or backspace before the input sees it. Keys
-// that type nothing, and the navigation keys, pass.
+// that type nothing, the navigation keys and the editing shortcuts pass; a paste passes only
+// when it brings a number.
 class DigitKeyFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste))
+                return event->type() == QEvent::KeyPress && !IsNumberPaste();
+            if (event->type() == QEvent::ShortcutOverride || IsEditingShortcut(*key))
+                return QObject::eventFilter(watched, event);
             const QString typed = key->text();
             if (!typed.isEmpty() && !IsNavigationKey(key->key()) && !IsDigitKey(typed.toUcs4().value(0)))
                 return true;

@@ -181,18 +181,36 @@ void OptionPages::BuildRow(QWidget& groupBox, QBoxLayout& layout, const Catalogu
         layout.addWidget(placed);
 }
 
-void OptionPages::FocusChanged(QWidget* old, QWidget* now) {
-    // The correction runs only when the focus moves on to another control of the same window;
-    // a menu, a tool button or a preset button takes no focus and corrects nothing.
-    auto* edit = qobject_cast<QLineEdit*>(old);
-    if (auto* combo = qobject_cast<QComboBox*>(old); combo != nullptr && combo->isEditable())
+QLineEdit* OptionPages::NumberInputOf(QWidget* widget) const {
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && combo->isEditable())
         edit = combo->lineEdit(); // an editable list keeps the focus itself and lends it to its text
+    return edit != nullptr && m_numberInputs.contains(edit) ? edit : nullptr;
+}
+
+bool OptionPages::CorrectNumberInput(QLineEdit& edit) {
+    const CatalogueRow* row = m_numberInputs.value(&edit, nullptr);
+    bool corrected = false;
+    m_guard([&] {
+        CorrectNumberText(edit, *row);
+        corrected = true;
+    });
+    return corrected;
+}
+
+void OptionPages::FocusChanged(QWidget* old, QWidget* now) {
+    // The correction runs when the focus moves on to another control of the same window; a menu,
+    // a tool button or a preset button takes no focus, and the command behind it finishes the edit
+    // itself (FinishEditing).
+    QLineEdit* edit = NumberInputOf(old);
     if (edit == nullptr || now == nullptr || now->window() != edit->window())
         return;
-    const CatalogueRow* row = m_numberInputs.value(edit, nullptr);
-    if (row == nullptr)
-        return;
-    m_guard([edit, row] { CorrectNumberText(*edit, *row); });
+    CorrectNumberInput(*edit);
+}
+
+bool OptionPages::FinishEditing() {
+    QLineEdit* edit = NumberInputOf(m_pages.window()->focusWidget());
+    return edit == nullptr || CorrectNumberInput(*edit);
 }
 
 void OptionPages::LoadFromState() {

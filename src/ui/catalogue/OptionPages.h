@@ -44,6 +44,10 @@ public:
     // Shows the state in the widgets of every built page, as after reading a profile or applying
     // a preset.
     void LoadFromState();
+    // Ends the edit of the number input that has the focus as leaving it would: the exit correction
+    // runs and its result reaches the state. Save, View and the like call it first, so a number being
+    // typed is taken whole. False when the input's text is no number (the error was shown).
+    bool FinishEditing();
     // Enables the extended quality group while its switch is on, disables it while it is off.
     void ExtendedQualitySwitchClick();
 
@@ -62,6 +66,9 @@ private:
     QGroupBox* BuildGroup(QWidget& parent, const CatalogueGroup& group);
     void BuildRow(QWidget& groupBox, QBoxLayout& layout, const CatalogueRow& row);
     void FocusChanged(QWidget* old, QWidget* now);
+    // The number input with an exit correction that `widget` edits, or nullptr.
+    QLineEdit* NumberInputOf(QWidget* widget) const;
+    bool CorrectNumberInput(QLineEdit& edit);
 
     QTabWidget& m_pages;
     CatalogueState& m_state;
