@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
@@ -242,6 +244,60 @@ private slots:
         const std::string autoexec = test::ReadBytes(profile.Profile() / "autoexec.cfg");
         QVERIFY(autoexec.find("setvar ATBAction_Move_Time = 0.25\r\n") != std::string::npos);
         QVERIFY(autoexec.find("setvar ATBAction_FadeOut_Time = 0.25\r\n") != std::string::npos);
+    }
+
+    // A number typed and not yet left is taken whole by the commands, as leaving the field would;
+    // the editing shortcuts work in a number field as in any text field.
+    void commandsTakeTheNumberBeingTypedAndEditingShortcutsWork() {
+        LoadedProfile profile;
+        QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
+        MessageBox::TakeShownMessages();
+        profile.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(profile.form.get()));
+        const CatalogueRow* row = FindCatalogueRow("quick_combat_step_limit");
+        profile.ShowPage(std::string(row->page).c_str());
+        auto* steps = profile.Widget<QLineEdit>("quick_combat_step_limit");
+        steps->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), steps);
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+
+        // Select all, then type over it; Ctrl+S saves without leaving the field.
+        press(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2000"));
+        QCOMPARE(steps->text(), QStringLiteral("2000"));
+        press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QCOMPARE(steps->text(), QStringLiteral("1000"));
+        QCOMPARE(QApplication::focusWidget(), steps);
+        const std::string user = test::ReadBytes(profile.Profile() / "user.cfg");
+        QVERIFY(user.find("setvar quick_combat_step_limit = 1000\r\n") != std::string::npos);
+
+        // Copy, cut, paste and undo. A paste that is no number is refused whole.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("1000"));
+        clipboard->setText(QStringLiteral("12x"));
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(steps->text(), QStringLiteral("1000"));
+        clipboard->setText(QStringLiteral("345"));
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(steps->text(), QStringLiteral("345"));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(steps->text(), QStringLiteral("1000"));
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(steps->text(), QString());
+        QCOMPARE(clipboard->text(), QStringLiteral("1000"));
+
+        // The clean-up finishes the edit too: empty becomes the lower bound.
+        profile.form->Action(QStringLiteral("Action_Clear"))->trigger();
+        QCOMPARE(steps->text(), QStringLiteral("1"));
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
     }
 
     // Every key goes to whatever widget has the focus in the real window, as a user's keys do.

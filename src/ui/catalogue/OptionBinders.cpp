@@ -86,7 +86,10 @@ protected:
 // The maximum length limits what the user types or pastes, never what the profile holds: a
 // stored text longer than it is shown whole, and typing cannot make it longer.
 void LimitLength(QLineEdit& edit, int maxChars, const QString& text) {
-    edit.setMaxLength(std::max(maxChars, static_cast<int>(text.size())));
+    // Setting the maximum sets the text again, which empties the field's undo history.
+    const int limit = std::max(maxChars, static_cast<int>(text.size()));
+    if (edit.maxLength() != limit)
+        edit.setMaxLength(limit);
 }
 
 // The filter goes on the widget that holds the focus (an editable list keeps the focus itself and
