@@ -24,6 +24,7 @@ struct AppState {
     ConfigDocument UserCfg;
     ConfigDocument AutoexecCfg;
     ConfigDocument InputCfg;
+    ProfileStamps Stamps; // what the three files held when last read or written
 };
 
 // What the main window stores when the program ends: the selected profile, when there is one,

@@ -141,28 +141,44 @@ void CatalogueState::MarkAllChanged() {
         control.unread = true; // nothing of it is known to be stored
 }
 
+bool CatalogueState::SameValue(ControlKind kind, const Control& a, const Control& b) {
+    // Only what the control writes counts: a number field's text being typed is not its value.
+    switch (kind) {
+    case ControlKind::CheckBox:
+        return a.checked == b.checked;
+    case ControlKind::Slider:
+    case ControlKind::ChoiceList:
+    case ControlKind::NumberField:
+        return a.number == b.number;
+    case ControlKind::EditableList:
+    case ControlKind::TextField:
+        return a.text == b.text;
+    case ControlKind::ColourSwatch:
+        return a.colour == b.colour;
+    }
+    return true;
+}
+
 bool CatalogueState::Differs(std::size_t index) const {
     const Control& now = m_controls[index];
     const Control& stored = m_stored[index];
     if (now.unread)
         return false;
-    if (stored.unread)
-        return true;
-    // Only what the control writes counts: a number field's text being typed is not its value.
-    switch (CatalogueRows()[index].kind) {
-    case ControlKind::CheckBox:
-        return now.checked != stored.checked;
-    case ControlKind::Slider:
-    case ControlKind::ChoiceList:
-    case ControlKind::NumberField:
-        return now.number != stored.number;
-    case ControlKind::EditableList:
-    case ControlKind::TextField:
-        return now.text != stored.text;
-    case ControlKind::ColourSwatch:
-        return now.colour != stored.colour;
-    }
-    return false;
+    return stored.unread || !SameValue(CatalogueRows()[index].kind, now, stored);
+}
+
+bool CatalogueState::ShowsSameAs(const CatalogueState& other, std::string_view control) const {
+    const std::size_t index = CatalogueRowIndex(control);
+    const Control& mine = m_controls[index];
+    const Control& theirs = other.m_controls[index];
+    if (mine.unread || theirs.unread)
+        return mine.unread == theirs.unread;
+    return SameValue(CatalogueRows()[index].kind, mine, theirs);
+}
+
+void CatalogueState::TakeControl(const CatalogueState& other, std::string_view control) {
+    const std::size_t index = CatalogueRowIndex(control);
+    m_controls[index] = other.m_controls[index];
 }
 
 bool CatalogueState::IsChanged(std::string_view control) const {

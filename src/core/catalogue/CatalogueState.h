@@ -68,6 +68,11 @@ public:
     bool IsChanged(std::string_view control) const;
     bool AnyChanged() const;
 
+    // Whether the control shows the same value here as in `other` (both unread counts as same).
+    bool ShowsSameAs(const CatalogueState& other, std::string_view control) const;
+    // Takes the control's value from `other`, as a user's edit: what is stored here stays.
+    void TakeControl(const CatalogueState& other, std::string_view control);
+
     bool operator==(const CatalogueState&) const = default;
 
 private:
@@ -84,6 +89,7 @@ private:
     Control& At(std::string_view control, std::initializer_list<ControlKind> kinds);
     const Control& At(std::string_view control, std::initializer_list<ControlKind> kinds) const;
 
+    static bool SameValue(ControlKind kind, const Control& a, const Control& b);
     bool Differs(std::size_t index) const;
 
     std::vector<Control> m_controls; // parallel to CatalogueRows()

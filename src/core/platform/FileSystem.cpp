@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -492,6 +493,46 @@ std::string PathToUtf8(const fs::path& path) {
 #else
     return path.string();
 #endif
+}
+
+std::uint64_t ContentHash(std::string_view bytes) {
+    constexpr std::uint64_t kPrime = 0x100000001b3ull;
+    std::uint64_t hash = 0xcbf29ce484222325ull ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        hash = (hash ^ word) * kPrime;
+        hash ^= hash >> 32;
+    }
+    for (; i < bytes.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * kPrime;
+    return hash;
+}
+
+FileStamp StampOf(const fs::path& path, std::string_view bytes, std::optional<fs::file_time_type> time) {
+    FileStamp stamp;
+    stamp.present = true;
+    stamp.size = bytes.size();
+    stamp.hash = ContentHash(bytes);
+    std::error_code ignored;
+    stamp.time = time ? *time : fs::last_write_time(path, ignored);
+    return stamp;
+}
+
+bool StillMatches(const fs::path& path, const FileStamp& stamp) {
+    std::error_code error;
+    const auto status = fs::status(path, error);
+    if (error || !fs::exists(status))
+        return !stamp.present;
+    if (!stamp.present)
+        return false;
+    const auto size = fs::file_size(path, error);
+    const auto time = fs::last_write_time(path, error);
+    if (!error && size == stamp.size && time == stamp.time)
+        return true;
+    const auto bytes = ReadWholeFile(path, error);
+    return bytes && bytes->size() == stamp.size && ContentHash(*bytes) == stamp.hash;
 }
 
 } // namespace morvane

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace morvane {
@@ -19,6 +21,28 @@ std::string FileErrorReason(const std::error_code& error);
 // with the reason in `error`. Anything but a regular file is refused at once with
 // NotRegularFileError() (a folder with EISDIR), so a FIFO or device never blocks or streams on.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::error_code& error);
+
+// What a file held when Morvane read or wrote it: its size, modification time and a hash of its
+// bytes. A file whose size and time are unchanged is taken as unchanged; otherwise its bytes
+// decide, so a file that was only touched is still the same.
+struct FileStamp {
+    bool present = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    std::uint64_t hash = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A 64-bit hash of bytes (FNV-1a over eight bytes at a time); not for security.
+std::uint64_t ContentHash(std::string_view bytes);
+// The stamp of `bytes` just read from or written to `path`, with the time the file has now (or
+// `time` when given, taken before the read so a change during it is never missed).
+FileStamp StampOf(const std::filesystem::path& path, std::string_view bytes,
+                  std::optional<std::filesystem::file_time_type> time = std::nullopt);
+// Whether the file at `path` still holds what `stamp` describes. A file that cannot be read, or is
+// gone, no longer matches a stamp of a present file.
+bool StillMatches(const std::filesystem::path& path, const FileStamp& stamp);
 
 // Whether Morvane may write this existing file or into this existing folder. Besides the
 // system's answer, a file or folder without any write permission bit counts as read-only even

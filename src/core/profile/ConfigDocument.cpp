@@ -532,20 +532,27 @@ std::string ConfigDocument::Text() const {
     return text;
 }
 
-void ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
+FileStamp ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
+    // The time is taken first: a file changed while it is read then no longer matches its stamp.
     std::error_code error;
+    const auto time = std::filesystem::last_write_time(path, error);
     auto bytes = ReadWholeFile(path, error);
     if (!bytes)
         throw MorvaneError(FormatMessage("Cannot open file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
+    const FileStamp stamp = StampOf(path, *bytes, time);
     TakeText(std::move(*bytes));
+    return stamp;
 }
 
-void ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
+FileStamp ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
     // A document saved as it was loaded is written from its buffer, without a copy.
-    const std::error_code error =
-        IsLoadedTextWhole() ? WriteFileAtomically(path, m_loaded) : WriteFileAtomically(path, Text());
+    const bool whole = IsLoadedTextWhole();
+    const std::string text = whole ? std::string() : Text();
+    const std::string& bytes = whole ? m_loaded : text;
+    const std::error_code error = WriteFileAtomically(path, bytes);
     if (error)
         throw MorvaneError(FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
+    return StampOf(path, bytes);
 }
 
 std::size_t FindLineComment(std::string_view text) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/platform/FileSystem.h"
 #include <cstddef>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -36,11 +38,12 @@ public:
     // Every line followed by CR LF; an empty document gives the empty text.
     std::string Text() const;
 
-    // Replaces the content with the file's lines. Throws MorvaneError
-    // "Cannot open file "<path>". <reason>" and keeps the previous content on failure.
-    void LoadFromFile(const std::filesystem::path& path);
-    // Writes Text() atomically. Throws MorvaneError "Cannot create file "<path>". <reason>".
-    void SaveToFile(const std::filesystem::path& path) const;
+    // Replaces the content with the file's lines and gives the stamp of what was read. Throws
+    // MorvaneError "Cannot open file "<path>". <reason>" and keeps the previous content on failure.
+    FileStamp LoadFromFile(const std::filesystem::path& path);
+    // Writes Text() atomically and gives the stamp of what was written. Throws MorvaneError
+    // "Cannot create file "<path>". <reason>".
+    FileStamp SaveToFile(const std::filesystem::path& path) const;
 
     // Whether a line was replaced, added or removed since the text was set or loaded, or since
     // MarkUnedited: a document nobody changed need not be written.
@@ -101,6 +104,13 @@ struct ProfileDocuments {
     ConfigDocument UserCfg;
     ConfigDocument AutoexecCfg;
     ConfigDocument InputCfg;
+};
+
+// What a profile's three files held when they were last read or written.
+struct ProfileStamps {
+    FileStamp UserCfg;
+    FileStamp AutoexecCfg;
+    FileStamp InputCfg;
 };
 
 // Line primitives. A line matches NAME only when it is that variable's or command's line:

@@ -48,12 +48,14 @@ void LoadProfileFiles(AppState& state, const std::string& profileName, bool addo
     ConfigDocument user;
     ConfigDocument autoexec;
     ConfigDocument input;
-    user.LoadFromFile(location.ProfileFile(files.user));
-    autoexec.LoadFromFile(profileAutoexec);
-    input.LoadFromFile(location.ProfileFile(files.input));
+    ProfileStamps stamps;
+    stamps.UserCfg = user.LoadFromFile(location.ProfileFile(files.user));
+    stamps.AutoexecCfg = autoexec.LoadFromFile(profileAutoexec);
+    stamps.InputCfg = input.LoadFromFile(location.ProfileFile(files.input));
     state.UserCfg = std::move(user);
     state.AutoexecCfg = std::move(autoexec);
     state.InputCfg = std::move(input);
+    state.Stamps = stamps;
 
     if (backup)
         CopyFileAtomically(gameAutoexec, BackupPath(gameAutoexec), false);
@@ -63,18 +65,19 @@ void LoadProfileFiles(AppState& state, const std::string& profileName, bool addo
     CopyFileAtomically(location.templateFolder / files.global, global, false);
 }
 
-void SaveProfileFiles(const AppState& state, ProfileDocuments& documents, const std::string& profileName, bool addon,
+void SaveProfileFiles(AppState& state, ProfileDocuments& documents, const std::string& profileName, bool addon,
                       bool backup) {
     const ProfileLocation location = LocateProfile(state, profileName, addon);
     const EditionFiles& files = location.files;
     struct Target {
         ConfigDocument& document;
+        FileStamp& stamp;
         fs::path file;
         bool withBackup;
     };
-    Target targets[] = {{documents.UserCfg, location.ProfileFile(files.user), backup},
-                        {documents.AutoexecCfg, location.ProfileFile(files.autoexec), backup},
-                        {documents.InputCfg, location.ProfileFile(files.input), false}};
+    Target targets[] = {{documents.UserCfg, state.Stamps.UserCfg, location.ProfileFile(files.user), backup},
+                        {documents.AutoexecCfg, state.Stamps.AutoexecCfg, location.ProfileFile(files.autoexec), backup},
+                        {documents.InputCfg, state.Stamps.InputCfg, location.ProfileFile(files.input), false}};
     // Backups first: a backup that fails stops the save before any file changed.
     for (const Target& target : targets)
         if (target.document.Edited() && target.withBackup)
@@ -82,10 +85,29 @@ void SaveProfileFiles(const AppState& state, ProfileDocuments& documents, const 
     for (Target& target : targets) {
         if (!target.document.Edited())
             continue;
-        target.document.SaveToFile(target.file);
+        target.stamp = target.document.SaveToFile(target.file);
         target.document.MarkUnedited();
     }
     CopyFileAtomically(location.ProfileFile(files.autoexec), location.GameProfilesFile(files.autoexec), true);
+}
+
+ChangedFiles FilesChangedOnDisk(const AppState& state, const std::string& profileName, bool addon) {
+    const ProfileLocation location = LocateProfile(state, profileName, addon);
+    return {!StillMatches(location.ProfileFile(location.files.user), state.Stamps.UserCfg),
+            !StillMatches(location.ProfileFile(location.files.autoexec), state.Stamps.AutoexecCfg),
+            !StillMatches(location.ProfileFile(location.files.input), state.Stamps.InputCfg)};
+}
+
+ProfileDocuments ReadProfileDocuments(const AppState& state, const std::string& profileName, bool addon,
+                                      ProfileStamps& stamps) {
+    const ProfileLocation location = LocateProfile(state, profileName, addon);
+    ProfileDocuments documents;
+    ProfileStamps read;
+    read.UserCfg = documents.UserCfg.LoadFromFile(location.ProfileFile(location.files.user));
+    read.AutoexecCfg = documents.AutoexecCfg.LoadFromFile(location.ProfileFile(location.files.autoexec));
+    read.InputCfg = documents.InputCfg.LoadFromFile(location.ProfileFile(location.files.input));
+    stamps = read;
+    return documents;
 }
 
 } // namespace morvane

@@ -46,9 +46,26 @@ void LoadProfileFiles(AppState& state, const std::string& profileName, bool addo
 // Writes the documents into the selected profile: each document that was edited since it was
 // loaded or last saved is written atomically, after the one-time backup of its file (user and
 // autoexec files only), in the order user, autoexec, input; then the autoexec copy for the game.
-// A save that changes nothing writes nothing. Each document written is marked unedited. A file
-// that cannot be written stops the save there with "Cannot create file ...".
-void SaveProfileFiles(const AppState& state, ProfileDocuments& documents, const std::string& profileName, bool addon,
+// A save that changes nothing writes nothing. Each document written is marked unedited, and its
+// new stamp replaces the state's. A file that cannot be written stops the save there with
+// "Cannot create file ...".
+void SaveProfileFiles(AppState& state, ProfileDocuments& documents, const std::string& profileName, bool addon,
                       bool backup);
+
+// Which of the profile's files changed on disk since Morvane last read or wrote them (another
+// program, the game itself, a second Morvane).
+struct ChangedFiles {
+    bool user = false;
+    bool autoexec = false;
+    bool input = false;
+
+    bool Any() const { return user || autoexec || input; }
+};
+ChangedFiles FilesChangedOnDisk(const AppState& state, const std::string& profileName, bool addon);
+
+// Reads the profile's three files as they are now, without copying anything anywhere; throws
+// "Cannot open file ..." like a load.
+ProfileDocuments ReadProfileDocuments(const AppState& state, const std::string& profileName, bool addon,
+                                      ProfileStamps& stamps);
 
 } // namespace morvane

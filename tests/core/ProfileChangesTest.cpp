@@ -1,0 +1,239 @@
+// Files that change on disk while Morvane holds a profile: the game rewrites its options when it
+// ends, a second Morvane saves. Saves must notice, and apply only the player's changes.
+
+#include "core/catalogue/ChangeMerge.h"
+#include "core/platform/FileSystem.h"
+#include "core/platform/RunningPrograms.h"
+#include "core/profile/ProfileFiles.h"
+#include "support/CaseName.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+using Lines = std::vector<std::string>;
+
+// ---- file stamps -----------------------------------------------------------------------------
+
+struct StampCase {
+    std::string name;
+    std::function<void(const fs::path&)> change;
+    bool stillMatches;
+};
+
+class FileStampTest : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(FileStampTest, TellsWhetherTheFileStillHoldsWhatWasRead) {
+    TempDir dir;
+    const fs::path file = dir / "user.cfg";
+    WriteBytes(file, "setvar autosave = 1\r\n");
+    ConfigDocument document;
+    const FileStamp stamp = document.LoadFromFile(file);
+    GetParam().change(file);
+    EXPECT_EQ(StillMatches(file, stamp), GetParam().stillMatches);
+}
+
+// Moves the file's time a minute on, as a later write would.
+void Later(const fs::path& file) {
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::minutes(1));
+}
+
+// The game replaces its files by renaming a new one over them.
+void ReplacedByRename(const fs::path& file, const std::string& bytes) {
+    WriteBytes(file.parent_path() / "new.tmp", bytes);
+    fs::rename(file.parent_path() / "new.tmp", file);
+    Later(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , FileStampTest,
+    ::testing::Values(StampCase{"Untouched", [](const fs::path&) {}, true},
+                      StampCase{"TouchedOnly", [](const fs::path& f) { Later(f); }, true},
+                      StampCase{"RewrittenTheSame", [](const fs::path& f) { ReplacedByRename(f, ReadBytes(f)); }, true},
+                      StampCase{"SameSizeOtherBytes",
+                                [](const fs::path& f) { ReplacedByRename(f, "setvar autosave = 0\r\n"); }, false},
+                      StampCase{"Grown", [](const fs::path& f) { ReplacedByRename(f, ReadBytes(f) + "x\r\n"); }, false},
+                      StampCase{"Deleted", [](const fs::path& f) { fs::remove(f); }, false}),
+    test::CaseName);
+
+// ---- a profile's files on disk ---------------------------------------------------------------
+
+class ProfileOnDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.GamePath = (dir / "game").string();
+        state.ProfilesPath = (dir / "Profiles").string();
+        state.AppDir = dir / "app";
+        WriteBytes(Profile() / "user.cfg", "setvar autosave = 1\r\nsetvar sound_musicvolume = 0.199999\r\n");
+        WriteBytes(Profile() / "autoexec.cfg", "setvar credits_move_speed = 40\r\nmainmenu 1\r\n");
+        WriteBytes(Profile() / "input.cfg", "bind a 'A'\r\n");
+        LoadProfileFiles(state, "Alpha", false, false);
+    }
+
+    fs::path Profile() const { return dir / "Profiles/Alpha"; }
+
+    TempDir dir;
+    AppState state;
+};
+
+TEST_F(ProfileOnDiskTest, OwnSavesAreNoChangeOnDiskAndOthersAre) {
+    EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", false).Any());
+
+    ProfileDocuments documents{state.UserCfg, state.AutoexecCfg, state.InputCfg};
+    SetParam(documents.UserCfg, "autosave", "0");
+    SaveProfileFiles(state, documents, "Alpha", false, false);
+    EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", false).Any());
+
+    ReplacedByRename(Profile() / "input.cfg", "bind b 'B'\r\n");
+    const ChangedFiles changed = FilesChangedOnDisk(state, "Alpha", false);
+    EXPECT_FALSE(changed.user);
+    EXPECT_FALSE(changed.autoexec);
+    EXPECT_TRUE(changed.input);
+
+    ProfileStamps stamps;
+    const ProfileDocuments now = ReadProfileDocuments(state, "Alpha", false, stamps);
+    EXPECT_EQ(now.InputCfg.Lines(), Lines{"bind b 'B'"});
+    state.Stamps = stamps;
+    EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", false).Any());
+}
+
+// ---- merging the player's changes into newer files -------------------------------------------
+
+ProfileDocuments Documents(const Lines& user, const Lines& autoexec) {
+    ProfileDocuments documents;
+    for (const std::string& line : user)
+        documents.UserCfg.Append(line);
+    for (const std::string& line : autoexec)
+        documents.AutoexecCfg.Append(line);
+    return documents;
+}
+
+class ChangeMergeTest : public ::testing::Test {
+protected:
+    void SetUp() override { GetAllParams(mine, base.UserCfg, base.AutoexecCfg); }
+
+    // As loaded: the player then changes autosave and the music volume in Morvane.
+    const ProfileDocuments base = Documents({"setvar autosave = 1", "setvar sound_musicvolume = 0.199999",
+                                             "setvar sound_sfxvolume = 0.299999", "setvar gfx_gamma = 1"},
+                                            {"setvar credits_move_speed = 40", "mainmenu 1"});
+    CatalogueState mine;
+};
+
+TEST_F(ChangeMergeTest, ThePlayersChangesLandOnTheNewerFilesWhoseOtherLinesStay) {
+    mine.SetChecked("autosave", false);
+    mine.SetPosition("sound_musicvolume", 5);
+    // Meanwhile the game wrote a new gamma and a new effects volume, and a line of its own.
+    const ProfileDocuments newer =
+        Documents({"setvar autosave = 1", "setvar sound_musicvolume = 0.199999", "setvar sound_sfxvolume = 0.7",
+                   "setvar gfx_gamma = 1.2", "setvar game_new_line = 3"},
+                  {"setvar credits_move_speed = 40", "mainmenu 1"});
+    const MergePlan plan = PlanMerge(mine, base, newer);
+    EXPECT_EQ(plan.changed, (std::vector<std::string_view>{"autosave", "sound_musicvolume"}));
+    EXPECT_TRUE(plan.conflicts.empty());
+
+    const CatalogueState merged = MergedState(mine, newer, plan, true);
+    const ProfileDocuments saved = DocumentsToSave(merged, newer.UserCfg, newer.AutoexecCfg, newer.InputCfg);
+    EXPECT_EQ(saved.UserCfg.Lines(),
+              (Lines{"setvar autosave = 0", "setvar sound_musicvolume = 0.5", "setvar sound_sfxvolume = 0.7",
+                     "setvar gfx_gamma = 1.2", "setvar game_new_line = 3"}));
+    EXPECT_EQ(saved.AutoexecCfg.Lines(), newer.AutoexecCfg.Lines());
+}
+
+TEST_F(ChangeMergeTest, AnOptionChangedOnBothSidesIsAConflictThatEitherSideWins) {
+    mine.SetChecked("autosave", false);
+    mine.SetPosition("sound_musicvolume", 5);
+    const ProfileDocuments newer = Documents({"setvar autosave = 1", "setvar sound_musicvolume = 0.8",
+                                              "setvar sound_sfxvolume = 0.299999", "setvar gfx_gamma = 1"},
+                                             {"setvar credits_move_speed = 40", "mainmenu 1"});
+    const MergePlan plan = PlanMerge(mine, base, newer);
+    EXPECT_EQ(plan.conflicts, std::vector<std::string_view>{"sound_musicvolume"});
+
+    struct Ending {
+        bool keepMine;
+        std::string music;
+    };
+    for (const Ending& ending : {Ending{true, "0.5"}, Ending{false, "0.8"}}) {
+        const CatalogueState merged = MergedState(mine, newer, plan, ending.keepMine);
+        const ProfileDocuments saved = DocumentsToSave(merged, newer.UserCfg, newer.AutoexecCfg, newer.InputCfg);
+        EXPECT_EQ(GetParam(saved.UserCfg, "sound_musicvolume", "setvar", "-"), ending.music) << ending.keepMine;
+        EXPECT_EQ(GetParam(saved.UserCfg, "autosave", "setvar", "-"), "0") << ending.keepMine;
+    }
+
+    // Both sides made the same change: nothing to decide.
+    mine.SetPosition("sound_musicvolume", 8);
+    EXPECT_TRUE(PlanMerge(mine, base, newer).conflicts.empty());
+}
+
+// ---- the game running ------------------------------------------------------------------------
+
+struct CommandLineCase {
+    std::string name;
+    std::string commandLine; // words separated by '|', turned into NUL bytes
+    bool names;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, NamesTheGameByItsLastThreePathParts) {
+    std::string words = GetParam().commandLine;
+    for (char& c : words)
+        if (c == '|')
+            c = '\0';
+    EXPECT_EQ(CommandLineNames(words, fs::path("/home/p/Games/Heroes V/bin/H5_Game.exe")), GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CommandLineTest,
+    ::testing::Values(CommandLineCase{"WineWindowsPath", "C:\\Games\\Heroes V\\bin\\H5_Game.exe", true},
+                      CommandLineCase{"WineDriveZ", "Z:\\home\\p\\Games\\HEROES V\\BIN\\h5_game.exe|-windowed", true},
+                      CommandLineCase{"AfterTheLoader", "/usr/bin/wine|/home/p/Games/Heroes V/bin/H5_Game.exe", true},
+                      CommandLineCase{"TheAddOnsFolder", "C:\\Games\\Heroes V\\bina1\\H5_Game.exe", false},
+                      CommandLineCase{"AnotherInstall", "C:\\Games\\Tribes\\bin\\H5_Game.exe", false},
+                      CommandLineCase{"ANameEndingAlike", "C:\\Games\\My Heroes V\\bin\\H5_Game.exe", false},
+                      CommandLineCase{"AnEditorOfTheFile", "vim|notes-about-Heroes V-bin-H5_Game.exe", false}),
+    test::CaseName);
+
+#ifndef _WIN32
+TEST(RunningProgramsTest, AProcessNamedLikeTheGameIsSeenUntilItEnds) {
+    const fs::path exe = "/home/p/Games/Heroes V/bin/H5_Game.exe";
+    ASSERT_FALSE(IsProgramRunning(exe));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As Wine shows it: the Windows path as the program's first word.
+        const char* argv[] = {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "60", nullptr};
+        ::execv("/bin/sleep", const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    // The child's command line is the game's once it has started over; wait for that, not a time.
+    bool seen = false;
+    for (int i = 0; i < 100000 && !seen; ++i)
+        seen = IsProgramRunning(exe);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(IsProgramRunning(exe));
+}
+#endif
+
+} // namespace
+} // namespace morvane
