@@ -74,19 +74,30 @@ TEST_P(ProfileListSelectTest, SelectsTheCurrentProfileIgnoringLetterCase) {
     EXPECT_EQ(SelectProfile(GetParam().names, GetParam().current), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProfileListSelect, ProfileListSelectTest,
-                         ::testing::Values(SelectCase{"NoProfiles", {}, "Default", -1},
-                                           SelectCase{"NoProfilesNoCurrent", {}, "", -1},
-                                           SelectCase{"Exact", {"Alpha", "Beta"}, "Beta", 1},
-                                           SelectCase{"OtherLetterCase", {"Alpha", "Beta"}, "bETA", 1},
-                                           SelectCase{"CyrillicLetterCase",
-                                                      {"Alpha", "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81"}, // Борис
-                                                      "\xD0\x91\xD0\x9E\xD0\xA0\xD0\x98\xD0\xA1",
-                                                      1}, // БОРИС
-                                           SelectCase{"GoneFallsBackToTheFirst", {"Alpha", "Beta"}, "Gamma", 0},
-                                           SelectCase{"NoCurrent", {"Alpha", "Beta"}, "", 0},
-                                           SelectCase{"BlanksCount", {"Alpha", "Beta"}, "Beta ", 0}),
-                         test::CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    ProfileListSelect, ProfileListSelectTest,
+    ::testing::Values(
+        SelectCase{"NoProfiles", {}, "Default", -1}, SelectCase{"NoProfilesNoCurrent", {}, "", -1},
+        SelectCase{"Exact", {"Alpha", "Beta"}, "Beta", 1}, SelectCase{"OtherLetterCase", {"Alpha", "Beta"}, "bETA", 1},
+        SelectCase{"CyrillicLetterCase",
+                   {"Alpha", "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81"}, // Борис
+                   "\xD0\x91\xD0\x9E\xD0\xA0\xD0\x98\xD0\xA1",
+                   1}, // БОРИС
+        SelectCase{"GoneFallsBackToTheFirst", {"Alpha", "Beta"}, "Gamma", 0},
+        SelectCase{"NoCurrent", {"Alpha", "Beta"}, "", 0}, SelectCase{"BlanksCount", {"Alpha", "Beta"}, "Beta ", 0},
+        SelectCase{"ExactSpellingWinsOverAnEarlierCaseVariant", {"ДРАКОН", "Дракон", "дракон"}, "дракон", 2},
+        SelectCase{"CaseVariantInAnyScript", {"Alpha", "ΣΊΣΥΦΟΣ 龍"}, "σίσυφος 龍", 1},
+        SelectCase{"Windows1251FolderByItsStoredReading",
+                   {"Alpha", "\xC4\xF0\xE0\xEA\xEE\xED"}, // Дракон
+                   "Дракон",
+                   1},
+        SelectCase{
+            "Windows1251FolderByItsStoredReadingInOtherCase", {"Alpha", "\xC4\xF0\xE0\xEA\xEE\xED"}, "ДРАКОН", 1},
+        SelectCase{"Windows1251FoldersOfOtherCaseStayApart",
+                   {"\xC4\xF0\xE0\xEA\xEE\xED", "\xE4\xF0\xE0\xEA\xEE\xED"},
+                   "\xE4\xF0\xE0\xEA\xEE\xED",
+                   1}),
+    test::CaseName);
 
 } // namespace
 } // namespace morvane
