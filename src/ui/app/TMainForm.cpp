@@ -695,7 +695,6 @@ void TMainForm::AddProfileDeleteKey() {
     // reach a question whose two keys remove a profile for good. The Profile menu shows the key;
     // there the action's own shortcut answers only while the menu has the focus.
     QAction* deleteAction = m_actions.value(QStringLiteral("Action_DeleteProfile"));
-    deleteAction->setShortcut(QKeySequence::Delete);
     deleteAction->setShortcutContext(Qt::WidgetShortcut);
     auto* deleteKey = new QShortcut(QKeySequence::Delete, m_profilesComboBox, nullptr, nullptr, Qt::WidgetShortcut);
     deleteKey->setObjectName(QStringLiteral("DeleteProfileKey"));
