@@ -1,4 +1,5 @@
 #include "core/app/ProfileList.h"
+#include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/settings/MorvaneSettings.h"
 
@@ -117,6 +118,21 @@ TEST(ProfileListTest, TheProfileStoredAtExitIsSelectedAgain) {
             << "'" << names[i] << "'";
         EXPECT_EQ(ReadSetting(ini, settings::kGame), 1);
     }
+}
+
+// A folder made outside Morvane may hold a line break; written raw, the rest of its name would
+// become lines of the settings file of their own (another program's path).
+TEST(ProfileListTest, AProfileNameWithALineBreakNeverReachesTheSettingsFileAndTheEditionIsStoredAnyway) {
+    const test::TempDir home;
+    const std::filesystem::path ini = home.Path() / "morvane.ini";
+    const std::string before =
+        "[Main]\r\nCurrentProfile=Alpha\r\nGame=0\r\n[Programm0]\r\nName=Tool\r\nPath=/usr/bin/tool\r\n";
+    test::WriteBytes(ini, before);
+    const std::string name = "Evil\n[Programm0]\nPath=/bin/sh";
+    EXPECT_THROW(StoreSession(ini, &name, true), MorvaneError);
+    std::string expected = before;
+    expected.replace(expected.find("Game=0"), 6, "Game=1");
+    EXPECT_EQ(test::ReadBytes(ini), expected);
 }
 
 } // namespace
