@@ -246,6 +246,14 @@ TEST_F(ProfileManagementTest, RenameMovesTheFolderWithEverythingInItAndMakesItCu
     EXPECT_EQ(Snapshot(Profiles() / "альфа 2"), files);
     EXPECT_EQ(RenameProfile(m_state, "альфа 2", "альфа 2").failure, "");
     EXPECT_EQ(Snapshot(Profiles() / "альфа 2"), files);
+
+    // Beside another spelling made outside Morvane, respelling one of them would hide that one.
+    MakeProfile("АЛЬФА 2", "other");
+    const auto before = Snapshot(Profiles());
+    EXPECT_EQ(RenameProfile(m_state, "альфа 2", "Альфа 2").failure,
+              "Cannot rename \"" + (Profiles() / "альфа 2").string() + "\" to \"" + (Profiles() / "Альфа 2").string() +
+                  "\". " + SystemReason(EEXIST));
+    EXPECT_EQ(Snapshot(Profiles()), before);
 }
 
 struct OccupiedCase {

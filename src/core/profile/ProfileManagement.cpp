@@ -134,6 +134,20 @@ void RememberCurrentProfile(const AppState& state, const std::string& name) {
     WriteSetting(state.IniPath, settings::kCurrentProfile, QuotedForSettings(ProfileNameForSettings(name)));
 }
 
+// Whether the profiles folder holds an entry named `name` in any letter case other than `source`
+// itself: every spelling counts, so that none of several made outside Morvane is replaced.
+bool HoldsAnotherSpelling(const fs::path& profiles, const std::string& name, const fs::path& source) {
+    const std::string wanted = FoldLetterCase(name);
+    std::error_code error;
+    for (fs::directory_iterator it(profiles, error), end; !error && it != end; it.increment(error)) {
+        std::error_code unrelated;
+        if (FoldLetterCase(PathToUtf8(it->path().filename())) == wanted &&
+            !fs::equivalent(source, it->path(), unrelated))
+            return true;
+    }
+    return false;
+}
+
 // After a profile folder was made or renamed: a settings file that refuses the name is reported
 // as the result's failure, not thrown, since the profile list must show the folder as it now is.
 ProfileActionResult RememberNewCurrentProfile(const AppState& state, const std::string& name,
@@ -225,9 +239,7 @@ ProfileActionResult RenameProfile(const AppState& state, const std::string& oldN
     // The file system would put a folder in place of an empty one, and on Linux letter case makes
     // another name; the game's own file system, Windows, refuses both.
     std::error_code error;
-    const fs::path existing = ResolveCaseInsensitive(target);
-    std::error_code ignored;
-    if (fs::exists(fs::symlink_status(existing, ignored)) && !fs::equivalent(source, existing, ignored))
+    if (HoldsAnotherSpelling(profiles, newName, source))
         error = std::make_error_code(std::errc::file_exists);
     else
         fs::rename(source, target, error);
