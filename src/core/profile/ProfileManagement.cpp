@@ -91,7 +91,8 @@ bool IsWindowsDeviceName(std::string_view name) {
            number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
-// The error text of a failed copy into a profile being made; a missing template is no failure.
+// Copies the templates a profile folder lacks into it; the reason of the first copy that failed,
+// or nothing. A template missing from the installation is no failure: it is skipped.
 std::error_code CopyTemplates(const ProfileLocation& location, const fs::path& folder) {
     for (const std::string& file : {location.files.user, location.files.input, location.files.autoexec}) {
         const fs::path source = location.templateFolder / file;
