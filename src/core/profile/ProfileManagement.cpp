@@ -177,8 +177,9 @@ std::string RenameFailure(const fs::path& source, const fs::path& target, const 
 ProfileNameFault FindProfileNameFault(std::string_view name) {
     if (name.empty() || name.front() == '.')
         return ProfileNameFault::Unusable;
+    // A colon is refused below with the other characters Windows does not allow, which says more.
     for (const char c : name)
-        if (HoldsPathSeparator(c) || IsControlByte(static_cast<unsigned char>(c)))
+        if ((HoldsPathSeparator(c) && c != ':') || IsControlByte(static_cast<unsigned char>(c)))
             return ProfileNameFault::Unusable;
     if (IsValidUtf8(name) && HoldsC1Control(name))
         return ProfileNameFault::Unusable;
