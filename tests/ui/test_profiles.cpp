@@ -218,21 +218,31 @@ private slots:
         QCOMPARE(game.Shown(), QStringLiteral("1024x768")); // the template's, so it was loaded
     }
 
+    void creatingAnExistingProfileKeepsItsFilesAndSelectsIt_data() {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("same spelling") << QStringLiteral("Beta") << QStringLiteral("Beta");
+        QTest::newRow("other letter case beside another script")
+            << QStringLiteral("ДРАКОН 龍") << QStringLiteral("ДРАкон 龍");
+    }
     void creatingAnExistingProfileKeepsItsFilesAndSelectsIt() {
-        Game game({"Alpha", "Beta"}, "Alpha");
+        QFETCH(QString, existing);
+        QFETCH(QString, typed);
+        const fs::path folder = fs::path(existing.toStdString());
+        Game game({"Alpha", existing.toStdString()}, "Alpha");
         QVERIFY(game.Started(2));
-        fs::remove(game.Profiles() / "Beta/input.cfg");
-        test::WriteBytes(game.Profiles() / "Beta/saves/one.sav", "save");
-        auto before = Snapshot(game.Profiles() / "Beta");
+        fs::remove(game.Profiles() / folder / "input.cfg");
+        test::WriteBytes(game.Profiles() / folder / "saves/one.sav", "save");
+        auto before = Snapshot(game.Profiles() / folder);
 
-        InputBox::SetNextText(QStringLiteral("Beta"));
+        InputBox::SetNextText(typed);
         game.PressOnProfileList(Qt::Key_N, Qt::ControlModifier);
 
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
         before["input.cfg"] = test::ReadBytes(kTemplates / "input.cfg");
-        QVERIFY(Snapshot(game.Profiles() / "Beta") == before);
-        QCOMPARE(game.ListedProfiles(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
-        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Beta"));
+        QVERIFY(Snapshot(game.Profiles() / folder) == before);
+        QCOMPARE(game.ListedProfiles(), (QStringList{QStringLiteral("Alpha"), existing}));
+        QCOMPARE(game.ProfileList()->currentText(), existing);
         QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
     }
 
@@ -362,22 +372,34 @@ private slots:
         QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[0]));
     }
 
+    void renamingOntoAnotherProfileFailsAndSelectsThatProfile_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("same spelling") << QStringLiteral("Beta") << QStringLiteral("Beta");
+        QTest::newRow("other letter case") << QStringLiteral("Beta") << QStringLiteral("bETA");
+        QTest::newRow("other Cyrillic letter case") << QStringLiteral("Дракон") << QStringLiteral("дракон");
+        QTest::newRow("other letter case beside another script")
+            << QStringLiteral("ДРАКОН 龍") << QStringLiteral("ДРАкон 龍");
+    }
     void renamingOntoAnotherProfileFailsAndSelectsThatProfile() {
-        Game game({"Alpha", "Beta"}, "Alpha");
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        Game game({"Alpha", other.toStdString()}, "Alpha");
         QVERIFY(game.Started(2));
         const auto before = Snapshot(game.Profiles());
 
-        InputBox::SetNextText(QStringLiteral("Beta"));
+        InputBox::SetNextText(typed);
         game.PressOnProfileList(Qt::Key_F2);
 
         const QString expected = QStringLiteral("Cannot rename \"%1\" to \"%2\". File exists.")
                                      .arg(QString::fromStdString((game.Profiles() / "Alpha").string()),
-                                          QString::fromStdString((game.Profiles() / "Beta").string()));
+                                          QString::fromStdString((game.Profiles() / typed.toStdString()).string()));
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList{expected});
         QVERIFY(Snapshot(game.Profiles()) == before);
-        // The name typed is the profile selected next, as the game's tool has always done.
-        QCOMPARE(game.CurrentProfileSetting(), std::string("Beta"));
-        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Beta"));
+        // The name typed is the profile selected next, as the game's tool has always done; the
+        // selector shows the folder whose files are loaded, so a save goes where it shows.
+        QCOMPARE(game.CurrentProfileSetting(), typed.toStdString());
+        QCOMPARE(game.ProfileList()->currentText(), other);
         QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
     }
 
