@@ -426,6 +426,10 @@ protected:
         fs::create_directories(m_tree / "profiles" / "Player");
         WriteBytes(m_tree / "bin" / "H5_Game.exe", "");
         WriteBytes(m_tree / "profiles" / "Player" / "User.CFG", "");
+        fs::create_directories(m_tree / "profiles" / "Дракон");
+        fs::create_directories(m_tree / "profiles" / "ДРАКОН 龍");
+        fs::create_directories(m_tree / "profiles" / "ΣΊΣΥΦΟΣ");
+        fs::create_directories(m_tree / "profiles" / "\xC4\xF0\xE0\xEA\xEE\xED"); // Дракон in Windows-1251
     }
     fs::path m_tree;
 };
@@ -434,17 +438,22 @@ TEST_P(FileSystemResolveTest, FindsWhatExistsIgnoringLetterCase) {
     EXPECT_EQ(ResolveCaseInsensitive(m_tree / GetParam().asked), m_tree / GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystemPaths, FileSystemResolveTest,
-                         ::testing::Values(ResolveCase{"ExactSpelling", "bin/H5_Game.exe", "bin/H5_Game.exe"},
-                                           ResolveCase{"FileCase", "bin/h5_game.exe", "bin/H5_Game.exe"},
-                                           ResolveCase{"EveryPartCase", "BIN/h5_GAME.EXE", "bin/H5_Game.exe"},
-                                           ResolveCase{"FolderCase", "Profiles/player/user.cfg",
-                                                       "profiles/Player/User.CFG"},
-                                           ResolveCase{"MissingTailKeepsItsSpelling", "Profiles/player/New/user.cfg",
-                                                       "profiles/Player/New/user.cfg"},
-                                           ResolveCase{"MissingFileKeepsItsSpelling", "PROFILES/Player/user.cfg.bak",
-                                                       "profiles/Player/user.cfg.bak"}),
-                         test::CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    FileSystemPaths, FileSystemResolveTest,
+    ::testing::Values(
+        ResolveCase{"ExactSpelling", "bin/H5_Game.exe", "bin/H5_Game.exe"},
+        ResolveCase{"FileCase", "bin/h5_game.exe", "bin/H5_Game.exe"},
+        ResolveCase{"EveryPartCase", "BIN/h5_GAME.EXE", "bin/H5_Game.exe"},
+        ResolveCase{"FolderCase", "Profiles/player/user.cfg", "profiles/Player/User.CFG"},
+        ResolveCase{"MissingTailKeepsItsSpelling", "Profiles/player/New/user.cfg", "profiles/Player/New/user.cfg"},
+        ResolveCase{"MissingFileKeepsItsSpelling", "PROFILES/Player/user.cfg.bak", "profiles/Player/user.cfg.bak"},
+        ResolveCase{"CyrillicCase", "profiles/дракон", "profiles/Дракон"},
+        ResolveCase{"CyrillicMixedCaseBesideOtherScripts", "profiles/ДРАкон 龍", "profiles/ДРАКОН 龍"},
+        ResolveCase{"GreekCaseWithFinalSigma", "PROFILES/σίσυφος", "profiles/ΣΊΣΥΦΟΣ"},
+        ResolveCase{"Windows1251BytesStayAsTheyAre",
+                    "profiles/\xE4\xF0\xE0\xEA\xEE\xED", // дракон
+                    "profiles/\xE4\xF0\xE0\xEA\xEE\xED"}),
+    test::CaseName);
 
 TEST_F(FileSystemResolveTest, SeveralSpellingsAlwaysGiveTheSameOne) {
     fs::create_directories(m_tree / "Profiles");

@@ -290,6 +290,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "Language", "Русский", "[Main]\r\n; Комментарий\r\nLanguage=Русский\r\n"}),
     test::CaseName);
 
+TEST_F(IniFileTest, TheLongestValueAReadReturnsIsStoredWholeQuotedOrNot) {
+    const std::string longest(kIniValueMaxCharacters, 'a');
+    const std::string cyrillic = std::string(kIniValueMaxCharacters - 1, 'a') + "Ж"; // characters, not bytes
+    for (const std::string& value : {longest, '"' + longest + '"', cyrillic}) {
+        IniWriteString(m_file, "Main", "GamePath", value);
+        EXPECT_EQ(IniReadString(m_file, "Main", "GamePath", ""), value.front() == '"' ? longest : value);
+    }
+}
+
 TEST_F(IniFileTest, WrittenValuesReadBack) {
     IniWriteString(m_file, "Main", "GamePath", "/home/me/Games/Heroes of Might and Magic V");
     IniWriteString(m_file, "Main", "Language", "Русский");
@@ -393,12 +402,15 @@ struct Utf8Case {
     std::string key;
     std::string value;
     std::string shown; // the refused text as the message shows it
+    std::string reason = "it is not valid UTF-8 text.";
 };
 
 class IniWriteUtf8Test : public IniFileTest, public ::testing::WithParamInterface<Utf8Case> {};
 
-// Such bytes would make the whole file read as Windows-1251 next time, garbling every value.
-TEST_P(IniWriteUtf8Test, RefusesTextThatIsNotUtf8AndWritesNothing) {
+// Bytes that are not UTF-8 would make the whole file read as Windows-1251 next time, garbling every
+// value; a line break would start lines of its own (a program's section with another path); a value
+// longer than a read returns would come back cut, another path.
+TEST_P(IniWriteUtf8Test, RefusesTextTheFileCannotHoldAndWritesNothing) {
     const std::string before = "[Main]\r\nLanguage=Русский\r\n";
     WriteBytes(before);
     try {
@@ -406,7 +418,7 @@ TEST_P(IniWriteUtf8Test, RefusesTextThatIsNotUtf8AndWritesNothing) {
         ADD_FAILURE() << "the text was stored";
     } catch (const MorvaneError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Cannot store \"" + GetParam().shown + "\" in " + m_file.string() + ": it is not valid UTF-8 text.");
+                  "Cannot store \"" + GetParam().shown + "\" in " + m_file.string() + ": " + GetParam().reason);
     }
     EXPECT_EQ(ReadBytes(), before);
     EXPECT_EQ(IniReadString(m_file, "Main", "Language", ""), "Русский");
@@ -415,13 +427,22 @@ TEST_P(IniWriteUtf8Test, RefusesTextThatIsNotUtf8AndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     IniCases, IniWriteUtf8Test,
-    ::testing::Values(Utf8Case{"Windows1251Value", "Main", "Name", "\xCF\xF0\xEE", "\uFFFD\uFFFD\uFFFD"},
-                      Utf8Case{"StrayByteAmidLetters", "Main", "Name", "Ж\xFFЖ", "Ж\uFFFDЖ"},
-                      Utf8Case{"CutSequenceAtTheEnd", "Main", "Name", "ab\xD0", "ab\uFFFD"},
-                      Utf8Case{"OverlongSlash", "Main", "Name", "\xC0\xAF", "\uFFFD\uFFFD"},
-                      Utf8Case{"EncodedSurrogate", "Main", "Name", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
-                      Utf8Case{"Key", "Main", "N\xE0me", "value", "N\uFFFDme"},
-                      Utf8Case{"Section", "M\xE0in", "Name", "value", "M\uFFFDin"}),
+    ::testing::Values(
+        Utf8Case{"Windows1251Value", "Main", "Name", "\xCF\xF0\xEE", "\uFFFD\uFFFD\uFFFD"},
+        Utf8Case{"StrayByteAmidLetters", "Main", "Name", "Ж\xFFЖ", "Ж\uFFFDЖ"},
+        Utf8Case{"CutSequenceAtTheEnd", "Main", "Name", "ab\xD0", "ab\uFFFD"},
+        Utf8Case{"OverlongSlash", "Main", "Name", "\xC0\xAF", "\uFFFD\uFFFD"},
+        Utf8Case{"EncodedSurrogate", "Main", "Name", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+        Utf8Case{"Key", "Main", "N\xE0me", "value", "N\uFFFDme"},
+        Utf8Case{"Section", "M\xE0in", "Name", "value", "M\uFFFDin"},
+        Utf8Case{"LineBreakInValue", "Programm0", "Name", "Tool\n[Programm1]\nPath=/bin/sh",
+                 "Tool\n[Programm1]\nPath=/bin/sh", "it holds a line break."},
+        Utf8Case{"CarriageReturnInValue", "Main", "CurrentProfile", "Player\r", "Player\r", "it holds a line break."},
+        Utf8Case{"LineBreakInKey", "Main", "Na\nme", "value", "Na\nme", "it holds a line break."},
+        Utf8Case{"LongerThanAReadReturns", "Main", "GamePath", std::string(2048, 'a'), std::string(300, 'a') + "\u2026",
+                 "it is longer than 2047 characters."},
+        Utf8Case{"LongerThanAReadReturnsOnceUnquoted", "Main", "GamePath", '"' + std::string(2048, 'a') + '"',
+                 '"' + std::string(299, 'a') + "\u2026", "it is longer than 2047 characters."}),
     test::CaseName);
 
 } // namespace

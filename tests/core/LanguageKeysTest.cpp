@@ -80,7 +80,9 @@ TEST(LanguageKeysTest, EveryTextReadsAHyphenWhenMissingButTheNamesWithTheirOwnSt
         if (key.section == "Main" && key.key == "Language")
             EXPECT_EQ(key.missing, "unknown");
         else if (key.section == "InvalidProfileName")
-            EXPECT_EQ(key.missing, "Invalid profile name");
+            EXPECT_TRUE(key.missing.starts_with("Invalid profile name")) << Named(key);
+        else if (key.section == "DeleteProfile" && key.key == "Remains")
+            EXPECT_NE(key.missing.find("%s"), std::string_view::npos) << Named(key);
         else
             EXPECT_EQ(key.missing, "-") << Named(key);
     }

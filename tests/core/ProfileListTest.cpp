@@ -1,4 +1,5 @@
 #include "core/app/ProfileList.h"
+#include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/settings/MorvaneSettings.h"
 
@@ -80,19 +81,30 @@ TEST_P(ProfileListSelectTest, SelectsTheCurrentProfileIgnoringLetterCase) {
     EXPECT_EQ(SelectProfile(GetParam().names, GetParam().current), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProfileListSelect, ProfileListSelectTest,
-                         ::testing::Values(SelectCase{"NoProfiles", {}, "Default", -1},
-                                           SelectCase{"NoProfilesNoCurrent", {}, "", -1},
-                                           SelectCase{"Exact", {"Alpha", "Beta"}, "Beta", 1},
-                                           SelectCase{"OtherLetterCase", {"Alpha", "Beta"}, "bETA", 1},
-                                           SelectCase{"CyrillicLetterCase",
-                                                      {"Alpha", "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81"}, // Борис
-                                                      "\xD0\x91\xD0\x9E\xD0\xA0\xD0\x98\xD0\xA1",
-                                                      1}, // БОРИС
-                                           SelectCase{"GoneFallsBackToTheFirst", {"Alpha", "Beta"}, "Gamma", 0},
-                                           SelectCase{"NoCurrent", {"Alpha", "Beta"}, "", 0},
-                                           SelectCase{"BlanksCount", {"Alpha", "Beta"}, "Beta ", 0}),
-                         test::CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    ProfileListSelect, ProfileListSelectTest,
+    ::testing::Values(
+        SelectCase{"NoProfiles", {}, "Default", -1}, SelectCase{"NoProfilesNoCurrent", {}, "", -1},
+        SelectCase{"Exact", {"Alpha", "Beta"}, "Beta", 1}, SelectCase{"OtherLetterCase", {"Alpha", "Beta"}, "bETA", 1},
+        SelectCase{"CyrillicLetterCase",
+                   {"Alpha", "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81"}, // Борис
+                   "\xD0\x91\xD0\x9E\xD0\xA0\xD0\x98\xD0\xA1",
+                   1}, // БОРИС
+        SelectCase{"GoneFallsBackToTheFirst", {"Alpha", "Beta"}, "Gamma", 0},
+        SelectCase{"NoCurrent", {"Alpha", "Beta"}, "", 0}, SelectCase{"BlanksCount", {"Alpha", "Beta"}, "Beta ", 0},
+        SelectCase{"ExactSpellingWinsOverAnEarlierCaseVariant", {"ДРАКОН", "Дракон", "дракон"}, "дракон", 2},
+        SelectCase{"CaseVariantInAnyScript", {"Alpha", "ΣΊΣΥΦΟΣ 龍"}, "σίσυφος 龍", 1},
+        SelectCase{"Windows1251FolderByItsStoredReading",
+                   {"Alpha", "\xC4\xF0\xE0\xEA\xEE\xED"}, // Дракон
+                   "Дракон",
+                   1},
+        SelectCase{
+            "Windows1251FolderByItsStoredReadingInOtherCase", {"Alpha", "\xC4\xF0\xE0\xEA\xEE\xED"}, "ДРАКОН", 1},
+        SelectCase{"Windows1251FoldersOfOtherCaseStayApart",
+                   {"\xC4\xF0\xE0\xEA\xEE\xED", "\xE4\xF0\xE0\xEA\xEE\xED"},
+                   "\xE4\xF0\xE0\xEA\xEE\xED",
+                   1}),
+    test::CaseName);
 
 } // namespace
 } // namespace morvane
@@ -112,6 +124,21 @@ TEST(ProfileListTest, TheProfileStoredAtExitIsSelectedAgain) {
             << "'" << names[i] << "'";
         EXPECT_EQ(ReadSetting(ini, settings::kGame), 1);
     }
+}
+
+// A folder made outside Morvane may hold a line break; written raw, the rest of its name would
+// become lines of the settings file of their own (another program's path).
+TEST(ProfileListTest, AProfileNameWithALineBreakNeverReachesTheSettingsFileAndTheEditionIsStoredAnyway) {
+    const test::TempDir home;
+    const std::filesystem::path ini = home.Path() / "morvane.ini";
+    const std::string before =
+        "[Main]\r\nCurrentProfile=Alpha\r\nGame=0\r\n[Programm0]\r\nName=Tool\r\nPath=/usr/bin/tool\r\n";
+    test::WriteBytes(ini, before);
+    const std::string name = "Evil\n[Programm0]\nPath=/bin/sh";
+    EXPECT_THROW(StoreSession(ini, &name, true), MorvaneError);
+    std::string expected = before;
+    expected.replace(expected.find("Game=0"), 6, "Game=1");
+    EXPECT_EQ(test::ReadBytes(ini), expected);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/profile/ProfileManagement.h"
 
 #include "core/Error.h"
+#include "core/app/ProfileList.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/MorvaneSettings.h"
 #include "support/TempDir.h"
@@ -12,7 +13,13 @@
 #include <string>
 
 #ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 using namespace morvane;
@@ -78,20 +85,28 @@ TEST_P(ProfileNameTest, RefusesOnlyNamesThatLeaveTheFolderOrHideOrHoldControls) 
     EXPECT_EQ(IsValidProfileName(GetParam().profileName), GetParam().valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ProfileNameTest,
-                         ::testing::Values(NameCase{"Plain", "Player", true}, NameCase{"Cyrillic", "Игрок", true},
-                                           NameCase{"BlanksAroundAndInside", "  my profile  ", true},
-                                           NameCase{"DotsInside", "v1.2...", true}, NameCase{"Empty", "", false},
-                                           NameCase{"Dot", ".", false}, NameCase{"DotDot", "..", false},
-                                           NameCase{"LeadingDotWouldHideIt", ".player", false},
-                                           NameCase{"Slash", "a/b", false},
-                                           NameCase{"ParentBySlash", "../escape", false},
-                                           NameCase{"Backslash", "a\\b", false}, NameCase{"Tab", "a\tb", false},
-                                           NameCase{"NewLine", "a\nb", false}, NameCase{"Nul", "a\0b"s, false},
-                                           NameCase{"Delete", "a\x7f", false},
-                                           NameCase{"C1Control", "a\xC2\x85", false},
-                                           NameCase{"WindowsCodePageBytes", "\xC2\x80\xC0", true}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , ProfileNameTest,
+    ::testing::Values(NameCase{"Plain", "Player", true}, NameCase{"Cyrillic", "Игрок", true},
+                      NameCase{"BlanksBeforeAndInside", "  my profile", true}, NameCase{"DotsInside", "v1.2...3", true},
+                      NameCase{"Empty", "", false}, NameCase{"Dot", ".", false}, NameCase{"DotDot", "..", false},
+                      NameCase{"LeadingDotWouldHideIt", ".player", false}, NameCase{"Slash", "a/b", false},
+                      NameCase{"ParentBySlash", "../escape", false}, NameCase{"Backslash", "a\\b", false},
+                      NameCase{"Tab", "a\tb", false}, NameCase{"NewLine", "a\nb", false},
+                      NameCase{"Nul", "a\0b"s, false}, NameCase{"Delete", "a\x7f", false},
+                      NameCase{"C1Control", "a\xC2\x85", false}, NameCase{"WindowsCodePageBytes", "\xC2\x80\xC0", true},
+                      NameCase{"TrailingBlank", "my profile ", false}, NameCase{"TrailingDot", "v1.2.", false},
+                      NameCase{"Colon", "a:b", false}, NameCase{"Star", "a*", false},
+                      NameCase{"QuestionMark", "why?", false}, NameCase{"Quote", "\"quoted\"", false},
+                      NameCase{"Less", "a<b", false}, NameCase{"Greater", "a>b", false}, NameCase{"Pipe", "a|b", false},
+                      NameCase{"DeviceCon", "CON", false}, NameCase{"DeviceLowerCaseWithExtension", "nul.txt", false},
+                      NameCase{"DeviceBeforeBlanksAndExtension", "aux  .cfg", false},
+                      NameCase{"DeviceComPort", "com9", false},
+                      NameCase{"DevicePrinterPortWithExtension", "Lpt1.profile", false},
+                      NameCase{"DeviceSuperscriptDigit", "COM\xC2\xB9", false},
+                      NameCase{"NoDeviceComZero", "COM0", true}, NameCase{"NoDeviceComTen", "COM10", true},
+                      NameCase{"NoDeviceLongerWord", "Console", true}, NameCase{"NoDeviceInside", "my con", true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ProfileManagementTest, TheRefusalTextComesFromTheLanguageFile) {
     EXPECT_EQ(InvalidProfileNameText({}), "Invalid profile name");
@@ -113,11 +128,32 @@ TEST_F(ProfileManagementTest, ARefusedNameChangesNothingAnywhere) {
         }
         return std::string("no error");
     };
-    for (const std::string& name :
-         {"."s, ".."s, "../escape"s, "a/b"s, "a\\b"s, "tab\there"s, "nul\0here"s, ".hidden"s}) {
+    const std::string unusable = "Invalid profile name";
+    const std::string end = "Invalid profile name: Windows does not allow a dot or a blank at the end of a name";
+    const std::string characters = "Invalid profile name: Windows does not allow any of : * ? \" < > | in a name";
+    const std::string device = "Invalid profile name: on Windows CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 "
+                               "(with any extension) name devices";
+    const std::pair<std::string, std::string> names[] = {
+        {"."s, unusable},
+        {".."s, unusable},
+        {"../escape"s, unusable},
+        {"a/b"s, unusable},
+        {"a\\b"s, unusable},
+        {"tab\there"s, unusable},
+        {"nul\0here"s, unusable},
+        {".hidden"s, unusable},
+        {"Player "s, end},
+        {"Player."s, end},
+        {"a:b"s, characters},
+        {"who?"s, characters},
+        {"\"Player\""s, characters},
+        {"PRN"s, device},
+        {"lpt3.cfg"s, device},
+    };
+    for (const auto& [name, text] : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(refusal([&] { CreateProfile(m_state, false, name); }), "Invalid profile name");
-        EXPECT_EQ(refusal([&] { RenameProfile(m_state, "Player", name); }), "Invalid profile name");
+        EXPECT_EQ(refusal([&] { CreateProfile(m_state, false, name); }), text);
+        EXPECT_EQ(refusal([&] { RenameProfile(m_state, "Player", name); }), text);
         EXPECT_EQ(Snapshot(m_dir.Path()), before);
     }
     EXPECT_FALSE(fs::exists(m_state.IniPath));
@@ -129,7 +165,7 @@ class CreateProfileTest : public ProfileManagementTest, public ::testing::WithPa
 
 TEST_P(CreateProfileTest, CopiesTheEditionsTemplatesAndMakesItCurrent) {
     const bool addon = GetParam();
-    const std::string name = "Новый профиль ";
+    const std::string name = " Новый профиль";
     CreateProfile(m_state, addon, name);
     const std::vector<std::string> files =
         addon ? std::vector<std::string>{"autoexec_a1.cfg", "input_a1.cfg", "user_a1.cfg"}
@@ -145,19 +181,23 @@ INSTANTIATE_TEST_SUITE_P(, CreateProfileTest, ::testing::Bool(),
                          [](const auto& testInfo) { return std::string(testInfo.param ? "Addon" : "OriginalGame"); });
 
 TEST_F(ProfileManagementTest, CreatingAnExistingProfileKeepsItsFilesAndAddsOnlyTheMissingOnes) {
-    test::WriteBytes(Profiles() / "Player/USER.CFG", "mine\r\n");
-    test::WriteBytes(Profiles() / "Player/autoexec.cfg", "my autoexec\r\n");
-    test::WriteBytes(Profiles() / "Player/saves/one.sav", "save");
-    // Letter case does not make another profile, as on the game's own file system.
-    CreateProfile(m_state, false, "player");
-    auto expected = std::map<std::string, std::string>{{"USER.CFG", "mine\r\n"},
-                                                       {"autoexec.cfg", "my autoexec\r\n"},
-                                                       {"input.cfg", test::ReadBytes(kTemplates / "input.cfg")},
-                                                       {"saves", "folder"},
-                                                       {"saves/one.sav", "save"}};
-    EXPECT_EQ(Snapshot(Profiles() / "Player"), expected);
-    EXPECT_EQ(Snapshot(Profiles()).count("player"), 0u);
-    EXPECT_EQ(CurrentProfile(), "player");
+    // Letter case does not make another profile, as on the game's own file system, in any script.
+    const std::pair<std::string, std::string> spellings[] = {{"Player", "player"}, {"ДРАКОН 龍", "ДРАкон 龍"}};
+    for (const auto& [existing, typed] : spellings) {
+        SCOPED_TRACE(typed);
+        test::WriteBytes(Profiles() / existing / "USER.CFG", "mine\r\n");
+        test::WriteBytes(Profiles() / existing / "autoexec.cfg", "my autoexec\r\n");
+        test::WriteBytes(Profiles() / existing / "saves/one.sav", "save");
+        EXPECT_EQ(CreateProfile(m_state, false, typed).failure, "");
+        auto expected = std::map<std::string, std::string>{{"USER.CFG", "mine\r\n"},
+                                                           {"autoexec.cfg", "my autoexec\r\n"},
+                                                           {"input.cfg", test::ReadBytes(kTemplates / "input.cfg")},
+                                                           {"saves", "folder"},
+                                                           {"saves/one.sav", "save"}};
+        EXPECT_EQ(Snapshot(Profiles() / existing), expected);
+        EXPECT_EQ(Snapshot(Profiles()).count(typed), 0u);
+        EXPECT_EQ(CurrentProfile(), typed);
+    }
 }
 
 TEST_F(ProfileManagementTest, ATemplateMissingFromTheInstallationIsSkipped) {
@@ -206,12 +246,21 @@ TEST_F(ProfileManagementTest, RenameMovesTheFolderWithEverythingInItAndMakesItCu
     EXPECT_EQ(Snapshot(Profiles() / "альфа 2"), files);
     EXPECT_EQ(RenameProfile(m_state, "альфа 2", "альфа 2").failure, "");
     EXPECT_EQ(Snapshot(Profiles() / "альфа 2"), files);
+
+    // Beside another spelling made outside Morvane, respelling one of them would hide that one.
+    MakeProfile("АЛЬФА 2", "other");
+    const auto before = Snapshot(Profiles());
+    EXPECT_EQ(RenameProfile(m_state, "альфа 2", "Альфа 2").failure,
+              "Cannot rename \"" + (Profiles() / "альфа 2").string() + "\" to \"" + (Profiles() / "Альфа 2").string() +
+                  "\". " + SystemReason(EEXIST));
+    EXPECT_EQ(Snapshot(Profiles()), before);
 }
 
 struct OccupiedCase {
     const char* name;
     std::string target;
     std::string occupant; // "profile", "empty folder" or "file"
+    std::string occupantName = "Beta";
 };
 
 class RenameOntoOccupiedTest : public ProfileManagementTest, public ::testing::WithParamInterface<OccupiedCase> {};
@@ -220,11 +269,11 @@ TEST_P(RenameOntoOccupiedTest, FailsWithTheSystemsReasonLosesNothingAndNamesTheO
     const OccupiedCase& c = GetParam();
     MakeProfile("Alpha", "setvar autosave = 1\r\n");
     if (c.occupant == "profile")
-        MakeProfile("Beta", "setvar autosave = 0\r\n");
+        MakeProfile(c.occupantName, "setvar autosave = 0\r\n");
     else if (c.occupant == "empty folder")
-        fs::create_directories(Profiles() / "Beta");
+        fs::create_directories(Profiles() / c.occupantName);
     else
-        test::WriteBytes(Profiles() / "Beta", "a file");
+        test::WriteBytes(Profiles() / c.occupantName, "a file");
     const auto before = Snapshot(Profiles());
 
     const ProfileActionResult result = RenameProfile(m_state, "Alpha", c.target);
@@ -235,12 +284,14 @@ TEST_P(RenameOntoOccupiedTest, FailsWithTheSystemsReasonLosesNothingAndNamesTheO
     EXPECT_EQ(CurrentProfile(), c.target);
 }
 
-INSTANTIATE_TEST_SUITE_P(, RenameOntoOccupiedTest,
-                         ::testing::Values(OccupiedCase{"AnotherProfile", "Beta", "profile"},
-                                           OccupiedCase{"AnotherProfileInOtherLetterCase", "beta", "profile"},
-                                           OccupiedCase{"AnEmptyFolder", "Beta", "empty folder"},
-                                           OccupiedCase{"AFile", "Beta", "file"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , RenameOntoOccupiedTest,
+    ::testing::Values(OccupiedCase{"AnotherProfile", "Beta", "profile"},
+                      OccupiedCase{"AnotherProfileInOtherLetterCase", "beta", "profile"},
+                      OccupiedCase{"AnotherProfileInOtherCyrillicLetterCase", "дракон", "profile", "Дракон"},
+                      OccupiedCase{"AnotherProfileInOtherGreekLetterCase", "σίσυφος 龍", "profile", "ΣΊΣΥΦΟΣ 龍"},
+                      OccupiedCase{"AnEmptyFolder", "Beta", "empty folder"}, OccupiedCase{"AFile", "Beta", "file"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ProfileManagementTest, ARenameThatFailsStillRecordsTheNameAndReportsBothWhenThatFailsToo) {
     EXPECT_EQ(RenameProfile(m_state, "Gone", "New").failure, "Cannot rename \"" + (Profiles() / "Gone").string() +
@@ -292,17 +343,142 @@ TEST_F(ProfileManagementTest, DeleteNeverReachesBeyondTheProfilesFolder) {
 }
 
 #ifndef _WIN32
-TEST_F(ProfileManagementTest, ADeleteTheSystemRefusesIsReportedWithItsReason) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser deletes from read-only folders";
+
+// The failures a player meets on a read-only folder or a full disk, made to happen in a child
+// process whatever user runs the tests: the superuser ignores permission bits, so there the child
+// runs as "nobody", and everything under the test folder is handed to that user first.
+class ProfileFailureTest : public ProfileManagementTest {
+protected:
+    ProfileFailureTest() {
+        if (::geteuid() != 0)
+            return;
+        const struct passwd* nobody = ::getpwnam("nobody");
+        m_uid = nobody != nullptr ? nobody->pw_uid : 65534;
+        m_gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    }
+
+    // Hands the test folder to the child's user; call once everything is in place.
+    void HandOver() const {
+        if (::geteuid() != 0)
+            return;
+        [[maybe_unused]] int ignored = ::chown(m_dir.Path().c_str(), m_uid, m_gid);
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir.Path()))
+            ignored = ::lchown(entry.path().c_str(), m_uid, m_gid);
+    }
+
+    // Makes the entries of `folder` unchangeable for the child: read-only for an ordinary user; for
+    // the superuser's child the folder goes back to the superuser.
+    void Lock(const fs::path& folder) const {
+        if (::geteuid() == 0)
+            EXPECT_EQ(::chown(folder.c_str(), 0, 0), 0);
+        else
+            fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    }
+
+    // What `action` returns when run in the child, whose files may grow to `fileSizeLimit` bytes.
+    std::string RunInChild(const std::function<std::string()>& action, rlim_t fileSizeLimit = RLIM_INFINITY) const {
+        int channel[2];
+        if (::pipe(channel) != 0)
+            return "no pipe";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(m_gid, m_gid, m_gid) != 0 ||
+                                     ::setresuid(m_uid, m_uid, m_uid) != 0))
+                ::_exit(2);
+            // Beyond the limit a write fails with EFBIG, as one fails with ENOSPC on a full disk.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit { fileSizeLimit, fileSizeLimit };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::string result;
+            try {
+                result = action();
+            } catch (const std::exception& error) {
+                result = error.what();
+            }
+            const bool written =
+                ::write(channel[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
+            ::_exit(written ? 0 : 3);
+        }
+        ::close(channel[1]);
+        std::string result;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+            result.append(buffer, static_cast<std::size_t>(n));
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return "the child failed";
+        return result;
+    }
+
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+};
+
+TEST_F(ProfileFailureTest, ADeleteTheSystemRefusesChangesNothingAndSaysWhy) {
     MakeProfile("Player", "x");
-    fs::permissions(Profiles() / "Player", fs::perms::owner_write, fs::perm_options::remove);
-    const ProfileActionResult result = DeleteProfile(m_state, "Player");
-    fs::permissions(Profiles() / "Player", fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(result.failure.rfind("Cannot delete \"" + (Profiles() / "Player").string() + "\". ", 0), 0u)
-        << result.failure;
-    EXPECT_NE(result.failure.find(SystemReason(EACCES)), std::string::npos) << result.failure;
+    test::WriteBytes(Profiles() / "Player/saves/one.sav", "save");
+    HandOver();
+    Lock(Profiles());
+    const auto before = Snapshot(m_dir.Path());
+    const std::string failure = RunInChild([&] { return DeleteProfile(m_state, "Player").failure; });
+    EXPECT_EQ(failure, "Cannot delete \"" + (Profiles() / "Player").string() + "\". " + SystemReason(EACCES));
+    EXPECT_EQ(Snapshot(m_dir.Path()), before);
 }
+
+TEST_F(ProfileFailureTest, ADeleteThatStopsPartWayLeavesTheRestHiddenAndSaysWhere) {
+    MakeProfile("Player", "x");
+    MakeProfile("Other", "y");
+    test::WriteBytes(Profiles() / "Player/saves/one.sav", "save");
+    HandOver();
+    Lock(Profiles() / "Player/saves");
+    const std::string failure = RunInChild([&] { return DeleteProfile(m_state, "Player").failure; });
+
+    std::vector<fs::path> hidden;
+    for (const auto& entry : fs::directory_iterator(Profiles()))
+        if (entry.path().filename().string().front() == '.')
+            hidden.push_back(entry.path());
+    ASSERT_EQ(hidden.size(), 1u) << failure;
+    EXPECT_EQ(failure, "Cannot delete \"" + (Profiles() / "Player").string() + "\". " + SystemReason(EACCES) +
+                           "\nWhat could not be removed is left in the hidden folder \"" + hidden[0].string() + "\".");
+    EXPECT_EQ(test::ReadBytes(hidden[0] / "saves/one.sav"), "save");
+    EXPECT_EQ(ListProfiles(Profiles().string()), std::vector<std::string>{"Other"});
+}
+
+struct CreateFailureCase {
+    const char* name;
+    bool readOnlyProfilesFolder;
+    rlim_t fileSizeLimit;
+    int error;
+};
+
+class CreateFailureTest : public ProfileFailureTest, public ::testing::WithParamInterface<CreateFailureCase> {};
+
+TEST_P(CreateFailureTest, LeavesNoProfileAndReportsTheFirstRealFailure) {
+    MakeProfile("Player", "x");
+    HandOver();
+    if (GetParam().readOnlyProfilesFolder)
+        Lock(Profiles());
+    const auto before = Snapshot(m_dir.Path());
+    const std::string failure = RunInChild(
+        [&] {
+            CreateProfile(m_state, false, "New");
+            return std::string("created");
+        },
+        GetParam().fileSizeLimit);
+    EXPECT_EQ(failure,
+              "Cannot create folder \"" + (Profiles() / "New").string() + "\". " + SystemReason(GetParam().error));
+    // Neither a half-made profile nor the hidden folder it was built in, and no settings file.
+    EXPECT_EQ(Snapshot(m_dir.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CreateFailureTest,
+                         ::testing::Values(CreateFailureCase{"DiskFull", false, 16, EFBIG},
+                                           CreateFailureCase{"ReadOnlyProfilesFolder", true, RLIM_INFINITY, EACCES}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 #endif
 
 } // namespace

@@ -107,6 +107,22 @@ TEST_F(ProgramListTest, ARefusedWriteIsReported) {
 }
 #endif
 
+// A line break pasted into a name would start a section of its own; a path longer than the file
+// keeps would come back cut. The list is refused whole, so the count never names a missing entry.
+TEST_F(ProgramListTest, AValueTheFileCannotHoldRefusesTheWholeListBeforeAnythingIsWritten) {
+    const std::string before = "[Main]\nProgrammsCount=1\n[Programm0]\nName=Old\nPath=/old\nParam=\n";
+    const std::vector<ProgramEntry> lists[] = {
+        {{"Fine", "/fine", ""}, {"Tool\n[Programm1]\nPath=/bin/sh", "/tool", ""}},
+        {{"Fine", "/fine", ""}, {"Tool", "/tool", "-a\r\n-b"}},
+        {{"Fine", "/fine", ""}, {"Tool", "/" + std::string(2047, 'x'), ""}},
+    };
+    for (const std::vector<ProgramEntry>& entries : lists) {
+        WriteIni(before);
+        EXPECT_THROW(WriteProgramList(Ini(), entries), MorvaneError);
+        EXPECT_EQ(ReadBytes(Ini()), before);
+    }
+}
+
 TEST_F(ProgramListTest, MenuSlotsBelongToTheirEntryAndTestTheFile) {
     const std::string tool = Tool("tool.sh");
     WriteIni("[Main]\nProgrammsCount=4\n"

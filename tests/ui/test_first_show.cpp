@@ -251,6 +251,17 @@ private slots:
             QCOMPARE(machine.Ini("ProfilesHOFPath"), (machine.home / "nowhere").string());
             QCOMPARE(machine.Ini("Backup"), std::string("0"));
 
+            // A folder longer than the settings file keeps is refused whole: nothing is written.
+            const std::string tooLong = (machine.home / std::string(2100, 'x')).string();
+            Child<QLineEdit>(dialog, "Edit3")->setText(QString::fromStdString(tooLong));
+            Child<QPushButton>(dialog, "Button1")->click();
+            QVERIFY(dialog->isVisible());
+            const QStringList refused = MessageBox::TakeShownMessages();
+            QCOMPARE(refused.size(), 1);
+            QVERIFY2(refused[0].endsWith(QStringLiteral(": it is longer than 2047 characters.")),
+                     qPrintable(refused[0]));
+            QCOMPARE(machine.Ini("ProfilesHOFPath"), (machine.home / "nowhere").string());
+
             Child<QLineEdit>(dialog, "Edit3")->clear();
             Child<QPushButton>(dialog, "Button1")->click();
         });

@@ -114,7 +114,7 @@ private slots:
         const Expected expected[] = {
             {"Action_CreateProfile", "Создать", "Создать новый профиль", "Profile", "Ctrl+N"},
             {"Action_RenameProfile", "Переименовать", "Переименовать текущий профиль", "Profile", "F2"},
-            {"Action_DeleteProfile", "Удалить", "Удалить текущий профиль", "Profile", ""},
+            {"Action_DeleteProfile", "Удалить", "Удалить текущий профиль", "Profile", "Del"},
             {"Action_ReopenProfile", "Повторно открыть", "Открыть профиль повторно", "Profile", "F5"},
             {"Action_SaveProfile", "Сохранить", "Сохранить изменения", "Profile", "Ctrl+S"},
             {"Action_Exit", "Выход", "Выйти из программы", "Profile", "Ctrl+Q"},

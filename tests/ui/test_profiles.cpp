@@ -1,7 +1,9 @@
+#include "core/Error.h"
 #include "core/i18n/Languages.h"
 #include "core/settings/IniFile.h"
 #include "support/TempDir.h"
 #include "support/UiTestSupport.h"
+#include "ui/app/ErrorReporter.h"
 #include "ui/app/InputBox.h"
 #include "ui/app/MessageBox.h"
 #include "ui/app/QtText.h"
@@ -12,9 +14,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -189,7 +197,7 @@ private slots:
             QCOMPARE(game.ListedProfiles(), QStringList{QStringLiteral("Other")});
         }
         const fs::path folder = addon ? game.AddonProfiles() : game.Profiles();
-        const std::string name = " Новый профиль 2 "; // used as typed, blanks around it too
+        const std::string name = " Новый профиль 2"; // used as typed, blanks before it too
 
         InputBox::SetNextText(QString::fromStdString(name));
         game.PressOnProfileList(Qt::Key_N, Qt::ControlModifier);
@@ -210,21 +218,31 @@ private slots:
         QCOMPARE(game.Shown(), QStringLiteral("1024x768")); // the template's, so it was loaded
     }
 
+    void creatingAnExistingProfileKeepsItsFilesAndSelectsIt_data() {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("same spelling") << QStringLiteral("Beta") << QStringLiteral("Beta");
+        QTest::newRow("other letter case beside another script")
+            << QStringLiteral("ДРАКОН 龍") << QStringLiteral("ДРАкон 龍");
+    }
     void creatingAnExistingProfileKeepsItsFilesAndSelectsIt() {
-        Game game({"Alpha", "Beta"}, "Alpha");
+        QFETCH(QString, existing);
+        QFETCH(QString, typed);
+        const fs::path folder = fs::path(existing.toStdString());
+        Game game({"Alpha", existing.toStdString()}, "Alpha");
         QVERIFY(game.Started(2));
-        fs::remove(game.Profiles() / "Beta/input.cfg");
-        test::WriteBytes(game.Profiles() / "Beta/saves/one.sav", "save");
-        auto before = Snapshot(game.Profiles() / "Beta");
+        fs::remove(game.Profiles() / folder / "input.cfg");
+        test::WriteBytes(game.Profiles() / folder / "saves/one.sav", "save");
+        auto before = Snapshot(game.Profiles() / folder);
 
-        InputBox::SetNextText(QStringLiteral("Beta"));
+        InputBox::SetNextText(typed);
         game.PressOnProfileList(Qt::Key_N, Qt::ControlModifier);
 
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
         before["input.cfg"] = test::ReadBytes(kTemplates / "input.cfg");
-        QVERIFY(Snapshot(game.Profiles() / "Beta") == before);
-        QCOMPARE(game.ListedProfiles(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
-        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Beta"));
+        QVERIFY(Snapshot(game.Profiles() / folder) == before);
+        QCOMPARE(game.ListedProfiles(), (QStringList{QStringLiteral("Alpha"), existing}));
+        QCOMPARE(game.ProfileList()->currentText(), existing);
         QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
     }
 
@@ -255,24 +273,39 @@ private slots:
     void aRefusedNameChangesNothingOnDisk_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("rename");
-        const std::pair<const char*, QString> names[] = {
-            {"dot", QStringLiteral(".")},
-            {"dot dot", QStringLiteral("..")},
-            {"slash", QStringLiteral("../escape")},
-            {"backslash", QStringLiteral("..\\escape")},
-            {"tab", QStringLiteral("a\tb")},
-            {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
-            {"escape character", QStringLiteral("a\x1b")},
-            {"hidden", QStringLiteral(".hidden")},
+        QTest::addColumn<QString>("reason"); // the key in [InvalidProfileName] that says what is wrong
+        struct Refused {
+            const char* label;
+            QString name;
+            const char* reason;
         };
-        for (const auto& [label, name] : names) {
-            QTest::addRow("create, %s", label) << name << false;
-            QTest::addRow("rename, %s", label) << name << true;
+        const Refused names[] = {
+            {"dot", QStringLiteral("."), "Text"},
+            {"dot dot", QStringLiteral(".."), "Text"},
+            {"slash", QStringLiteral("../escape"), "Text"},
+            {"backslash", QStringLiteral("..\\escape"), "Text"},
+            {"tab", QStringLiteral("a\tb"), "Text"},
+            {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "Text"},
+            {"escape character", QStringLiteral("a\x1b"), "Text"},
+            {"line break", QStringLiteral("a\nb"), "Text"},
+            {"hidden", QStringLiteral(".hidden"), "Text"},
+            {"trailing blank", QStringLiteral("Gamma "), "EndsWithDotOrBlank"},
+            {"trailing dot", QStringLiteral("Gamma."), "EndsWithDotOrBlank"},
+            {"colon", QStringLiteral("a:b"), "Characters"},
+            {"question mark", QStringLiteral("Gamma?"), "Characters"},
+            {"pipe", QStringLiteral("a|b"), "Characters"},
+            {"device name", QStringLiteral("CON"), "DeviceName"},
+            {"device name with an extension", QStringLiteral("lpt1.cfg"), "DeviceName"},
+        };
+        for (const Refused& refused : names) {
+            QTest::addRow("create, %s", refused.label) << refused.name << false << QString::fromLatin1(refused.reason);
+            QTest::addRow("rename, %s", refused.label) << refused.name << true << QString::fromLatin1(refused.reason);
         }
     }
     void aRefusedNameChangesNothingOnDisk() {
         QFETCH(QString, name);
         QFETCH(bool, rename);
+        QFETCH(QString, reason);
         Game game({"Alpha", "Beta"}, "Alpha");
         QVERIFY(game.Started(2));
         MessageBox::TakeShownMessages();
@@ -282,8 +315,12 @@ private slots:
         game.PressOnProfileList(rename ? Qt::Key_F2 : Qt::Key_N, rename ? Qt::NoModifier : Qt::ControlModifier);
 
         QCOMPARE(InputBox::TakeShown().size(), 1);
-        QCOMPARE(MessageBox::TakeShownMessages(),
-                 QStringList{ToQString(ReadLanguageText(game.Language(), language::kInvalidProfileName))});
+        const std::string key = reason.toStdString();
+        const LanguageKey* text = FindLanguageKey("InvalidProfileName", key);
+        QVERIFY(text != nullptr);
+        const QString shown = ToQString(ReadLanguageText(game.Language(), *text));
+        QVERIFY(shown.startsWith(QStringLiteral("Недопустимое имя профиля")));
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{shown});
         QVERIFY(Snapshot(game.dir.Path()) == before);
         QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Alpha"));
     }
@@ -335,22 +372,34 @@ private slots:
         QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[0]));
     }
 
+    void renamingOntoAnotherProfileFailsAndSelectsThatProfile_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("same spelling") << QStringLiteral("Beta") << QStringLiteral("Beta");
+        QTest::newRow("other letter case") << QStringLiteral("Beta") << QStringLiteral("bETA");
+        QTest::newRow("other Cyrillic letter case") << QStringLiteral("Дракон") << QStringLiteral("дракон");
+        QTest::newRow("other letter case beside another script")
+            << QStringLiteral("ДРАКОН 龍") << QStringLiteral("ДРАкон 龍");
+    }
     void renamingOntoAnotherProfileFailsAndSelectsThatProfile() {
-        Game game({"Alpha", "Beta"}, "Alpha");
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        Game game({"Alpha", other.toStdString()}, "Alpha");
         QVERIFY(game.Started(2));
         const auto before = Snapshot(game.Profiles());
 
-        InputBox::SetNextText(QStringLiteral("Beta"));
+        InputBox::SetNextText(typed);
         game.PressOnProfileList(Qt::Key_F2);
 
         const QString expected = QStringLiteral("Cannot rename \"%1\" to \"%2\". File exists.")
                                      .arg(QString::fromStdString((game.Profiles() / "Alpha").string()),
-                                          QString::fromStdString((game.Profiles() / "Beta").string()));
+                                          QString::fromStdString((game.Profiles() / typed.toStdString()).string()));
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList{expected});
         QVERIFY(Snapshot(game.Profiles()) == before);
-        // The name typed is the profile selected next, as the game's tool has always done.
-        QCOMPARE(game.CurrentProfileSetting(), std::string("Beta"));
-        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Beta"));
+        // The name typed is the profile selected next, as the game's tool has always done; the
+        // selector shows the folder whose files are loaded, so a save goes where it shows.
+        QCOMPARE(game.CurrentProfileSetting(), typed.toStdString());
+        QCOMPARE(game.ProfileList()->currentText(), other);
         QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
     }
 
@@ -388,7 +437,18 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("00"));
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
         QVERIFY(fs::exists(game.Profiles() / "Alpha"));
-        // The same key anywhere else asks about the profile.
+        // A check box, a slider or a list with the focus never reaches the question either.
+        game.Widget<QTabWidget>("PageControl1")->setCurrentWidget(game.Widget<QWidget>("StandartSheet"));
+        for (const char* control : {"autosave", "gfx_gamma", "gfx_resolution"}) {
+            MessageBox::SetNextAnswer(MessageBox::Answer::Yes);
+            game.FocusProfileList();
+            game.Widget<QWidget>(control)->setFocus(Qt::OtherFocusReason);
+            QCOMPARE(QApplication::focusWidget(), game.Widget<QWidget>(control));
+            game.Press(Qt::Key_Delete);
+            QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+            QVERIFY2(fs::exists(game.Profiles() / "Alpha"), control);
+        }
+        // Only the profile selector takes the key.
         MessageBox::SetNextAnswer(MessageBox::Answer::No);
         game.PressOnProfileList(Qt::Key_Delete);
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("Удалить профиль Alpha?")});
@@ -415,6 +475,89 @@ private slots:
         QCOMPARE(InputBox::TakeShown().size(), 0);
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
         QVERIFY(Snapshot(game.dir.Path()) == before);
+    }
+
+    void aNameThatIsNotUtf8ShowsItsWindows1251ReadingWhereverItIsConfirmed() {
+        const std::string folder = "\xC4\xF0\xE0\xEA\xEE\xED"; // Дракон, made by a Windows tool
+        Game game({"Alpha", folder}, "Alpha");
+        QVERIFY(game.Started(2));
+        QCOMPARE(game.ListedProfiles(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Дракон")}));
+        game.ProfileList()->setCurrentIndex(1);
+        QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
+        MessageBox::TakeShownMessages();
+
+        MessageBox::SetNextAnswer(MessageBox::Answer::No);
+        game.PressOnProfileList(Qt::Key_Delete);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("Удалить профиль Дракон?")});
+        InputBox::SetNextCancel();
+        game.PressOnProfileList(Qt::Key_F2);
+        const QList<InputBox::Shown> shown = InputBox::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].initialText, QStringLiteral("Дракон"));
+        QVERIFY(fs::exists(game.Profiles() / folder / "user.cfg"));
+    }
+
+    void aSettingsFileThatCannotBeWrittenStillLeavesTheListAsTheFoldersAre_data() {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("create") << false;
+        QTest::newRow("rename") << true;
+    }
+    void aSettingsFileThatCannotBeWrittenStillLeavesTheListAsTheFoldersAre() {
+        QFETCH(bool, rename);
+        Game game({"Alpha", "Beta"}, "Alpha");
+        QVERIFY(game.Started(2));
+        MessageBox::TakeShownMessages();
+        // No write bit counts as read-only for the superuser too.
+        fs::permissions(game.Ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+        InputBox::SetNextText(QStringLiteral("Gamma"));
+        game.PressOnProfileList(rename ? Qt::Key_F2 : Qt::Key_N, rename ? Qt::NoModifier : Qt::ControlModifier);
+
+        const QStringList shown = MessageBox::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("Unable to write to ")), qPrintable(shown[0]));
+        QCOMPARE(game.ListedProfiles(),
+                 rename ? (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma")})
+                        : (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Gamma"));
+        QCOMPARE(game.Shown(), rename ? QString::fromLatin1(kResolutions[0]) : QStringLiteral("1024x768"));
+
+        // Save writes into the profile the list shows.
+        game.Widget<QComboBox>("gfx_resolution")->setCurrentText(QString::fromLatin1(kResolutions[3]));
+        game.form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QVERIFY(test::ReadBytes(game.Profiles() / "Gamma/user.cfg").find(kResolutions[3]) != std::string::npos);
+        QCOMPARE(test::ReadBytes(game.Profiles() / "Beta/user.cfg").find(kResolutions[3]), std::string::npos);
+    }
+
+    void anErrorListingManyValuesScrollsWithItsButtonOnTheScreen() {
+        Game game({"Alpha"}, "Alpha");
+        QVERIFY(game.Started(1));
+        MessageBox::SetTestMode(false);
+        QStringList lines;
+        for (int line = 1; line <= 400; ++line)
+            lines << QStringLiteral("Invalid value \"x\" of gfx_resolution in user.cfg, line %1").arg(line);
+
+        QRect screen;
+        QRect box;
+        QRect button;
+        bool scrolls = false;
+        const auto ran = WhileModal([&](QWidget* window) {
+            screen = window->screen()->availableGeometry();
+            box = window->frameGeometry();
+            auto* ok = window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            const auto* area = window->findChild<QScrollArea*>();
+            scrolls = area != nullptr && area->verticalScrollBar()->maximum() > 0;
+            QTest::keyClick(FocusIn(window), Qt::Key_Return);
+        });
+        RunGuarded(game.form.get(), [&] { throw MorvaneError(lines.join(QLatin1Char('\n')).toStdString()); });
+        QVERIFY(*ran);
+        QVERIFY(scrolls);
+        QVERIFY2(box.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(box.height()).arg(screen.height())));
+        QVERIFY(screen.contains(button));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     // --- The platform's own boxes, answered from the keyboard ------------------------------------
@@ -445,14 +588,18 @@ private slots:
         QVERIFY(fs::exists(game.Profiles() / "Typed/user.cfg"));
         QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Typed"));
 
-        // Escape answers No to the delete question; Return takes Yes, the default.
+        // Escape and Return answer No to the delete question, No being the default; only Yes deletes.
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            game.FocusProfileList();
+            ran = WhileModal([key](QWidget* box) { QTest::keyClick(FocusIn(box), key); });
+            game.Press(Qt::Key_Delete);
+            QVERIFY(*ran);
+            QVERIFY(fs::exists(game.Profiles() / "Typed"));
+        }
         game.FocusProfileList();
-        ran = WhileModal([](QWidget* box) { QTest::keyClick(FocusIn(box), Qt::Key_Escape); });
-        game.Press(Qt::Key_Delete);
-        QVERIFY(*ran);
-        QVERIFY(fs::exists(game.Profiles() / "Typed"));
-        game.FocusProfileList();
-        ran = WhileModal([](QWidget* box) { QTest::keyClick(FocusIn(box), Qt::Key_Return); });
+        ran = WhileModal([](QWidget* box) {
+            QTest::mouseClick(qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes), Qt::LeftButton);
+        });
         game.Press(Qt::Key_Delete);
         QVERIFY(*ran);
         QVERIFY(!fs::exists(game.Profiles() / "Typed"));

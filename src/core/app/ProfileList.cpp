@@ -1,7 +1,7 @@
 #include "core/app/ProfileList.h"
 
+#include "core/TextFolding.h"
 #include "core/platform/FileSystem.h"
-#include "core/platform/Registry.h"
 #include "core/platform/TextCodec.h"
 
 #include <algorithm>
@@ -70,15 +70,21 @@ std::vector<std::string> ListProfiles(const std::string& folder) {
 int SelectProfile(const std::vector<std::string>& names, const std::string& currentProfile) {
     if (names.empty())
         return -1;
-    if (!currentProfile.empty()) {
-        const std::string wanted = FoldLetterCase(currentProfile);
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (FoldLetterCase(names[i]) == wanted)
-                return static_cast<int>(i);
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (!IsValidUtf8(names[i]) && ProfileNameForSettings(names[i]) == currentProfile)
-                return static_cast<int>(i);
-    }
+    if (currentProfile.empty())
+        return 0;
+    // The exact spelling first: beside "Дракон", a folder "дракон" is another profile on Linux.
+    const auto find = [&](auto&& matches) {
+        const auto found = std::find_if(names.begin(), names.end(), matches);
+        return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+    };
+    const std::string wanted = FoldLetterCase(currentProfile);
+    for (const int index :
+         {find([&](const std::string& name) { return name == currentProfile; }),
+          find([&](const std::string& name) { return ProfileNameForSettings(name) == currentProfile; }),
+          find([&](const std::string& name) { return FoldLetterCase(name) == wanted; }),
+          find([&](const std::string& name) { return FoldLetterCase(ProfileNameForSettings(name)) == wanted; })})
+        if (index >= 0)
+            return index;
     return 0;
 }
 

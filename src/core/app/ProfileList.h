@@ -11,9 +11,9 @@ namespace morvane {
 // the order is the same on every run. An empty, missing or unreadable folder gives no names.
 std::vector<std::string> ListProfiles(const std::string& folder);
 
-// The entry to select: the one equal to `currentProfile` without regard to letter case, else the
-// one whose settings form (ProfileNameForSettings) it is, else the first; -1 when there are no
-// names.
+// The entry to select: the one spelled exactly `currentProfile` (or whose settings form,
+// ProfileNameForSettings, it is), else the first equal to it by FoldLetterCase, else the first;
+// -1 when there are no names.
 int SelectProfile(const std::vector<std::string>& names, const std::string& currentProfile);
 
 // How a profile name is kept in the settings file, which holds UTF-8 only. A folder name that is

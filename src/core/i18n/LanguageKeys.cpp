@@ -38,8 +38,9 @@ constexpr LanguageKey kOtherWindows[] = {
 };
 
 constexpr LanguageKey kMessages[] = {
-    kPerformanceMessage,   kGamePathMessage,   kProfilesPathMessage, kNewProfileCaption,  kNewProfileText,
-    kRenameProfileCaption, kRenameProfileText, kDeleteProfileText,   kInvalidProfileName,
+    kPerformanceMessage,   kGamePathMessage,       kProfilesPathMessage, kNewProfileCaption,    kNewProfileText,
+    kRenameProfileCaption, kRenameProfileText,     kDeleteProfileText,   kDeleteProfileRemains, kInvalidProfileName,
+    kProfileNameEnd,       kProfileNameCharacters, kProfileNameDevice,
 };
 
 constexpr std::string_view kTabsSection = "Tabs";

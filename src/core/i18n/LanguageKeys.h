@@ -147,6 +147,25 @@ inline constexpr LanguageKey kDeleteProfileText{"DeleteProfile", "Text", "Уда
 inline constexpr LanguageKey kInvalidProfileName{
     "InvalidProfileName", "Text", "Недопустимое имя профиля: оно не может начинаться с точки и содержать / или \\",
     "Invalid profile name"};
+// Names Windows cannot hold, which the game under Wine cannot open files in either.
+inline constexpr LanguageKey kProfileNameEnd{
+    "InvalidProfileName", "EndsWithDotOrBlank",
+    "Недопустимое имя профиля: Windows не допускает точку или пробел в конце имени",
+    "Invalid profile name: Windows does not allow a dot or a blank at the end of a name"};
+inline constexpr LanguageKey kProfileNameCharacters{
+    "InvalidProfileName", "Characters", "Недопустимое имя профиля: Windows не допускает в именах знаки : * ? \" < > |",
+    "Invalid profile name: Windows does not allow any of : * ? \" < > | in a name"};
+inline constexpr LanguageKey kProfileNameDevice{
+    "InvalidProfileName", "DeviceName",
+    "Недопустимое имя профиля: в Windows CON, PRN, AUX, NUL, COM1–COM9 и LPT1–LPT9 (с любым расширением) — "
+    "имена устройств",
+    "Invalid profile name: on Windows CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 (with any extension) "
+    "name devices"};
+// Added to the system's reason when a profile was moved aside but could not be removed whole; %s is
+// the hidden folder holding what is left.
+inline constexpr LanguageKey kDeleteProfileRemains{"DeleteProfile", "Remains",
+                                                   "То, что не удалось удалить, осталось в скрытой папке \"%s\".",
+                                                   "What could not be removed is left in the hidden folder \"%s\"."};
 
 } // namespace language
 

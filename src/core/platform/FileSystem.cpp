@@ -1,6 +1,7 @@
 #include "core/platform/FileSystem.h"
 
 #include "core/Error.h"
+#include "core/TextFolding.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,20 +39,20 @@ std::error_code SystemError(int errorNumber) {
     return {errorNumber, std::generic_category()};
 }
 
-std::string LowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
-}
-
 constexpr std::string_view kTemporaryInfix = ".morvane-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
+std::string RandomHex() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::ostringstream hex;
+    hex << std::hex << generator();
+    return hex.str();
+}
+
 // Built as a path, so a name Windows cannot spell in the narrow code page still works.
 fs::path TemporaryName(const fs::path& target) {
-    static std::mt19937_64 generator{std::random_device{}()};
     std::ostringstream tail;
-    tail << kTemporaryInfix << std::hex << generator() << kTemporarySuffix;
+    tail << kTemporaryInfix << RandomHex() << kTemporarySuffix;
     fs::path name(".");
     name += target.filename();
     name += tail.str();
@@ -402,10 +403,15 @@ std::error_code WriteFileAtomically(const fs::path& path, const std::string& byt
 }
 
 bool CopyFileAtomically(const fs::path& source, const fs::path& target, bool replaceExisting) {
+    std::error_code error;
+    return CopyFileAtomically(source, target, replaceExisting, error);
+}
+
+bool CopyFileAtomically(const fs::path& source, const fs::path& target, bool replaceExisting, std::error_code& error) {
+    error.clear();
     std::error_code ec;
     if (!replaceExisting && fs::exists(target, ec))
         return false;
-    std::error_code error;
 #ifdef _WIN32
     unsigned mode = 0;
 #else
@@ -424,7 +430,12 @@ bool CopyFileAtomically(const fs::path& source, const fs::path& target, bool rep
             return true;
     }
     // Owner read and write stay, so Morvane can replace the copy later (the game's autoexec).
-    return !WriteAtomically(target, *bytes, (static_cast<unsigned>(mode) & 0777u) | 0600u);
+    error = WriteAtomically(target, *bytes, (static_cast<unsigned>(mode) & 0777u) | 0600u);
+    return !error;
+}
+
+fs::path HiddenSiblingName(std::string_view purpose) {
+    return PathFromUtf8(".morvane-" + std::string(purpose) + "-" + RandomHex());
 }
 
 fs::path ResolveCaseInsensitive(const fs::path& path) {
@@ -439,14 +450,14 @@ fs::path ResolveCaseInsensitive(const fs::path& path) {
             resolved = std::move(candidate);
             continue;
         }
-        const std::string wanted = LowerAscii(part.string());
+        const std::string wanted = FoldLetterCase(PathToUtf8(part));
         bool found = false;
         fs::path folder = resolved.empty() ? fs::path(".") : resolved;
         if (fs::is_directory(folder, ec)) {
             // Sorted, so the same path always wins when several spellings exist.
             std::vector<fs::path> matches;
             for (const auto& entry : fs::directory_iterator(folder, ec))
-                if (LowerAscii(entry.path().filename().string()) == wanted)
+                if (FoldLetterCase(PathToUtf8(entry.path().filename())) == wanted)
                     matches.push_back(entry.path().filename());
             if (!matches.empty()) {
                 std::sort(matches.begin(), matches.end());

@@ -69,9 +69,19 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, const std
 // target is left as it is and the result is false. A target that already holds the source's
 // bytes is not written again.
 bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target, bool replaceExisting);
+// The same, with the reason of a copy that failed in `error` (empty when it worked or when
+// `replaceExisting` is false and the target exists).
+bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target, bool replaceExisting,
+                        std::error_code& error);
+
+// A name for a folder that Morvane works in before it takes its real name, or that it moves a
+// folder to before removing it: ".morvane-<purpose>-<random hex>", hidden from the profile list
+// and short, whatever the real name's length.
+std::filesystem::path HiddenSiblingName(std::string_view purpose);
 
 // Resolves a path the way Windows would, ignoring letter case: each part that does not exist
-// with the given spelling is matched against the entries of its folder without regard to case.
+// with the given spelling is matched against the entries of its folder by FoldLetterCase (in
+// every script), the exact spelling always winning.
 // Parts that match nothing keep the given spelling, so a file that does not exist yet is
 // created with it. Symbolic links are followed by the file system as usual.
 std::filesystem::path ResolveCaseInsensitive(const std::filesystem::path& path);

@@ -1,5 +1,8 @@
 #pragma once
 
+// Registry names compare with FoldLetterCase, as profile and file names do.
+#include "core/TextFolding.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,11 +36,6 @@ public:
 
     virtual bool KeyExists(RegistryRoot root, const std::string& key) const = 0;
 };
-
-// The fold used to compare registry names and profile names without regard to letter case:
-// ASCII, Latin-1 and Cyrillic capitals become small letters; every other byte is kept, so
-// invalid UTF-8 still compares by its bytes.
-std::string FoldLetterCase(std::string_view utf8);
 
 #ifdef _WIN32
 // The registry of the running Windows system.

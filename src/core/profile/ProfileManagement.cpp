@@ -1,6 +1,7 @@
 #include "core/profile/ProfileManagement.h"
 
 #include "core/Error.h"
+#include "core/TextFolding.h"
 #include "core/app/ProfileList.h"
 #include "core/i18n/LanguageKeys.h"
 #include "core/platform/FileSystem.h"
@@ -69,13 +70,101 @@ fs::path ProfilesFolder(const AppState& state) {
 }
 
 void RequireValidName(const AppState& state, const std::string& name) {
-    if (!IsValidProfileName(name))
-        throw MorvaneError(InvalidProfileNameText(state.LanguageFile));
+    if (const ProfileNameFault fault = FindProfileNameFault(name); fault != ProfileNameFault::None)
+        throw MorvaneError(InvalidProfileNameText(state.LanguageFile, fault));
+}
+
+// Windows keeps these names for devices, with any extension and in any letter case; a folder of
+// that name cannot be made there, and the game under Wine cannot open files inside one.
+bool IsWindowsDeviceName(std::string_view name) {
+    std::string base(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    base = FoldLetterCase(base);
+    if (base == "con" || base == "prn" || base == "aux" || base == "nul")
+        return true;
+    if (!base.starts_with("com") && !base.starts_with("lpt"))
+        return false;
+    const std::string_view number = std::string_view(base).substr(3);
+    // Windows counts the superscript digits too.
+    return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+// Copies the templates a profile folder lacks into it; the reason of the first copy that failed,
+// or nothing. A template missing from the installation is no failure: it is skipped.
+std::error_code CopyTemplates(const ProfileLocation& location, const fs::path& folder) {
+    for (const std::string& file : {location.files.user, location.files.input, location.files.autoexec}) {
+        const fs::path source = location.templateFolder / file;
+        std::error_code error;
+        if (!IsExistingFile(source) || IsExistingFile(JoinCaseInsensitive(folder, file)))
+            continue;
+        if (!CopyFileAtomically(source, folder / file, false, error) && error)
+            return error;
+    }
+    return {};
+}
+
+[[noreturn]] void ThrowCannotCreate(const fs::path& folder, const std::error_code& error) {
+    throw MorvaneError(FormatMessage("Cannot create folder \"%s\". %s", {PathToUtf8(folder), FileErrorReason(error)}));
+}
+
+// Makes the profile folder whole or not at all: the templates go into a hidden folder beside it,
+// which then takes the profile's name in one rename. A kill or a full disk leaves at most that
+// hidden folder, which the profile list never shows.
+void MakeNewProfileFolder(const ProfileLocation& location) {
+    std::error_code error;
+    fs::create_directories(location.profilesFolder, error);
+    if (error)
+        ThrowCannotCreate(location.profileFolder, error);
+    const fs::path building = location.profilesFolder / HiddenSiblingName("new");
+    fs::create_directory(building, error);
+    if (!error)
+        error = CopyTemplates(location, building);
+    if (!error)
+        fs::rename(building, location.profileFolder, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove_all(building, ignored);
+        ThrowCannotCreate(location.profileFolder, error);
+    }
 }
 
 void RememberCurrentProfile(const AppState& state, const std::string& name) {
     // Quoted where needed, so a name with blanks around it reads back as it stands.
     WriteSetting(state.IniPath, settings::kCurrentProfile, QuotedForSettings(ProfileNameForSettings(name)));
+}
+
+// Whether the profiles folder holds an entry named `name` in any letter case other than `source`
+// itself: every spelling counts, so that none of several made outside Morvane is replaced.
+bool HoldsAnotherSpelling(const fs::path& profiles, const std::string& name, const fs::path& source) {
+    const std::string wanted = FoldLetterCase(name);
+    std::error_code error;
+    for (fs::directory_iterator it(profiles, error), end; !error && it != end; it.increment(error)) {
+        std::error_code unrelated;
+        if (FoldLetterCase(PathToUtf8(it->path().filename())) == wanted &&
+            !fs::equivalent(source, it->path(), unrelated))
+            return true;
+    }
+    return false;
+}
+
+// After a profile folder was made or renamed: a settings file that refuses the name is reported
+// as the result's failure, not thrown, since the profile list must show the folder as it now is.
+ProfileActionResult RememberNewCurrentProfile(const AppState& state, const std::string& name,
+                                              ProfileActionResult result) {
+    try {
+        RememberCurrentProfile(state, name);
+    } catch (const MorvaneError& refused) {
+        result.failure = refused.what();
+    }
+    return result;
+}
+
+// A message's text from the language file, or its English stand-in: older language files lack
+// these keys, and before a language is chosen there is no file at all.
+std::string MessageText(const fs::path& languageFile, const LanguageKey& key) {
+    return IniReadString(languageFile, std::string(key.section), std::string(key.key), std::string(key.missing));
 }
 
 std::string RenameFailure(const fs::path& source, const fs::path& target, const std::error_code& error) {
@@ -85,33 +174,60 @@ std::string RenameFailure(const fs::path& source, const fs::path& target, const 
 
 } // namespace
 
-bool IsValidProfileName(std::string_view name) {
+ProfileNameFault FindProfileNameFault(std::string_view name) {
     if (name.empty() || name.front() == '.')
-        return false;
+        return ProfileNameFault::Unusable;
+    // A colon is refused below with the other characters Windows does not allow, which says more.
     for (const char c : name)
-        if (HoldsPathSeparator(c) || IsControlByte(static_cast<unsigned char>(c)))
-            return false;
-    return !(IsValidUtf8(name) && HoldsC1Control(name));
+        if ((HoldsPathSeparator(c) && c != ':') || IsControlByte(static_cast<unsigned char>(c)))
+            return ProfileNameFault::Unusable;
+    if (IsValidUtf8(name) && HoldsC1Control(name))
+        return ProfileNameFault::Unusable;
+    if (name.back() == '.' || name.back() == ' ')
+        return ProfileNameFault::EndsWithDotOrBlank;
+    if (name.find_first_of(":*?\"<>|") != std::string_view::npos)
+        return ProfileNameFault::WindowsCharacter;
+    if (IsWindowsDeviceName(name))
+        return ProfileNameFault::DeviceName;
+    return ProfileNameFault::None;
 }
 
-std::string InvalidProfileNameText(const fs::path& languageFile) {
+bool IsValidProfileName(std::string_view name) {
+    return FindProfileNameFault(name) == ProfileNameFault::None;
+}
+
+std::string InvalidProfileNameText(const fs::path& languageFile, ProfileNameFault fault) {
     // Without a language file as well as without the key: older language files lack it.
-    const LanguageKey& key = language::kInvalidProfileName;
-    return IniReadString(languageFile, std::string(key.section), std::string(key.key), std::string(key.missing));
+    const LanguageKey& key = [fault]() -> const LanguageKey& {
+        switch (fault) {
+        case ProfileNameFault::EndsWithDotOrBlank:
+            return language::kProfileNameEnd;
+        case ProfileNameFault::WindowsCharacter:
+            return language::kProfileNameCharacters;
+        case ProfileNameFault::DeviceName:
+            return language::kProfileNameDevice;
+        case ProfileNameFault::None:
+        case ProfileNameFault::Unusable:
+            break;
+        }
+        return language::kInvalidProfileName;
+    }();
+    return MessageText(languageFile, key);
 }
 
-void CreateProfile(const AppState& state, bool addon, const std::string& name) {
+ProfileActionResult CreateProfile(const AppState& state, bool addon, const std::string& name) {
     RequireValidName(state, name);
     RequireProfilesFolder(state);
+    // Another spelling of an existing profile is that profile; only its missing files are added.
     const ProfileLocation location = LocateProfile(state, name, addon);
     std::error_code error;
-    fs::create_directories(location.profileFolder, error);
-    if (error)
-        throw MorvaneError(FormatMessage("Cannot create folder \"%s\". %s",
-                                         {PathToUtf8(location.profileFolder), FileErrorReason(error)}));
-    for (const std::string& file : {location.files.user, location.files.input, location.files.autoexec})
-        CopyFileAtomically(location.templateFolder / file, location.ProfileFile(file), false);
-    RememberCurrentProfile(state, name);
+    if (!fs::exists(fs::symlink_status(location.profileFolder, error)))
+        MakeNewProfileFolder(location);
+    else if (!fs::is_directory(location.profileFolder, error))
+        ThrowCannotCreate(location.profileFolder, std::make_error_code(std::errc::file_exists));
+    else if (const std::error_code copyError = CopyTemplates(location, location.profileFolder))
+        ThrowCannotCreate(location.profileFolder, copyError);
+    return RememberNewCurrentProfile(state, name, {});
 }
 
 ProfileActionResult RenameProfile(const AppState& state, const std::string& oldName, const std::string& newName) {
@@ -125,21 +241,18 @@ ProfileActionResult RenameProfile(const AppState& state, const std::string& oldN
     // The file system would put a folder in place of an empty one, and on Linux letter case makes
     // another name; the game's own file system, Windows, refuses both.
     std::error_code error;
-    const fs::path existing = ResolveCaseInsensitive(target);
-    std::error_code ignored;
-    if (fs::exists(fs::symlink_status(existing, ignored)) && !fs::equivalent(source, existing, ignored))
+    if (HoldsAnotherSpelling(profiles, newName, source))
         error = std::make_error_code(std::errc::file_exists);
     else
         fs::rename(source, target, error);
     ProfileActionResult result;
-    if (error)
-        result.failure = RenameFailure(source, target, error);
-
+    if (!error)
+        return RememberNewCurrentProfile(state, newName, result);
+    result.failure = RenameFailure(source, target, error);
     try {
         RememberCurrentProfile(state, newName);
     } catch (const MorvaneError& refused) {
-        if (result.failure.empty())
-            throw;
+        // Nothing changed at all: the action ends here.
         throw MorvaneError(result.failure + "\n" + refused.what());
     }
     return result;
@@ -148,12 +261,23 @@ ProfileActionResult RenameProfile(const AppState& state, const std::string& oldN
 ProfileActionResult DeleteProfile(const AppState& state, const std::string& name) {
     if (!NamesOneFolder(name))
         throw MorvaneError(InvalidProfileNameText(state.LanguageFile));
-    const fs::path folder = ProfilesFolder(state) / PathFromUtf8(name);
+    const fs::path profiles = ProfilesFolder(state);
+    const fs::path folder = profiles / PathFromUtf8(name);
+    // Moved aside first: a rename either works or changes nothing, so a folder that cannot be
+    // deleted (read-only, in use on Windows) stays whole instead of losing some of its files.
+    const fs::path aside = profiles / HiddenSiblingName("deleted");
     std::error_code error;
-    fs::remove_all(folder, error);
+    fs::rename(folder, aside, error);
     ProfileActionResult result;
-    if (error)
+    if (error) {
         result.failure = FormatMessage("Cannot delete \"%s\". %s", {PathToUtf8(folder), FileErrorReason(error)});
+        return result;
+    }
+    fs::remove_all(aside, error);
+    if (error)
+        result.failure =
+            FormatMessage("Cannot delete \"%s\". %s", {PathToUtf8(folder), FileErrorReason(error)}) + "\n" +
+            FormatMessage(MessageText(state.LanguageFile, language::kDeleteProfileRemains), {PathToUtf8(aside)});
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "core/programs/ProgramList.h"
 
 #include "core/platform/FileSystem.h"
+#include "core/settings/IniFile.h"
 #include "core/settings/MorvaneSettings.h"
 
 #include <algorithm>
@@ -42,6 +43,10 @@ std::vector<ProgramEntry> ReadProgramList(const std::filesystem::path& iniPath) 
 }
 
 void WriteProgramList(const std::filesystem::path& iniPath, const std::vector<ProgramEntry>& entries) {
+    // All or nothing: a value refused half-way would leave a count that names missing entries.
+    for (const ProgramEntry& entry : entries)
+        for (const std::string* value : {&entry.Name, &entry.Path, &entry.Param})
+            RequireStorableIniValue(iniPath, QuotedForSettings(*value));
     WriteSetting(iniPath, settings::kProgrammsCount, static_cast<int>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const settings::ProgramSettings keys(static_cast<int>(i));

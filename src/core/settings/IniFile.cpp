@@ -64,12 +64,18 @@ std::string ShowInvalidUtf8(std::string_view bytes) {
     return shown;
 }
 
-// A text that is not UTF-8 would make the whole file read as Windows-1251 next time.
-void RequireUtf8(const fs::path& file, std::initializer_list<std::string_view> texts) {
-    for (const std::string_view text : texts)
+// A text that is not UTF-8 would make the whole file read as Windows-1251 next time; a line
+// break would end the line early, and what follows it would read as lines of their own (a new
+// section, another key).
+void RequireStorable(const fs::path& file, std::initializer_list<std::string_view> texts) {
+    for (const std::string_view text : texts) {
         if (!IsValidUtf8(text))
             throw MorvaneError(FormatMessage("Cannot store \"%s\" in %s: it is not valid UTF-8 text.",
                                              {ShowInvalidUtf8(text), PathToUtf8(file)}));
+        if (text.find_first_of("\r\n") != std::string_view::npos)
+            throw MorvaneError(FormatMessage("Cannot store \"%s\" in %s: it holds a line break.",
+                                             {std::string(text), PathToUtf8(file)}));
+    }
 }
 
 struct Readings {
@@ -94,6 +100,15 @@ const IniValues* ScopedValues(const fs::path& file) {
 }
 
 } // namespace
+
+void RequireStorableIniValue(const fs::path& file, std::string_view value) {
+    RequireStorable(file, {value});
+    // A cut value would be read back and used as another path or name.
+    if (!FitsIniValueLimit(value))
+        throw MorvaneError(
+            FormatMessage("Cannot store \"%s\" in %s: it is longer than %s characters.",
+                          {std::string(value), PathToUtf8(file), std::to_string(kIniValueMaxCharacters)}));
+}
 
 IniReadingScope::IniReadingScope() {
     ++ThreadReadings().scopes;
@@ -121,7 +136,8 @@ IniValues IniReadAll(const fs::path& file) {
 
 void IniWriteString(const fs::path& file, const std::string& section, const std::string& key,
                     const std::string& value) {
-    RequireUtf8(file, {section, key, value});
+    RequireStorableIniValue(file, value);
+    RequireStorable(file, {section, key});
     // Later reads see what is written: every reading kept so far is dropped, whatever name the
     // file was read under.
     ThreadReadings().files.clear();

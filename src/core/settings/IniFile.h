@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
@@ -15,12 +16,18 @@ namespace morvane {
 // A write that would leave the file as it is writes nothing. Writes replace the file atomically and throw MorvaneError
 // "Unable to write to <path>" when the folder or the file refuses (with ". It is not a regular file." added when a
 // FIFO, device or socket stands there; a read of one gives the default at once). A section, key or value that is not
-// valid UTF-8 is refused with "Cannot store "<text>" in <path>: it is not valid UTF-8 text.", writing nothing.
+// valid UTF-8 is refused with "Cannot store "<text>" in <path>: it is not valid UTF-8 text.", writing nothing;
+// so is one holding a line break ("... it holds a line break."), and a value that would read back
+// cut ("... it is longer than 2047 characters.").
 
 std::string IniReadString(const std::filesystem::path& file, const std::string& section, const std::string& key,
                           const std::string& defaultValue);
 void IniWriteString(const std::filesystem::path& file, const std::string& section, const std::string& key,
                     const std::string& value);
+
+// Throws the refusal IniWriteString would give for `value`, for a writer of several values that
+// must check them all before it writes any.
+void RequireStorableIniValue(const std::filesystem::path& file, std::string_view value);
 
 // Every value of the file, read once, for reading many keys; a file that cannot be read holds none.
 IniValues IniReadAll(const std::filesystem::path& file);

@@ -146,6 +146,11 @@ std::string_view LineEndStyle(std::string_view text, const std::vector<Line>& li
 
 } // namespace
 
+bool FitsIniValueLimit(std::string_view value) {
+    const std::string_view read = Unquote(Trim(value));
+    return LimitCharacters(read, kIniValueMaxCharacters).size() == read.size();
+}
+
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section, std::string_view key) {
     const std::vector<Line> lines = SplitLines(text);
     const KeyPlace place = FindKeyPlace(text, lines, section, key);
@@ -159,7 +164,8 @@ namespace {
 std::string ValueKey(std::string_view section, std::string_view key) {
     std::string joined(section.size() + key.size() + 1, '\n');
     std::transform(section.begin(), section.end(), joined.begin(), LowerAscii);
-    std::transform(key.begin(), key.end(), joined.begin() + static_cast<std::ptrdiff_t>(section.size()) + 1, LowerAscii);
+    std::transform(key.begin(), key.end(), joined.begin() + static_cast<std::ptrdiff_t>(section.size()) + 1,
+                   LowerAscii);
     return joined;
 }
 

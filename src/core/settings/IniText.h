@@ -17,6 +17,10 @@ inline constexpr std::size_t kIniValueMaxCharacters = 2047;
 // quotes removed and cut to kIniValueMaxCharacters; nothing when the section or key is absent.
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section, std::string_view key);
 
+// Whether a value written as `value` reads back uncut: no more than kIniValueMaxCharacters
+// characters once its blanks around and its quotes are removed.
+bool FitsIniValueLimit(std::string_view value);
+
 // Every value of a text read once, for reading many keys: each Find answers as FindIniValue
 // would on the same text, without going through the text again.
 class IniValues {

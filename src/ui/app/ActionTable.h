@@ -20,7 +20,7 @@ struct ActionSpec {
 inline constexpr std::array<ActionSpec, 19> kActionTable{{
     {"Action_CreateProfile", "Profile", "Создать", "Создать новый профиль", 0, "New", "Ctrl+N"},
     {"Action_RenameProfile", "Profile", "Переименовать", "Переименовать текущий профиль", 1, "Rename", "F2"},
-    {"Action_DeleteProfile", "Profile", "Удалить", "Удалить текущий профиль", 2, "Delete", ""},
+    {"Action_DeleteProfile", "Profile", "Удалить", "Удалить текущий профиль", 2, "Delete", "Del"},
     {"Action_ReopenProfile", "Profile", "Повторно открыть", "Открыть профиль повторно", 9, "Reopen", "F5"},
     {"Action_SaveProfile", "Profile", "Сохранить", "Сохранить изменения", 3, "Save", "Ctrl+S"},
     {"Action_Exit", "Profile", "Выход", "Выйти из программы", 4, "Exit", "Ctrl+Q"},

@@ -2,7 +2,18 @@
 
 #include "core/app/AppState.h"
 
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace morvane {
 
@@ -10,9 +21,60 @@ bool MessageBox::s_testMode = false;
 MessageBox::Answer MessageBox::s_nextAnswer = MessageBox::Answer::Ok;
 QStringList MessageBox::s_shown;
 
+namespace {
+
+// The room an error box may take: most of the screen it opens on, so its button stays in reach.
+QSize ErrorBoxRoom(QWidget* parent) {
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    return {available.width() * 3 / 4, available.height() * 2 / 3};
+}
+
+// A text too tall for a plain box (a load that found many bad values lists them all) is shown in a
+// scrolled area of bounded height, with the OK button below it.
+void ShowScrolledError(QWidget* parent, const QString& text, const QSize& room) {
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("ScrolledErrorBox"));
+    box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    auto* icon = new QLabel(&box);
+    const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).pixmap(iconSize));
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("ErrorText"));
+    area->setWidget(label);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    const QSize wanted = label->sizeHint() + QSize(area->verticalScrollBar()->sizeHint().width() + 4, 4);
+    area->setMinimumSize(wanted.boundedTo(room - QSize(iconSize + 40, 80)));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(area, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(row, 1);
+    layout->addWidget(buttons);
+    box.setMaximumSize(room);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    box.exec();
+}
+
+} // namespace
+
 void MessageBox::ShowError(QWidget* parent, const QString& text) {
     if (s_testMode) {
         s_shown.append(text);
+        return;
+    }
+    const QSize room = ErrorBoxRoom(parent);
+    const QRect needed = QFontMetrics(QApplication::font("QMessageBox"))
+                             .boundingRect(QRect(0, 0, room.width(), QWIDGETSIZE_MAX), Qt::TextWordWrap, text);
+    if (needed.height() > room.height() / 2) {
+        ShowScrolledError(parent, text, room);
         return;
     }
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
@@ -26,8 +88,7 @@ MessageBox::Answer MessageBox::Ask(QWidget* parent, const QString& title, const 
         s_nextAnswer = Answer::Ok;
         return answer;
     }
-    const auto result =
-        QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const auto result = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 

@@ -13,8 +13,9 @@ class MessageBox {
 public:
     enum class Answer { Ok, Cancel, Yes, No };
 
+    // A text too tall for the screen (many bad values) scrolls, the OK button below it.
     static void ShowError(QWidget* parent, const QString& text);
-    // A question with Yes (the default) and No; Escape and closing the box answer No.
+    // A question with Yes and No (the default); Return, Escape and closing the box answer No.
     static Answer Ask(QWidget* parent, const QString& title, const QString& text);
     // A warning with OK and Cancel; Escape and closing the box answer Cancel.
     static Answer Warn(QWidget* parent, const QString& text);

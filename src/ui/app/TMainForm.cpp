@@ -462,16 +462,19 @@ void TMainForm::RunSettingsDialog() {
     FindProfiles(m_state.ProfilesPath);
 }
 
-void TMainForm::FindProfiles(const std::string& folder) {
+void TMainForm::FindProfiles(const std::string& folder, const std::string* select) {
     {
         const QSignalBlocker blocker(m_profilesComboBox);
         m_profilesComboBox->clear();
         if (folder.empty())
             return;
         const std::vector<std::string> names = SortedForDisplay(ListProfiles(folder));
+        // A name that is not UTF-8 shows as its Windows-1251 reading, as it is stored.
         for (const std::string& name : names)
-            m_profilesComboBox->addItem(QString::fromUtf8(name), QByteArray::fromStdString(name));
-        const std::string current = ReadSetting(m_state.IniPath, settings::kCurrentProfile);
+            m_profilesComboBox->addItem(QString::fromUtf8(ProfileNameForSettings(name)),
+                                        QByteArray::fromStdString(name));
+        const std::string current =
+            select != nullptr ? *select : ReadSetting(m_state.IniPath, settings::kCurrentProfile);
         m_profilesComboBox->setCurrentIndex(SelectProfile(names, current));
     }
     // A profile that cannot be loaded is reported; the list itself stays filled.
@@ -526,8 +529,16 @@ void TMainForm::Action_CreateProfileExecute() {
                                                           LanguageText(language, language::kNewProfileText), QString());
     if (!name || name->isEmpty())
         return;
-    CreateProfile(m_state, AddonSelected(), ToUtf8(*name));
-    FindProfiles(m_state.ProfilesPath);
+    const std::string typed = ToUtf8(*name);
+    ShowProfilesAfter(CreateProfile(m_state, AddonSelected(), typed), typed);
+}
+
+void TMainForm::ShowProfilesAfter(const ProfileActionResult& result, const std::string& select) {
+    if (!result.failure.empty())
+        MessageBox::ShowError(this, ToQString(result.failure));
+    // The folders are listed as they now are, and the profile named is selected even when the
+    // settings file could not record it.
+    FindProfiles(m_state.ProfilesPath, select.empty() ? nullptr : &select);
 }
 
 void TMainForm::Action_RenameProfileExecute() {
@@ -543,10 +554,7 @@ void TMainForm::Action_RenameProfileExecute() {
         return;
     // A folder name that is not UTF-8 shows altered; left as shown, it still means that folder.
     const std::string newName = *typed == shown ? oldName : ToUtf8(*typed);
-    const ProfileActionResult result = RenameProfile(m_state, oldName, newName);
-    if (!result.failure.empty())
-        MessageBox::ShowError(this, ToQString(result.failure));
-    FindProfiles(m_state.ProfilesPath);
+    ShowProfilesAfter(RenameProfile(m_state, oldName, newName), newName);
 }
 
 void TMainForm::Action_DeleteProfileExecute() {
@@ -557,10 +565,7 @@ void TMainForm::Action_DeleteProfileExecute() {
                              m_profilesComboBox->currentText() + QLatin1Char('?');
     if (MessageBox::Ask(this, QString::fromUtf8(kApplicationTitle), question) != MessageBox::Answer::Yes)
         return;
-    const ProfileActionResult result = DeleteProfile(m_state, name);
-    if (!result.failure.empty())
-        MessageBox::ShowError(this, ToQString(result.failure));
-    FindProfiles(m_state.ProfilesPath);
+    ShowProfilesAfter(DeleteProfile(m_state, name), {});
 }
 
 void TMainForm::Action_ReopenProfileExecute() {
@@ -701,11 +706,14 @@ void TMainForm::ConnectPresetButtons() {
 }
 
 void TMainForm::AddProfileDeleteKey() {
-    // A text field that has the focus takes the key for itself, so Delete still deletes characters.
-    auto* deleteKey = new QShortcut(QKeySequence::Delete, this);
+    // Only the profile selector takes the key: on a check box, a slider or a list it must never
+    // reach a question whose two keys remove a profile for good. The Profile menu shows the key;
+    // there the action's own shortcut answers only while the menu has the focus.
+    QAction* deleteAction = m_actions.value(QStringLiteral("Action_DeleteProfile"));
+    deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, m_profilesComboBox, nullptr, nullptr, Qt::WidgetShortcut);
     deleteKey->setObjectName(QStringLiteral("DeleteProfileKey"));
-    connect(deleteKey, &QShortcut::activated, m_actions.value(QStringLiteral("Action_DeleteProfile")),
-            &QAction::trigger);
+    connect(deleteKey, &QShortcut::activated, deleteAction, &QAction::trigger);
 }
 
 void TMainForm::SpeedButton_DefaultsClick() {

@@ -46,6 +46,7 @@ struct StartupContext {
 };
 
 class GameLocator;
+struct ProfileActionResult;
 class OptionPages;
 class TAboutForm;
 class TItemProgramForm;
@@ -70,8 +71,9 @@ public:
     // Runs once when the program ends: stores the selected profile and the edition.
     void FormDestroy();
 
-    // Lists the profiles of a folder, selects the last used one and loads it.
-    void FindProfiles(const std::string& folder);
+    // Lists the profiles of a folder, selects the last used one (or the one named by `select`) and
+    // loads it.
+    void FindProfiles(const std::string& folder, const std::string* select = nullptr);
     // Loads the selected profile into the documents and the option controls.
     void ProfilesComboBoxChange();
     // The selected profile's folder name, byte for byte; empty when none is selected.
@@ -126,6 +128,8 @@ private:
 
     // The documents as Save would write them: the loaded ones with every changed option written in.
     ProfileDocuments DocumentsToSave() const;
+    // Reports a profile action's failure, then lists the profiles again, selecting `select`.
+    void ShowProfilesAfter(const ProfileActionResult& result, const std::string& select);
 
     void Action_CreateProfileExecute();
     void Action_RenameProfileExecute();

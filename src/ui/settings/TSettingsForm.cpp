@@ -3,6 +3,7 @@
 #include "core/app/GameLocator.h"
 #include "core/i18n/LanguageKeys.h"
 #include "core/platform/FileSystem.h"
+#include "core/settings/IniFile.h"
 #include "core/settings/MorvaneSettings.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/FolderDialog.h"
@@ -196,10 +197,15 @@ void TSettingsForm::BrowseFolder(const FolderRow& row) {
 }
 
 void TSettingsForm::Accept() {
-    RuntimeFolders& folders = m_outcome.folders;
+    RuntimeFolders folders = m_outcome.folders;
     folders.gamePath = ToUtf8(m_gamePath.edit->text());
     folders.profilesPath = ToUtf8(m_profilesPath.edit->text());
     folders.profilesHOFPath = ToUtf8(m_addonProfilesPath.edit->text());
+    // A folder the settings file cannot hold (too long, a line break) is refused before anything is
+    // written, and is never used: the dialog keeps the folders it had.
+    for (const std::string* path : {&folders.gamePath, &folders.profilesPath, &folders.profilesHOFPath})
+        RequireStorableIniValue(m_iniPath, *path);
+    m_outcome.folders = folders;
     WriteSetting(m_iniPath, settings::kGamePath, folders.gamePath);
     WriteSetting(m_iniPath, settings::kProfilesPath, folders.profilesPath);
     WriteSetting(m_iniPath, settings::kProfilesHOFPath, folders.profilesHOFPath);
