@@ -23,6 +23,7 @@ struct LaunchContext {
     std::string pathVariable; // $PATH: where wine, steam and xdg-open are looked for
     Environment environment;  // where Wine prefixes and Steam libraries are
     bool windows = kNativeWindows;
+    std::filesystem::path languageFile; // the language of the error messages; none: English
 };
 
 // What to start, decided before anything runs. The executor only carries it out: it runs
@@ -42,11 +43,15 @@ struct LaunchPlan {
     bool operator==(const LaunchPlan&) const = default;
 };
 
-// Each planner throws MorvaneError, naming what is missing, when the start cannot even begin: the
-// file is gone, or wine, steam or xdg-open is not on the PATH.
+// Each planner throws MorvaneError, naming what is missing in the language of the context, when the
+// start cannot even begin: the file is gone; wine, steam or xdg-open is not on the PATH; a 32-bit
+// program meets a Wine without its 32-bit part (FindWine32Support); a Steam app's tool finds no
+// Proton.
 
-// An external program: a .exe through wine, in the Wine prefix that holds it (WINEPREFIX) when it
-// lies inside one; an executable file directly; any other file through the desktop's handler
+// An external program: a .exe of a Steam app (in its Proton prefix or its steamapps/common folder,
+// FindSteamAppOfTool) through that app's Proton, `<proton>/proton run`, with the app's prefix and
+// the Steam installation in STEAM_COMPAT_DATA_PATH and STEAM_COMPAT_CLIENT_INSTALL_PATH; any other
+// .exe through wine, in the Wine prefix that holds it (WINEPREFIX) when it lies inside one; an executable file directly; any other file through the desktop's handler
 // (xdg-open), which takes no parameters. Parameters are split with SplitStartParameters. The
 // working folder is the folder of the program's file.
 LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& context);
@@ -59,7 +64,8 @@ LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& cont
 // the game, or else in the first prefix whose registry names this game folder.
 LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchContext& context);
 
-// A file or a web address, opened with the desktop's handler.
+// A file or a web address, opened with the desktop's handler. An address without its scheme
+// ("www.host.com") opens as https.
 LaunchPlan PlanOpen(const std::string& fileOrAddress, const LaunchContext& context);
 
 // The read-me (FindReadMe) through the desktop's handler, in `appDir`.
