@@ -39,11 +39,10 @@ constexpr LanguageKey kOtherWindows[] = {
 
 constexpr LanguageKey kMessages[] = {
     kPerformanceMessage,   kGamePathMessage,   kProfilesPathMessage, kNewProfileCaption,  kNewProfileText,
-    kRenameProfileCaption, kRenameProfileText, kDeleteProfileText,   kInvalidProfileName,
-    kStartNoWine,          kStartNoFile,       kStartOpenQuote,      kStartNoOpener,      kStartNoSteam,
-    kStartNoGameFolder,    kStartNoReadMe,     kStartNoHandler,      kStartRefused,       kStartNoWine32,
-    kStartNoProtonPrefix,  kStartNoProton,     kStartEndedAtOnce,    kStartEndedSilently, kRestartRefused,
-    kLanguageFileTooLarge,
+    kRenameProfileCaption, kRenameProfileText, kDeleteProfileText,   kInvalidProfileName, kStartNoWine,
+    kStartNoFile,          kStartOpenQuote,    kStartNoOpener,       kStartNoSteam,       kStartNoGameFolder,
+    kStartNoReadMe,        kStartNoHandler,    kStartRefused,        kStartNoWine32,      kStartNoProtonPrefix,
+    kStartNoProton,        kStartEndedAtOnce,  kStartEndedSilently,  kRestartRefused,     kLanguageFileTooLarge,
 };
 
 constexpr std::string_view kTabsSection = "Tabs";

@@ -45,7 +45,7 @@ inline constexpr LanguageKey kAuthor{"Main", "Author", ""};
 inline constexpr LanguageKey kTranslation{"Main", "Translation", ""};
 // The locale whose Qt translations (standard buttons, file dialogs) go with the file: "ru", "pt_BR".
 // Nothing chosen, no file or no key: Qt's own English.
-inline constexpr LanguageKey kLocale{"Main", "Locale", "ru", ""};
+inline constexpr LanguageKey kLocale{"Main", "Locale", "ru"};
 
 // Main window frame.
 inline constexpr LanguageKey kProfileCaption{"Profile", "Caption", "Профиль"};        // Label_Profiles
@@ -151,7 +151,6 @@ inline constexpr LanguageKey kInvalidProfileName{
     "InvalidProfileName", "Text", "Недопустимое имя профиля: оно не может начинаться с точки и содержать / или \\",
     "Invalid profile name"};
 
-
 // What a start of the game, a program, the read-me or a web page says when it cannot go on; also a
 // restart into a new language. Older language files lack them, so each stands in with its English
 // sentence. "%s" marks where the file, the program or the reason goes, in turn.
@@ -160,9 +159,9 @@ inline constexpr LanguageKey kStartNoWine{
     "Cannot start \"%s\": Wine is not installed (there is no \"wine\" on the PATH)."};
 inline constexpr LanguageKey kStartNoFile{"StartErrors", "NoFile", "Не удалось запустить «%s»: файла нет.",
                                           "Cannot start \"%s\": the file does not exist."};
-inline constexpr LanguageKey kStartOpenQuote{
-    "StartErrors", "OpenQuote", "Не удалось запустить «%s»: в параметрах запуска не закрыта кавычка: %s",
-    "Cannot start \"%s\": its start parameters leave a quote open: %s"};
+inline constexpr LanguageKey kStartOpenQuote{"StartErrors", "OpenQuote",
+                                             "Не удалось запустить «%s»: в параметрах запуска не закрыта кавычка: %s",
+                                             "Cannot start \"%s\": its start parameters leave a quote open: %s"};
 inline constexpr LanguageKey kStartNoOpener{
     "StartErrors", "NoOpener",
     "Не удалось открыть «%s»: нет команды «xdg-open», которая бы его открыла (пакет xdg-utils).",
@@ -202,9 +201,9 @@ inline constexpr LanguageKey kStartNoProton{
     "Cannot start \"%s\": it belongs to Steam app %s, and the Proton that app runs with was not found. The "
     "system's Wine would change Proton's prefix, so it is not used. Install Proton in Steam (Library, Tools) and "
     "start the game once through Steam."};
-inline constexpr LanguageKey kStartEndedAtOnce{"StartErrors", "EndedAtOnce",
-                                               "«%s» сразу завершился. Сообщения при запуске:",
-                                               "\"%s\" ended at once. What it said:"};
+inline constexpr LanguageKey kStartEndedAtOnce{
+    "StartErrors", "EndedAtOnce",
+    "«%s» сразу завершился. Сообщения при запуске:", "\"%s\" ended at once. What it said:"};
 inline constexpr LanguageKey kStartEndedSilently{"StartErrors", "EndedSilently",
                                                  "«%s» сразу завершился с кодом %s и ничего не сообщил.",
                                                  "\"%s\" ended at once with status %s and said nothing."};

@@ -145,8 +145,9 @@ LanguageChoice DecideLanguage(const fs::path& appDir, const fs::path& iniPath, c
         choice.languages = ReadEntries(folder, InOrder(std::move(names), order));
     } else {
         choice.languages = ReadEntries(folder, names);
-        const auto sameName = std::count_if(choice.languages.begin(), choice.languages.end(),
-                                            [&stored](const LanguageEntry& entry) { return entry.displayName == stored; });
+        const auto sameName =
+            std::count_if(choice.languages.begin(), choice.languages.end(),
+                          [&stored](const LanguageEntry& entry) { return entry.displayName == stored; });
         if (sameName > 1)
             choice.languages = SortedLanguages(std::move(choice.languages), order);
     }
@@ -204,18 +205,17 @@ void RequireLanguageFileSize(const fs::path& languageFile) {
     if (error || size <= kMaxLanguageFileBytes)
         return;
     constexpr std::uintmax_t kMegabyte = 1u << 20;
-    throw MorvaneError(LanguageMessage(
-        languageFile, language::kLanguageFileTooLarge,
-        {PathToUtf8(languageFile), std::to_string((size + kMegabyte - 1) / kMegabyte),
-         std::to_string(kMaxLanguageFileBytes / kMegabyte)}));
+    // Its own texts are not to be read: the note is the built-in English one.
+    throw MorvaneError(LanguageMessage({}, language::kLanguageFileTooLarge,
+                                       {PathToUtf8(languageFile), std::to_string((size + kMegabyte - 1) / kMegabyte),
+                                        std::to_string(kMaxLanguageFileBytes / kMegabyte)}));
 }
 
 std::string LanguageMessage(const fs::path& languageFile, const LanguageKey& key,
                             std::initializer_list<std::string> args) {
-    const std::string pattern =
-        languageFile.empty()
-            ? std::string(key.missing)
-            : IniReadString(languageFile, std::string(key.section), std::string(key.key), std::string(key.missing));
+    const std::string pattern = languageFile.empty() ? std::string(key.missing)
+                                                     : IniReadString(languageFile, std::string(key.section),
+                                                                     std::string(key.key), std::string(key.missing));
     return FormatMessage(pattern, args);
 }
 

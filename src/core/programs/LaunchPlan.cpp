@@ -6,9 +6,9 @@
 #include "core/i18n/Languages.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
+#include "core/platform/SteamLibraries.h"
 #include "core/platform/WineRegistry.h"
 #include "core/programs/ShellWords.h"
-#include "core/platform/SteamLibraries.h"
 #include "core/programs/SteamApps.h"
 #include "core/programs/WineSupport.h"
 
@@ -46,7 +46,8 @@ fs::path Absolute(const fs::path& path) {
     return error ? path : absolute.lexically_normal();
 }
 
-[[noreturn]] void Refuse(const LaunchContext& context, const LanguageKey& key, std::initializer_list<std::string> args) {
+[[noreturn]] void Refuse(const LaunchContext& context, const LanguageKey& key,
+                         std::initializer_list<std::string> args) {
     throw MorvaneError(LanguageMessage(context.languageFile, key, args));
 }
 

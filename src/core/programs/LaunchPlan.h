@@ -51,9 +51,9 @@ struct LaunchPlan {
 // An external program: a .exe of a Steam app (in its Proton prefix or its steamapps/common folder,
 // FindSteamAppOfTool) through that app's Proton, `<proton>/proton run`, with the app's prefix and
 // the Steam installation in STEAM_COMPAT_DATA_PATH and STEAM_COMPAT_CLIENT_INSTALL_PATH; any other
-// .exe through wine, in the Wine prefix that holds it (WINEPREFIX) when it lies inside one; an executable file directly; any other file through the desktop's handler
-// (xdg-open), which takes no parameters. Parameters are split with SplitStartParameters. The
-// working folder is the folder of the program's file.
+// .exe through wine, in the Wine prefix that holds it (WINEPREFIX) when it lies inside one; an executable file
+// directly; any other file through the desktop's handler (xdg-open), which takes no parameters. Parameters are split
+// with SplitStartParameters. The working folder is the folder of the program's file.
 LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& context);
 
 // The game (bin/h5_game.exe) or the add-on (bina1/h5_game.exe) of `gamePath`, letter case

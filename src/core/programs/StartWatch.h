@@ -19,8 +19,8 @@ inline constexpr std::size_t kMaxWatchedErrorBytes = 64u << 10;
 // How a watched start ended within the watch time.
 struct EarlyEnd {
     int exitCode = 0;
-    bool crashed = false;     // ended by a signal
-    std::string errorOutput;  // what it wrote to its standard error
+    bool crashed = false;    // ended by a signal
+    std::string errorOutput; // what it wrote to its standard error
 };
 
 // Whether a line is one of Wine's own errors: "wine: ...", an "err:" channel line, or Debian's

@@ -121,7 +121,7 @@ std::vector<fs::path> InstalledProtons(const std::vector<fs::path>& libraries) {
 } // namespace
 
 std::optional<SteamToolApp> FindSteamAppOfTool(const fs::path& file, const std::string& preferredAppId,
-                                                const std::vector<fs::path>& libraries) {
+                                               const std::vector<fs::path>& libraries) {
     for (fs::path folder = file.parent_path(); folder.has_relative_path(); folder = folder.parent_path()) {
         if (auto app = ProtonPrefixAppId(folder))
             return SteamToolApp{*app, WithoutTrailingSeparator(folder).parent_path()};

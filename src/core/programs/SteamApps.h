@@ -30,7 +30,7 @@ struct SteamToolApp {
     bool operator==(const SteamToolApp&) const = default;
 };
 std::optional<SteamToolApp> FindSteamAppOfTool(const std::filesystem::path& file, const std::string& preferredAppId,
-                                                const std::vector<std::filesystem::path>& libraries);
+                                               const std::vector<std::filesystem::path>& libraries);
 
 // The Proton folder (holding the `proton` script) that an app's prefix runs with: the one whose
 // files compatdata/<id>/config_info names (Steam writes the Proton version, then paths inside that
