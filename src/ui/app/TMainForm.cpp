@@ -632,7 +632,6 @@ void TMainForm::StartGame(bool addon) {
 void TMainForm::GameStartFailed(Qt::WindowStates before, const QString& message) {
     setWindowState(before);
     show();
-    raise();
     activateWindow();
     Guard([&message] { throw MorvaneError(ToUtf8(message)); });
 }
