@@ -171,12 +171,19 @@ TEST_F(LaunchPlanTest, TheGameRunsThroughWineInThePrefixHoldingIt) {
     const LaunchPlan game = PlanGameStart(gamePath, false, context);
     EXPECT_EQ(game.program, Bin() / "wine");
     EXPECT_EQ(game.arguments, std::vector<std::string>{(prefix / "drive_c/Games/H5/BIN/H5_Game.exe").string()});
-    EXPECT_EQ(game.environment, (Environment{{"WINEPREFIX", prefix.string()}}));
+    // Wine's "fixme" chatter would fill the error output kept while the game runs.
+    EXPECT_EQ(game.environment, (Environment{{"WINEPREFIX", prefix.string()}, {"WINEDEBUG", "fixme-all"}}));
     EXPECT_EQ(game.workingFolder, prefix / "drive_c/Games/H5/BIN");
+    EXPECT_TRUE(game.watched);
 
     const LaunchPlan addon = PlanGameStart(gamePath, true, context);
     EXPECT_EQ(addon.arguments, std::vector<std::string>{(prefix / "drive_c/Games/H5/bina1/h5_game.EXE").string()});
     EXPECT_EQ(addon.workingFolder, prefix / "drive_c/Games/H5/bina1");
+
+    // The player's own choice of Wine's messages stands.
+    context.wineDebug = "+loaddll";
+    EXPECT_EQ(PlanGameStart(gamePath, false, context).environment,
+              (Environment{{"WINEPREFIX", prefix.string()}, {"WINEDEBUG", "+loaddll"}}));
 }
 
 TEST_F(LaunchPlanTest, AGameOutsideItsPrefixRunsInThePrefixWhoseRegistryNamesIt) {
@@ -186,7 +193,7 @@ TEST_F(LaunchPlanTest, AGameOutsideItsPrefixRunsInThePrefixWhoseRegistryNamesIt)
     home.Write("opt/h5/bin/h5_game.exe", "MZ");
     const LaunchPlan plan = PlanGameStart((home / "opt/h5").string(), false, context);
     EXPECT_EQ(plan.program, Bin() / "wine");
-    EXPECT_EQ(plan.environment, (Environment{{"WINEPREFIX", named.string()}}));
+    EXPECT_EQ(plan.environment, (Environment{{"WINEPREFIX", named.string()}, {"WINEDEBUG", "fixme-all"}}));
 }
 
 TEST_F(LaunchPlanTest, ASteamInstallStartsThroughSteam) {
@@ -202,6 +209,8 @@ TEST_F(LaunchPlanTest, ASteamInstallStartsThroughSteam) {
     EXPECT_EQ(game.program, Bin() / "steam");
     EXPECT_EQ(game.arguments, (std::vector<std::string>{"-applaunch", "15170"}));
     EXPECT_TRUE(game.environment.empty());
+    // Steam reports its own failures; its long-running client is not to be watched.
+    EXPECT_FALSE(game.watched);
     EXPECT_EQ(game.workingFolder, home / kCommon / "bin");
     // Only the game's manifest names the folder: the add-on's start goes to that app too.
     EXPECT_EQ(PlanGameStart(gamePath, true, context).arguments, (std::vector<std::string>{"-applaunch", "15170"}));

@@ -273,6 +273,8 @@ LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchCo
             plan.arguments = {PathToUtf8(Absolute(exe))};
             if (prefix)
                 plan.environment = {{"WINEPREFIX", PathToUtf8(*prefix)}};
+            plan.environment.emplace_back("WINEDEBUG", context.wineDebug.empty() ? "fixme-all" : context.wineDebug);
+            plan.watched = true;
         }
     }
     plan.workingFolder = Absolute(exe).parent_path();

@@ -24,6 +24,7 @@ struct LaunchContext {
     Environment environment;  // where Wine prefixes and Steam libraries are
     bool windows = kNativeWindows;
     std::filesystem::path languageFile; // the language of the error messages; none: English
+    std::string wineDebug;              // $WINEDEBUG, empty when unset
 };
 
 // What to start, decided before anything runs. The executor only carries it out: it runs
@@ -39,6 +40,9 @@ struct LaunchPlan {
     std::filesystem::path workingFolder; // empty: Morvane's own
     std::string target;
     std::string subject; // what the user asked for, for the error box when the start fails
+    // The game through the system's Wine: watched for its first seconds (StartWatch.h), since Wine
+    // may refuse it without a word. Steam and the desktop report their own failures.
+    bool watched = false;
 
     bool operator==(const LaunchPlan&) const = default;
 };
@@ -61,7 +65,9 @@ LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& cont
 // an app manifest starts through Steam (`steam -applaunch <id>`, else steam://rungameid/<id>
 // through xdg-open), and so does a game whose prefix is a Proton prefix: the system's Wine must
 // not change a prefix that Steam's Proton runs. Otherwise wine runs it in the prefix that holds
-// the game, or else in the first prefix whose registry names this game folder.
+// the game, or else in the first prefix whose registry names this game folder; that start is
+// watched, and without a WINEDEBUG of the player's own Wine's "fixme" chatter is turned off, since
+// the game's error output is kept while it runs.
 LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchContext& context);
 
 // A file or a web address, opened with the desktop's handler. An address without its scheme

@@ -47,7 +47,9 @@ void SetUp(QProcess& process, const LaunchPlan& plan) {
 
 LaunchContext CurrentLaunchContext(const Environment& environment, const std::filesystem::path& languageFile) {
     LaunchContext context;
-    context.pathVariable = ToUtf8(QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH")));
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    context.pathVariable = ToUtf8(system.value(QStringLiteral("PATH")));
+    context.wineDebug = ToUtf8(system.value(QStringLiteral("WINEDEBUG")));
     context.environment = environment;
     context.languageFile = languageFile;
     return context;
@@ -70,7 +72,7 @@ void ExecuteLaunchPlan(const LaunchPlan& plan, const std::filesystem::path& lang
 
 StartWatch* StartWatch::Start(const LaunchPlan& plan, const std::filesystem::path& languageFile,
                               std::chrono::milliseconds watchTime) {
-    if (plan.kind == LaunchPlan::Kind::OpenWithDesktop) {
+    if (!plan.watched) {
         ExecuteLaunchPlan(plan, languageFile);
         auto* watch = new StartWatch(plan, languageFile);
         QTimer::singleShot(0, watch, &StartWatch::WatchTimeOver);

@@ -22,7 +22,8 @@ LaunchContext CurrentLaunchContext(const Environment& environment, const std::fi
 // and never through a shell. Throws MorvaneError with the system's reason when it cannot start.
 void ExecuteLaunchPlan(const LaunchPlan& plan, const std::filesystem::path& languageFile);
 
-// A start watched for its first moments: the program's standard error goes to a temporary file
+// A start watched for its first moments, when its plan says so (a plan that is not watched starts
+// detached, and its watch ends at once): the program's standard error goes to a temporary file
 // (never a pipe, which would break the program once Morvane ends), and when the program ends within
 // `watchTime` the core's verdict (JudgeEarlyEnd) decides whether it failed. A program still
 // running then is let go: it is never waited for, and it outlives Morvane.
