@@ -326,10 +326,8 @@ void TMainForm::FitPages() {
     m_pageControl->updateGeometry();
     if (QLayout* central = centralWidget()->layout())
         central->activate();
-    const QSize needed = minimumSizeHint()
-                             .expandedTo(sizeHint())
-                             .expandedTo(QSize(kDesignWidth, kDesignHeight))
-                             .expandedTo(minimumSize());
+    const QSize needed =
+        minimumSizeHint().expandedTo(sizeHint()).expandedTo(QSize(kDesignWidth, kDesignHeight)).expandedTo(minimumSize());
     if (needed != minimumSize() || needed != maximumSize())
         setFixedSize(needed);
 }

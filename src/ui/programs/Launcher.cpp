@@ -79,6 +79,8 @@ StartWatch* StartWatch::Start(const LaunchPlan& plan, const std::filesystem::pat
         return watch;
     }
     auto* watch = new StartWatch(plan, languageFile);
+    watch->m_process = new QProcess;
+    watch->m_errorFile = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/morvane-start-XXXXXX.log"), watch);
     QProcess& process = *watch->m_process;
     SetUp(process, plan);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -99,8 +101,7 @@ StartWatch* StartWatch::Start(const LaunchPlan& plan, const std::filesystem::pat
 }
 
 StartWatch::StartWatch(const LaunchPlan& plan, const std::filesystem::path& languageFile)
-    : m_subject(plan.subject), m_languageFile(languageFile), m_process(new QProcess),
-      m_errorFile(new QTemporaryFile(QDir::tempPath() + QStringLiteral("/morvane-start-XXXXXX.log"), this)) {}
+    : m_subject(plan.subject), m_languageFile(languageFile) {}
 
 StartWatch::~StartWatch() {
     // A process that never started or has ended goes with the watch; a running one is let go.
@@ -108,7 +109,7 @@ StartWatch::~StartWatch() {
         delete m_process;
 }
 
-void StartWatch::ProcessFinished(int exitCode, int exitStatus) {
+void StartWatch::ProcessFinished(int exitCode, QProcess::ExitStatus exitStatus) {
     EarlyEnd end;
     end.exitCode = exitCode;
     end.crashed = exitStatus == QProcess::CrashExit;

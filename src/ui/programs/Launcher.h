@@ -4,12 +4,12 @@
 #include "core/programs/LaunchPlan.h"
 
 #include <QObject>
+#include <QProcess>
 #include <QString>
 
 #include <chrono>
 #include <filesystem>
 
-class QProcess;
 class QTemporaryFile;
 
 namespace morvane {
@@ -45,13 +45,13 @@ signals:
 
 private:
     StartWatch(const LaunchPlan& plan, const std::filesystem::path& languageFile);
-    void ProcessFinished(int exitCode, int exitStatus);
+    void ProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void WatchTimeOver();
 
     std::string m_subject;
     std::filesystem::path m_languageFile;
-    QProcess* m_process = nullptr;
-    QTemporaryFile* m_errorFile = nullptr;
+    QProcess* m_process = nullptr;         // the watched program; none for a start that is not watched
+    QTemporaryFile* m_errorFile = nullptr; // its standard error
     bool m_over = false;
 };
 
