@@ -52,23 +52,22 @@ private slots:
         TAboutForm about(nullptr, {}, WindowEffects{true});
         std::vector<int> waits;
         bool checkedWhileShown = false;
-        RunStartupSplash([&]() -> TAboutForm& { return about; }, home.IniPath(),
-                         [&](int milliseconds) {
-                             waits.push_back(milliseconds);
-                             if (waits.size() != 1)
-                                 return;
-                             QVERIFY(about.isVisible());
-                             QVERIFY(!ClickArea(about)->isEnabled());
-                             QPropertyAnimation* fadeIn = Fade(about, "FadeIn");
-                             QCOMPARE(fadeIn->state(), QAbstractAnimation::Running);
-                             QCOMPARE(fadeIn->duration(), 500);
-                             QCOMPARE(fadeIn->propertyName(), QByteArray("windowOpacity"));
-                             QCOMPARE(fadeIn->startValue().toDouble(), 0.0);
-                             QCOMPARE(fadeIn->endValue().toDouble(), 1.0);
-                             QTest::mouseClick(ClickArea(about), Qt::LeftButton);
-                             QVERIFY(about.isVisible());
-                             checkedWhileShown = true;
-                         });
+        RunStartupSplash([&]() -> TAboutForm& { return about; }, home.IniPath(), [&](int milliseconds) {
+            waits.push_back(milliseconds);
+            if (waits.size() != 1)
+                return;
+            QVERIFY(about.isVisible());
+            QVERIFY(!ClickArea(about)->isEnabled());
+            QPropertyAnimation* fadeIn = Fade(about, "FadeIn");
+            QCOMPARE(fadeIn->state(), QAbstractAnimation::Running);
+            QCOMPARE(fadeIn->duration(), 500);
+            QCOMPARE(fadeIn->propertyName(), QByteArray("windowOpacity"));
+            QCOMPARE(fadeIn->startValue().toDouble(), 0.0);
+            QCOMPARE(fadeIn->endValue().toDouble(), 1.0);
+            QTest::mouseClick(ClickArea(about), Qt::LeftButton);
+            QVERIFY(about.isVisible());
+            checkedWhileShown = true;
+        });
         QVERIFY(checkedWhileShown);
         // 500 ms fading in and 1500 ms shown, then 500 ms fading out.
         QCOMPARE(waits, (std::vector<int>{2000, 500}));
@@ -83,13 +82,12 @@ private slots:
         test::TestHome home;
         TAboutForm about(nullptr, {}, WindowEffects{false});
         std::vector<int> waits;
-        RunStartupSplash([&]() -> TAboutForm& { return about; }, home.IniPath(),
-                         [&](int milliseconds) {
-                             waits.push_back(milliseconds);
-                             QVERIFY(about.isVisible());
-                             QCOMPARE(about.windowOpacity(), 1.0);
-                             QCOMPARE(Fade(about, "FadeIn")->state(), QAbstractAnimation::Stopped);
-                         });
+        RunStartupSplash([&]() -> TAboutForm& { return about; }, home.IniPath(), [&](int milliseconds) {
+            waits.push_back(milliseconds);
+            QVERIFY(about.isVisible());
+            QCOMPARE(about.windowOpacity(), 1.0);
+            QCOMPARE(Fade(about, "FadeIn")->state(), QAbstractAnimation::Stopped);
+        });
         QCOMPARE(waits, std::vector<int>{1500});
         QVERIFY(!about.isVisible());
     }

@@ -145,9 +145,8 @@ LanguageChoice DecideLanguage(const fs::path& appDir, const fs::path& iniPath, c
         choice.languages = ReadEntries(folder, InOrder(std::move(names), order));
     } else {
         choice.languages = ReadEntries(folder, names);
-        const auto sameName =
-            std::count_if(choice.languages.begin(), choice.languages.end(),
-                          [&stored](const LanguageEntry& entry) { return entry.displayName == stored; });
+        const auto sameName = std::count_if(choice.languages.begin(), choice.languages.end(),
+                                            [&stored](const LanguageEntry& entry) { return entry.displayName == stored; });
         if (sameName > 1)
             choice.languages = SortedLanguages(std::move(choice.languages), order);
     }
