@@ -75,7 +75,7 @@ TEST(LanguageKeysTest, DeclaresEveryKeyOnceWithAMissingText) {
     EXPECT_EQ(FindLanguageKey("Main", "Nonsense"), nullptr);
 }
 
-TEST(LanguageKeysTest, EveryTextReadsAHyphenWhenMissingButTheNamesWithTheirOwnStandIns) {
+TEST(LanguageKeysTest, EveryTextReadsAHyphenWhenMissingButTheNamesAndMessagesWithTheirOwnStandIns) {
     for (const LanguageKey& key : LanguageKeys()) {
         if (key.section == "Main" && key.key == "Language")
             EXPECT_EQ(key.missing, "unknown");
@@ -83,6 +83,9 @@ TEST(LanguageKeysTest, EveryTextReadsAHyphenWhenMissingButTheNamesWithTheirOwnSt
             EXPECT_TRUE(key.missing.starts_with("Invalid profile name")) << Named(key);
         else if (key.section == "DeleteProfile" && key.key == "Remains")
             EXPECT_NE(key.missing.find("%s"), std::string_view::npos) << Named(key);
+        else if (key.section == "StartErrors" || key.section == "LanguageFile")
+            // Messages stand in with their English sentences, which name what went wrong.
+            EXPECT_TRUE(key.missing.size() > 20 && !HoldsCyrillic(key.missing)) << Named(key);
         else
             EXPECT_EQ(key.missing, "-") << Named(key);
     }
@@ -271,7 +274,19 @@ bool IsDesignWording(const LanguageKey& key) {
 TEST(ShippedLanguagesTest, TheRussianFileKeepsTheDesignWording) {
     const fs::path russian = ShippedLanguageFolder() / "russian.ini";
     // Morvane's second site is a community site; the design named another team's.
-    const std::set<std::string> rewritten = {"[VH] Caption"};
+    // Its misspellings are corrected, and two hints that said the opposite of what the options do
+    // are rewritten.
+    const std::set<std::string> rewritten = {
+        "[VH] Caption",
+        "[Profile] Hint",
+        "[hero_trace] Caption",
+        "[gfx_anisotropic_filter] Caption",
+        "[quick_combat_step_limit] Hint",
+        "[ATBAction] Hint",
+        "[ui_flying_signs_speed] Hint",
+        "[ui_sign_duration] Hint",
+        "[credits_move_speed] Hint",
+    };
     for (const LanguageKey& key : LanguageKeys()) {
         if (!IsDesignWording(key) || rewritten.contains(Named(key)))
             continue;

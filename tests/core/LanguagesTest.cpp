@@ -419,14 +419,96 @@ TEST(LanguageCheckTest, ListsUnknownKeysAndLinesTheReaderPassesOver) {
 }
 
 TEST(LanguageCheckTest, ARepeatedKeyIsIgnoredAfterTheFirst) {
-    // [Main] and its three keys take lines 1 to 4, [Profile] line 5, its Caption and Hint 6 and 7.
+    // [Main] and its four keys take lines 1 to 5, [Profile] line 6, its Caption and Hint 7 and 8.
     std::string text = CompleteFile();
     text.insert(text.find("[Menu]"), "HINT=again\n");
     const LanguageCheckResult result = CheckLanguageText(text);
     EXPECT_TRUE(result.unknown.empty());
     ASSERT_EQ(result.ignored.size(), 1u);
-    EXPECT_EQ(result.ignored[0].number, 8u);
-    EXPECT_EQ(result.ignored[0].reason, "[Profile] HINT repeats line 7, which is the one read");
+    EXPECT_EQ(result.ignored[0].number, 9u);
+    EXPECT_EQ(result.ignored[0].reason, "[Profile] HINT repeats line 8, which is the one read");
+}
+
+TEST(LanguageFileSizeTest, AStrayHugeFileIsListedFromItsHeadAndRefusedWithANote) {
+    TempDir folder;
+    ASSERT_TRUE(WriteBytes(folder / "english.ini", LanguageFile("English")));
+    ASSERT_TRUE(WriteBytes(folder / "dump.ini", LanguageFile("Dump")));
+    // A sparse file: 200 MB that take no room on the disk.
+    fs::resize_file(folder / "dump.ini", 200u << 20);
+    EXPECT_EQ(DiscoverLanguages(folder.Path()),
+              (std::vector<LanguageEntry>{{"Dump", "dump.ini"}, {"English", "english.ini"}}));
+
+    EXPECT_NO_THROW(RequireLanguageFileSize(folder / "english.ini"));
+    EXPECT_NO_THROW(RequireLanguageFileSize(folder / "missing.ini"));
+    try {
+        RequireLanguageFileSize(folder / "dump.ini");
+        ADD_FAILURE() << "a 200 MB language file is read";
+    } catch (const MorvaneError& error) {
+        EXPECT_NE(
+            std::string(error.what()).find("dump.ini\" takes 200 MB: it is no language file (those take at most 4 MB)"),
+            std::string::npos)
+            << error.what();
+    }
+}
+
+TEST(LanguageFileSizeTest, ListingReadsOnlyTheFilesHead) {
+    TempDir folder;
+    // [Main] past the head is not looked for: a language file holds it at its top.
+    ASSERT_TRUE(WriteBytes(folder / "late.ini", std::string(kLanguageHeadBytes, ';') + "\n" + LanguageFile("Late")));
+    // A head cut in the middle of a line keeps the lines before it whole.
+    std::string padded = LanguageFile("Кириллица") + "[Profile]\nHint=";
+    padded += std::string(kLanguageHeadBytes, 'x');
+    ASSERT_TRUE(WriteBytes(folder / "padded.ini", padded));
+    EXPECT_EQ(DiscoverLanguages(folder.Path()),
+              (std::vector<LanguageEntry>{{"unknown", "late.ini"}, {"Кириллица", "padded.ini"}}));
+}
+
+struct QtTranslationCase {
+    const char* name;
+    std::string languageFile; // its text; empty: no language file chosen
+    std::vector<std::string> translations;
+    std::string found;
+};
+
+class FindQtTranslationTest : public ::testing::TestWithParam<QtTranslationCase> {};
+
+TEST_P(FindQtTranslationTest, TakesTheLocaleTheLanguageFileNames) {
+    TempDir folder;
+    for (const std::string& name : GetParam().translations)
+        ASSERT_TRUE(WriteBytes(folder / "qt" / name, "qm"));
+    fs::path languageFile;
+    if (!GetParam().languageFile.empty()) {
+        languageFile = folder / "language.ini";
+        ASSERT_TRUE(WriteBytes(languageFile, GetParam().languageFile));
+    }
+    const fs::path found = FindQtTranslation(languageFile, folder / "qt", "qtbase");
+    EXPECT_EQ(found, GetParam().found.empty() ? fs::path() : folder / "qt" / GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, FindQtTranslationTest,
+    ::testing::Values(
+        QtTranslationCase{"ALanguage", "[Main]\nLocale=ru\n", {"qtbase_ru.qm", "qtbase_uk.qm"}, "qtbase_ru.qm"},
+        QtTranslationCase{
+            "ALanguageOfACountry", "[Main]\nLocale=pt_BR\n", {"qtbase_pt.qm", "qtbase_pt_BR.qm"}, "qtbase_pt_BR.qm"},
+        QtTranslationCase{"TheLanguageWithoutItsCountry", "[Main]\nLocale=pt_BR\n", {"qtbase_pt.qm"}, "qtbase_pt.qm"},
+        QtTranslationCase{"QtsTranslationsNotInstalled", "[Main]\nLocale=ru\n", {}, ""},
+        QtTranslationCase{"AnOlderFileWithoutALocale", "[Main]\nLanguage=Русский\n", {"qtbase_ru.qm"}, ""},
+        QtTranslationCase{"NoLanguageFileChosen", "", {"qtbase_ru.qm"}, ""},
+        QtTranslationCase{"ALocaleThatIsAPath", "[Main]\nLocale=../ru\n", {"qtbase_ru.qm"}, ""},
+        QtTranslationCase{"ALocaleInTheWrongCase", "[Main]\nLocale=RU\n", {"qtbase_RU.qm"}, ""}),
+    test::CaseNameOfField{});
+
+TEST(LanguageMessageTest, ReadsTheMessageOrItsEnglishStandIn) {
+    TempDir folder;
+    const fs::path russian = folder / "russian.ini";
+    ASSERT_TRUE(WriteBytes(russian, "[StartErrors]\nRefused=Не удалось запустить «%s»: %s\n"));
+    EXPECT_EQ(LanguageMessage(russian, language::kStartRefused, {"игра", "нет прав"}),
+              "Не удалось запустить «игра»: нет прав");
+    EXPECT_EQ(LanguageMessage(russian, language::kStartNoFile, {"a.exe"}),
+              "Cannot start \"a.exe\": the file does not exist.");
+    EXPECT_EQ(LanguageMessage({}, language::kStartNoFile, {"a.exe"}),
+              "Cannot start \"a.exe\": the file does not exist.");
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "FakeHome.h"
 #include "core/Error.h"
 #include "core/programs/SteamApps.h"
+#include "core/programs/WineSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,30 @@ protected:
     }
 
     fs::path Bin() const { return home / "bin"; }
+    // A Windows program's first bytes, enough for its PE header to tell what it is built for.
+    fs::path WindowsProgram(const std::string& relative, std::uint16_t machine) const {
+        std::string bytes(0x40, '\0');
+        bytes[0] = 'M';
+        bytes[1] = 'Z';
+        bytes[0x3c] = 0x40;
+        bytes += std::string("PE\0\0", 4) + static_cast<char>(machine & 0xff) + static_cast<char>(machine >> 8);
+        return home.Write(relative, bytes + std::string(200, '\0'));
+    }
+    // Debian's `apt install wine`: the fake wine of bin/ with the 64-bit part of Wine only.
+    void InstallWineWithout32BitPart() const { home.Folder("lib/x86_64-linux-gnu/wine/x86_64-windows"); }
+    // A Steam installation in the home folder with the game's Proton prefix and, when `proton` is
+    // given, that Proton in the library.
+    fs::path SteamWithGamePrefix() const {
+        home.Folder(".local/share/Steam/steamapps/common");
+        return home.Prefix(".local/share/Steam/steamapps/compatdata/15170/pfx", "", "");
+    }
+    fs::path Proton(const std::string& name) const {
+        const fs::path folder = home.Folder(".local/share/Steam/steamapps/common/" + name);
+        fs::permissions(
+            home.Write(".local/share/Steam/steamapps/common/" + name + "/proton", "#!/usr/bin/env python3\n"),
+            fs::perms::owner_all, fs::perm_options::add);
+        return folder;
+    }
     void AddTool(const std::string& name) const {
         fs::permissions(home.Write("bin/" + name, "#!/bin/sh\n"), fs::perms::owner_all, fs::perm_options::add);
     }
@@ -145,12 +171,19 @@ TEST_F(LaunchPlanTest, TheGameRunsThroughWineInThePrefixHoldingIt) {
     const LaunchPlan game = PlanGameStart(gamePath, false, context);
     EXPECT_EQ(game.program, Bin() / "wine");
     EXPECT_EQ(game.arguments, std::vector<std::string>{(prefix / "drive_c/Games/H5/BIN/H5_Game.exe").string()});
-    EXPECT_EQ(game.environment, (Environment{{"WINEPREFIX", prefix.string()}}));
+    // Wine's "fixme" chatter would fill the error output kept while the game runs.
+    EXPECT_EQ(game.environment, (Environment{{"WINEPREFIX", prefix.string()}, {"WINEDEBUG", "fixme-all"}}));
     EXPECT_EQ(game.workingFolder, prefix / "drive_c/Games/H5/BIN");
+    EXPECT_TRUE(game.watched);
 
     const LaunchPlan addon = PlanGameStart(gamePath, true, context);
     EXPECT_EQ(addon.arguments, std::vector<std::string>{(prefix / "drive_c/Games/H5/bina1/h5_game.EXE").string()});
     EXPECT_EQ(addon.workingFolder, prefix / "drive_c/Games/H5/bina1");
+
+    // The player's own choice of Wine's messages stands.
+    context.wineDebug = "+loaddll";
+    EXPECT_EQ(PlanGameStart(gamePath, false, context).environment,
+              (Environment{{"WINEPREFIX", prefix.string()}, {"WINEDEBUG", "+loaddll"}}));
 }
 
 TEST_F(LaunchPlanTest, AGameOutsideItsPrefixRunsInThePrefixWhoseRegistryNamesIt) {
@@ -160,7 +193,7 @@ TEST_F(LaunchPlanTest, AGameOutsideItsPrefixRunsInThePrefixWhoseRegistryNamesIt)
     home.Write("opt/h5/bin/h5_game.exe", "MZ");
     const LaunchPlan plan = PlanGameStart((home / "opt/h5").string(), false, context);
     EXPECT_EQ(plan.program, Bin() / "wine");
-    EXPECT_EQ(plan.environment, (Environment{{"WINEPREFIX", named.string()}}));
+    EXPECT_EQ(plan.environment, (Environment{{"WINEPREFIX", named.string()}, {"WINEDEBUG", "fixme-all"}}));
 }
 
 TEST_F(LaunchPlanTest, ASteamInstallStartsThroughSteam) {
@@ -176,6 +209,8 @@ TEST_F(LaunchPlanTest, ASteamInstallStartsThroughSteam) {
     EXPECT_EQ(game.program, Bin() / "steam");
     EXPECT_EQ(game.arguments, (std::vector<std::string>{"-applaunch", "15170"}));
     EXPECT_TRUE(game.environment.empty());
+    // Steam reports its own failures; its long-running client is not to be watched.
+    EXPECT_FALSE(game.watched);
     EXPECT_EQ(game.workingFolder, home / kCommon / "bin");
     // Only the game's manifest names the folder: the add-on's start goes to that app too.
     EXPECT_EQ(PlanGameStart(gamePath, true, context).arguments, (std::vector<std::string>{"-applaunch", "15170"}));
@@ -268,6 +303,102 @@ TEST_F(LaunchPlanTest, TheReadMeFollowsTheLanguageInUse) {
     EXPECT_EQ(plan.program, Bin() / "xdg-open");
     EXPECT_EQ(plan.arguments, std::vector<std::string>{(app / "readme.html").string()});
     EXPECT_EQ(plan.workingFolder, app);
+}
+
+TEST_F(LaunchPlanTest, A32BitProgramNeedsWinesThirtyTwoBitPart) {
+    InstallWineWithout32BitPart();
+    const fs::path tool32 = WindowsProgram("tools/patcher.exe", kPeMachineI386);
+    const fs::path tool64 = WindowsProgram("tools/patcher64.exe", kPeMachineAmd64);
+    const std::string refusal = Refusal([&] { PlanProgramStart({"Patcher", tool32.string(), ""}, context); });
+    EXPECT_NE(refusal.find("\"" + tool32.string() + "\": it is a 32-bit Windows program"), std::string::npos);
+    EXPECT_NE(refusal.find("dpkg --add-architecture i386 && apt update && apt install wine32:i386"), std::string::npos);
+    EXPECT_EQ(PlanProgramStart({"Patcher", tool64.string(), ""}, context).program, Bin() / "wine");
+
+    const fs::path prefix = home.Prefix(".wine", GameKey("C:\\\\Games\\\\H5"), "", true, "alice");
+    WindowsProgram(".wine/drive_c/Games/H5/bin/H5_Game.exe", kPeMachineI386);
+    const std::string gamePath = (prefix / "drive_c/Games/H5").string();
+    EXPECT_NE(Refusal([&] { PlanGameStart(gamePath, false, context); }).find("wine32:i386"), std::string::npos);
+
+    home.Folder("lib/i386-linux-gnu/wine/i386-windows");
+    home.Write("lib/wine/wine", "ELF");
+    EXPECT_EQ(PlanGameStart(gamePath, false, context).program, Bin() / "wine");
+    EXPECT_EQ(PlanProgramStart({"Patcher", tool32.string(), ""}, context).program, Bin() / "wine");
+}
+
+TEST_F(LaunchPlanTest, ARefusalSpeaksTheLanguageInUse) {
+    context.languageFile = home.Write("russian.ini", "[StartErrors]\nNoFile=Не удалось запустить «%s»: файла нет.\n");
+    EXPECT_EQ(Refusal([&] {
+                  PlanProgramStart({"Gone", "/nowhere/gone.exe", ""}, context);
+              }),
+              "Не удалось запустить «/nowhere/gone.exe»: файла нет.");
+}
+
+TEST_F(LaunchPlanTest, AToolInTheGamesProtonPrefixRunsThroughTheProtonItWasMadeWith) {
+    InstallWineWithout32BitPart();
+    const fs::path pfx = SteamWithGamePrefix();
+    const fs::path proton7 = Proton("Proton 7.0");
+    Proton("Proton 8.0");
+    const fs::path compatData = pfx.parent_path();
+    home.Write(".local/share/Steam/steamapps/compatdata/15170/config_info",
+               "7.0-6\n" + (proton7 / "dist/share/fonts/").string() + "\n" + (proton7 / "dist/lib/").string() + "\n");
+    const fs::path tool =
+        WindowsProgram(".local/share/Steam/steamapps/compatdata/15170/pfx/drive_c/Tools/MapEd.exe", kPeMachineI386);
+
+    const LaunchPlan plan = PlanProgramStart({"Map editor", tool.string(), "-big"}, context);
+    EXPECT_EQ(plan.program, proton7 / "proton");
+    EXPECT_EQ(plan.arguments, (std::vector<std::string>{"run", tool.string(), "-big"}));
+    EXPECT_EQ(plan.environment,
+              (Environment{{"STEAM_COMPAT_DATA_PATH", compatData.string()},
+                           {"STEAM_COMPAT_CLIENT_INSTALL_PATH", (home / ".local/share/Steam").string()}}));
+    EXPECT_EQ(plan.workingFolder, tool.parent_path());
+}
+
+TEST_F(LaunchPlanTest, AToolInTheGamesSteamFolderRunsInTheGamesPrefixNotInTheDefaultOne) {
+    const std::string common = ".local/share/Steam/steamapps/common/Heroes of Might and Magic 5";
+    home.Write(".local/share/Steam/steamapps/appmanifest_15170.acf",
+               "\"AppState\" { \"appid\" \"15170\" \"installdir\" \"Heroes of Might and Magic 5\" }");
+    const fs::path tool = WindowsProgram(common + "/editor/H5_MapEditor.exe", kPeMachineI386);
+    const ProgramEntry entry{"Editor", tool.string(), ""};
+    EXPECT_NE(Refusal([&] { PlanProgramStart(entry, context); }).find("app 15170, which has no Proton prefix yet"),
+              std::string::npos);
+
+    const fs::path compatData = SteamWithGamePrefix().parent_path();
+    EXPECT_NE(Refusal([&] { PlanProgramStart(entry, context); }).find("the Proton that app runs with was not found"),
+              std::string::npos);
+
+    // No config_info: Steam's own record is gone; the highest numbered Proton runs the tool.
+    Proton("Proton - Experimental");
+    Proton("Proton 7.0");
+    const fs::path proton8 = Proton("Proton 8.0");
+    LaunchPlan plan = PlanProgramStart(entry, context);
+    EXPECT_EQ(plan.program, proton8 / "proton");
+    EXPECT_EQ(plan.environment.front(),
+              (std::pair<std::string, std::string>{"STEAM_COMPAT_DATA_PATH", compatData.string()}));
+    // config_info names the version of the Proton that made the prefix.
+    home.Write(".local/share/Steam/steamapps/compatdata/15170/config_info", "7.0-6\n");
+    EXPECT_EQ(PlanProgramStart(entry, context).program, home / ".local/share/Steam/steamapps/common/Proton 7.0/proton");
+    // Reached through ~/.steam/steam, the link Steam keeps, the tool is still the app's.
+    home.Link(".steam/steam", home / ".local/share/Steam");
+    plan = PlanProgramStart(
+        {"Editor",
+         (home / ".steam/steam/steamapps/common/Heroes of Might and Magic 5/editor/H5_MapEditor.exe").string(), ""},
+        context);
+    EXPECT_EQ(plan.program, home / ".local/share/Steam/steamapps/common/Proton 7.0/proton");
+}
+
+TEST_F(LaunchPlanTest, AWebAddressWithoutItsSchemeOpensAsHttps) {
+    struct Case {
+        std::string stored;
+        std::string opened;
+    };
+    for (const Case& address : {Case{"www.host.com", "https://www.host.com"},
+                                Case{"heroes.example.org/forum?x=1", "https://heroes.example.org/forum?x=1"},
+                                Case{"http://www.host.com", "http://www.host.com"}})
+        EXPECT_EQ(PlanOpen(address.stored, context).arguments, std::vector<std::string>{address.opened})
+            << address.stored;
+    const fs::path page = home.Write("site/index.html", "<html>");
+    EXPECT_EQ(PlanOpen(page.string(), context).arguments, std::vector<std::string>{page.string()});
+    EXPECT_NE(Refusal([&] { PlanOpen("homepage", context); }).find("the file does not exist"), std::string::npos);
 }
 
 } // namespace

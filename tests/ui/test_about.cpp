@@ -5,6 +5,7 @@
 #include "ui/splash/TAboutForm.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -167,6 +168,32 @@ private slots:
         }
         TAboutForm builtIn(nullptr, {}, WindowEffects{false});
         QVERIFY(!Child<QLabel>(&builtIn, "Label4")->isVisibleTo(&builtIn));
+    }
+
+    void aLongCreditLineFitsWholeInsideTheOutline() {
+        test::TestHome home;
+        const auto file = home.AppDir() / "language/test.ini";
+        const QString credit = QStringLiteral("Перевод: Екатерина Владимировна Смирнова-Кузнецова");
+        test::TestHome::WriteFile(file, "[Main]\nLanguage=Test\nAuthor=" + credit.mid(9).toStdString() +
+                                            "\nTranslation=Перевод:\n");
+        TAboutForm about(nullptr, file, WindowEffects{false});
+        auto* label = Child<QLabel>(&about, "Label4");
+        QCOMPARE(label->text(), credit);
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(QStringLiteral("%1 px wide in %2 px")
+                                .arg(QFontMetrics(label->font()).horizontalAdvance(label->text()))
+                                .arg(label->width())));
+        const QRegion outline = about.Outline().value_or(QRegion(about.rect()));
+        QVERIFY((QRegion(label->geometry()) - outline).isEmpty());
+
+        // Past the smallest type, the line is shortened rather than cut at both ends.
+        test::TestHome::WriteFile(file, "[Main]\nLanguage=Test\nTranslation=Перевод:\nAuthor=" + std::string(40, 'W') +
+                                            " " + std::string(40, 'W') + "\n");
+        TAboutForm crowded(nullptr, file, WindowEffects{false});
+        auto* shortened = Child<QLabel>(&crowded, "Label4");
+        QVERIFY(shortened->text().startsWith(QStringLiteral("Перевод: WWW")));
+        QVERIFY(shortened->text().endsWith(QChar(0x2026)));
+        QVERIFY(QFontMetrics(shortened->font()).horizontalAdvance(shortened->text()) <= shortened->width());
     }
 
     void theHelpMenuOpensTheAboutWindowModally() {

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <filesystem>
+
 using namespace morvane;
 
 namespace {
@@ -280,6 +282,24 @@ private slots:
         RunGuarded(nullptr, [&] { after = true; });
         QVERIFY(after);
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("Unable to write to /x/morvane.ini")});
+    }
+
+    void aStrayHugeLanguageFileIsRefusedWithANoteAndTheBuiltInTextsShow() {
+        test::TestHome home;
+        const std::filesystem::path huge = home.AppDir() / "language/huge.ini";
+        test::TestHome::WriteFile(huge, "[Main]\nLanguage=Huge\n[Profile]\nCaption=Huge profile\n");
+        // Sparse: 200 MB that take no room on the disk.
+        std::filesystem::resize_file(huge, std::uintmax_t{200} << 20);
+        IniWriteString(home.IniPath(), "Main", "Language", "Huge");
+        TMainForm form(home.Context());
+        const QStringList shown = MessageBox::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QLatin1String("huge.ini\" takes 200 MB: it is no language file")),
+                 qPrintable(shown[0]));
+        QVERIFY(form.State().LanguageFile.empty());
+        QCOMPARE(test::Child<QLabel>(&form, main_form::kProfilesLabel)->text(),
+                 QString::fromUtf8(language::kProfileCaption.builtIn.data(),
+                                   static_cast<qsizetype>(language::kProfileCaption.builtIn.size())));
     }
 
     // Every caption, hint, page, menu and list item of the main window and the settings dialog

@@ -1,3 +1,4 @@
+#include "core/i18n/Languages.h"
 #include "core/settings/IniFile.h"
 #include "support/UiTestSupport.h"
 #include "ui/app/FileDialog.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +22,8 @@
 
 #include <filesystem>
 #include <functional>
+
+#include <signal.h>
 
 using namespace morvane;
 using test::Child;
@@ -109,6 +113,11 @@ QStringList Expected(const fs::path& cwd, const QString& winePrefix, const QStri
     for (const QString& argument : arguments)
         lines << QStringLiteral("arg=") + argument;
     return lines << QStringLiteral("end");
+}
+
+// A message of the language file the window uses.
+QString Message(const TMainForm& form, const LanguageKey& key, std::initializer_list<std::string> args) {
+    return QString::fromStdString(LanguageMessage(form.State().LanguageFile, key, args));
 }
 
 QString Q(const fs::path& path) {
@@ -344,20 +353,20 @@ private slots:
         form.Action(QStringLiteral("Programm2"))->trigger();
         QStringList shown = MessageBox::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].contains(QLatin1String("leave a quote open")), qPrintable(shown[0]));
+        QCOMPARE(shown[0], Message(form, language::kStartOpenQuote, {exe, "-map \"open"}));
 
         fs::remove(home.Bin() / "wine");
         form.Action(QStringLiteral("Programm0"))->trigger();
         shown = MessageBox::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].contains(QLatin1String("no \"wine\" on the PATH")), qPrintable(shown[0]));
+        QCOMPARE(shown[0], Message(form, language::kStartNoWine, {exe}));
 
         // A file removed after the menu was built is still offered, and its start is refused aloud.
         fs::remove(notes);
         form.Action(QStringLiteral("Programm1"))->trigger();
         shown = MessageBox::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].contains(QLatin1String("the file does not exist")), qPrintable(shown[0]));
+        QCOMPARE(shown[0], Message(form, language::kStartNoFile, {notes}));
     }
 
     void theGameStartsThroughWineInItsPrefixAndMorvaneMinimises() {
@@ -382,13 +391,86 @@ private slots:
         form.Action(QStringLiteral("Action_RunGame"))->trigger();
         const QStringList shown = MessageBox::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].contains(QLatin1String("no \"wine\" on the PATH")), qPrintable(shown[0]));
+        QCOMPARE(shown[0], Message(form, language::kStartNoWine, {(game / "BIN/H5_Game.exe").string()}));
         QVERIFY(!form.isMinimized());
 
         fs::remove(game / "BIN/H5_Game.exe");
         form.Action(QStringLiteral("Action_RunGame"))->trigger();
-        QVERIFY(MessageBox::TakeShownMessages().value(0).contains(QLatin1String("the file does not exist")));
+        QCOMPARE(MessageBox::TakeShownMessages().value(0),
+                 Message(form, language::kStartNoFile, {(game / "BIN/h5_game.exe").string()}));
         QVERIFY(!form.isMinimized());
+    }
+
+    void aGameStartThatWineRefusesBringsTheWindowBackWithWinesWords() {
+        LaunchHome home;
+        const fs::path prefix = home.Home() / ".wine";
+        const fs::path game = prefix / "drive_c/Games/Heroes V";
+        test::TestHome::WriteFile(prefix / "user.reg", "WINE REGISTRY Version 2\n");
+        test::TestHome::WriteFile(game / "bin/H5_Game.exe", "MZ");
+        home.UseGame(game);
+        TMainForm form(home.Context());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.State().GamePath, game.string());
+        QSignalSpy watchEnded(&form, &TMainForm::GameWatchEnded);
+
+        struct Refusal {
+            const char* script;
+            const char* shown;
+        };
+        // Debian's wine without wine32 says so and ends with 0; a damaged prefix ends with 1.
+        for (const Refusal& refusal :
+             {Refusal{"echo 'it looks like wine32 is missing, you should install it.' >&2\n"
+                      "echo 'apt-get install wine32:i386' >&2\nexit 0\n",
+                      "it looks like wine32 is missing, you should install it.\napt-get install wine32:i386"},
+              Refusal{"echo '0024:fixme:heap:RtlSetHeapInformation' >&2\n"
+                      "echo 'wine: could not load kernel32.dll, status c0000135' >&2\nexit 1\n",
+                      "wine: could not load kernel32.dll, status c0000135"}}) {
+            test::TestHome::WriteFile(home.Bin() / "wine", std::string("#!/bin/sh\n") + refusal.script);
+            watchEnded.clear();
+            form.Action(QStringLiteral("Action_RunGame"))->trigger();
+            QVERIFY(form.isMinimized());
+            QTRY_COMPARE(watchEnded.count(), 1);
+            QVERIFY(!form.isMinimized());
+            const QStringList shown = MessageBox::TakeShownMessages();
+            QCOMPARE(shown.size(), 1);
+            const std::string heading = LanguageMessage(form.State().LanguageFile, language::kStartEndedAtOnce,
+                                                        {(game / "bin/H5_Game.exe").string()});
+            QVERIFY2(shown[0].startsWith(QString::fromStdString(heading)), qPrintable(shown[0]));
+            QVERIFY2(shown[0].endsWith(QLatin1String(refusal.shown)), qPrintable(shown[0]));
+            QVERIFY2(!shown[0].contains(QLatin1String("fixme")), qPrintable(shown[0]));
+        }
+    }
+
+    void aGameThatRunsOnIsNeverWaitedFor() {
+        LaunchHome home;
+        const fs::path prefix = home.Home() / ".wine";
+        const fs::path game = prefix / "drive_c/Games/Heroes V";
+        test::TestHome::WriteFile(prefix / "user.reg", "WINE REGISTRY Version 2\n");
+        test::TestHome::WriteFile(game / "bin/H5_Game.exe", "MZ");
+        const fs::path pidFile = home.Root() / "game.pid";
+        // Wine's chatter goes on while the game runs; the game ends only when the test ends it.
+        test::TestHome::WriteFile(home.Bin() / "wine", "#!/bin/sh\necho '0024:fixme:d3d:chatter' >&2\n"
+                                                       "echo \"$$ started\" > '" +
+                                                           pidFile.string() + "'\nexec /bin/sleep 600\n");
+        home.UseGame(game);
+        TMainForm form(home.Context());
+        form.SetStartWatchTime(std::chrono::milliseconds(100));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.State().GamePath, game.string());
+        QSignalSpy watchEnded(&form, &TMainForm::GameWatchEnded);
+
+        form.Action(QStringLiteral("Action_RunGame"))->trigger();
+        QVERIFY(form.isMinimized());
+        QTRY_VERIFY(QString::fromStdString(test::TestHome::ReadFile(pidFile)).endsWith(QLatin1String("started\n")));
+        const pid_t pid = static_cast<pid_t>(std::stol(test::TestHome::ReadFile(pidFile)));
+        QTRY_COMPARE(watchEnded.count(), 1);
+        const bool running = ::kill(pid, 0) == 0;
+        ::kill(pid, SIGTERM);
+        QVERIFY(running);
+        QVERIFY(form.isMinimized());
+        QVERIFY(MessageBox::TakeShownMessages().isEmpty());
     }
 
     void aSteamInstallStartsThroughSteam() {

@@ -40,7 +40,10 @@ constexpr LanguageKey kOtherWindows[] = {
 constexpr LanguageKey kMessages[] = {
     kPerformanceMessage,   kGamePathMessage,       kProfilesPathMessage, kNewProfileCaption,    kNewProfileText,
     kRenameProfileCaption, kRenameProfileText,     kDeleteProfileText,   kDeleteProfileRemains, kInvalidProfileName,
-    kProfileNameEnd,       kProfileNameCharacters, kProfileNameDevice,
+    kProfileNameEnd,       kProfileNameCharacters, kProfileNameDevice,   kStartNoWine,          kStartNoFile,
+    kStartOpenQuote,       kStartNoOpener,         kStartNoSteam,        kStartNoGameFolder,    kStartNoReadMe,
+    kStartNoHandler,       kStartRefused,          kStartNoWine32,       kStartNoProtonPrefix,  kStartNoProton,
+    kStartEndedAtOnce,     kStartEndedSilently,    kRestartRefused,      kLanguageFileTooLarge,
 };
 
 constexpr std::string_view kTabsSection = "Tabs";
@@ -254,6 +257,7 @@ std::vector<LanguageKey> MakeLanguageKeys() {
     add(kLanguageName);
     add(kAuthor);
     add(kTranslation);
+    add(kLocale);
 
     add(kProfileCaption);
     add(kProfileHint);

@@ -43,6 +43,9 @@ namespace language {
 inline constexpr LanguageKey kLanguageName{"Main", "Language", "", "unknown"};
 inline constexpr LanguageKey kAuthor{"Main", "Author", ""};
 inline constexpr LanguageKey kTranslation{"Main", "Translation", ""};
+// The locale whose Qt translations (standard buttons, file dialogs) go with the file: "ru", "pt_BR".
+// Nothing chosen, no file or no key: Qt's own English.
+inline constexpr LanguageKey kLocale{"Main", "Locale", "ru"};
 
 // Main window frame.
 inline constexpr LanguageKey kProfileCaption{"Profile", "Caption", "Профиль"};        // Label_Profiles
@@ -166,6 +169,72 @@ inline constexpr LanguageKey kProfileNameDevice{
 inline constexpr LanguageKey kDeleteProfileRemains{"DeleteProfile", "Remains",
                                                    "То, что не удалось удалить, осталось в скрытой папке \"%s\".",
                                                    "What could not be removed is left in the hidden folder \"%s\"."};
+
+// What a start of the game, a program, the read-me or a web page says when it cannot go on; also a
+// restart into a new language. Older language files lack them, so each stands in with its English
+// sentence. "%s" marks where the file, the program or the reason goes, in turn.
+inline constexpr LanguageKey kStartNoWine{
+    "StartErrors", "NoWine", "Не удалось запустить «%s»: Wine не установлен (команды «wine» нет в PATH).",
+    "Cannot start \"%s\": Wine is not installed (there is no \"wine\" on the PATH)."};
+inline constexpr LanguageKey kStartNoFile{"StartErrors", "NoFile", "Не удалось запустить «%s»: файла нет.",
+                                          "Cannot start \"%s\": the file does not exist."};
+inline constexpr LanguageKey kStartOpenQuote{"StartErrors", "OpenQuote",
+                                             "Не удалось запустить «%s»: в параметрах запуска не закрыта кавычка: %s",
+                                             "Cannot start \"%s\": its start parameters leave a quote open: %s"};
+inline constexpr LanguageKey kStartNoOpener{
+    "StartErrors", "NoOpener",
+    "Не удалось открыть «%s»: нет команды «xdg-open», которая бы его открыла (пакет xdg-utils).",
+    "Cannot open \"%s\": there is no \"xdg-open\" on the PATH to open it with (package xdg-utils)."};
+inline constexpr LanguageKey kStartNoSteam{
+    "StartErrors", "NoSteam", "Не удалось запустить «%s» через Steam (приложение %s): нет ни «steam», ни «xdg-open».",
+    "Cannot start \"%s\" through Steam (app %s): neither \"steam\" nor \"xdg-open\" is on the PATH."};
+inline constexpr LanguageKey kStartNoGameFolder{"StartErrors", "NoGameFolder",
+                                                "Не удалось запустить игру: папки «%s» нет.",
+                                                "Cannot start the game: its folder \"%s\" does not exist."};
+inline constexpr LanguageKey kStartNoReadMe{"StartErrors", "NoReadMe", "Не удалось открыть справку: нет файла «%s».",
+                                            "Cannot open the read-me: there is no \"%s\"."};
+inline constexpr LanguageKey kStartNoHandler{"StartErrors", "NoHandler",
+                                             "Не удалось открыть «%s»: ни одна программа его не открывает.",
+                                             "Cannot open \"%s\": no program takes it."};
+inline constexpr LanguageKey kStartRefused{"StartErrors", "Refused", "Не удалось запустить «%s»: %s",
+                                           "Cannot start \"%s\": %s"};
+inline constexpr LanguageKey kStartNoWine32{
+    "StartErrors", "NoWine32",
+    "Не удалось запустить «%s»: это 32-битная программа Windows, а установленный Wine запускает только 64-битные. "
+    "Установите 32-битную часть Wine; в Debian от имени root: dpkg --add-architecture i386 && apt update && apt "
+    "install wine32:i386",
+    "Cannot start \"%s\": it is a 32-bit Windows program, and the Wine installed runs only 64-bit programs. "
+    "Install Wine's 32-bit part; on Debian, as root: dpkg --add-architecture i386 && apt update && apt install "
+    "wine32:i386"};
+inline constexpr LanguageKey kStartNoProtonPrefix{
+    "StartErrors", "NoProtonPrefix",
+    "Не удалось запустить «%s»: он относится к приложению Steam %s, у которого ещё нет префикса Proton. Запустите "
+    "игру один раз через Steam.",
+    "Cannot start \"%s\": it belongs to Steam app %s, which has no Proton prefix yet. Start the game once "
+    "through Steam."};
+inline constexpr LanguageKey kStartNoProton{
+    "StartErrors", "NoProton",
+    "Не удалось запустить «%s»: он относится к приложению Steam %s, а Proton этого приложения не найден. Системный "
+    "Wine испортил бы префикс Proton, поэтому он не используется. Установите Proton в Steam (Библиотека, "
+    "Инструменты) и запустите игру один раз через Steam.",
+    "Cannot start \"%s\": it belongs to Steam app %s, and the Proton that app runs with was not found. The "
+    "system's Wine would change Proton's prefix, so it is not used. Install Proton in Steam (Library, Tools) and "
+    "start the game once through Steam."};
+inline constexpr LanguageKey kStartEndedAtOnce{
+    "StartErrors", "EndedAtOnce",
+    "«%s» сразу завершился. Сообщения при запуске:", "\"%s\" ended at once. What it said:"};
+inline constexpr LanguageKey kStartEndedSilently{"StartErrors", "EndedSilently",
+                                                 "«%s» сразу завершился с кодом %s и ничего не сообщил.",
+                                                 "\"%s\" ended at once with status %s and said nothing."};
+inline constexpr LanguageKey kRestartRefused{
+    "StartErrors", "Restart", "Не удалось снова запустить «%s». Запустите Morvane сами, чтобы сменить язык.",
+    "Cannot start \"%s\" again. Start Morvane yourself to use the new language."};
+// A language file far larger than any (a stray file in the language folder) is not read.
+inline constexpr LanguageKey kLanguageFileTooLarge{
+    "LanguageFile", "TooLarge",
+    "Файл языка «%s» занимает %s МБ: это не файл языка (они не больше %s МБ). Morvane показывает встроенные тексты.",
+    "The language file \"%s\" takes %s MB: it is no language file (those take at most %s MB). Morvane shows its "
+    "built-in texts."};
 
 } // namespace language
 

@@ -1,5 +1,9 @@
 #include "core/i18n/Languages.h"
 
+#include "core/Error.h"
+#include "core/platform/TextCodec.h"
+#include "core/settings/IniText.h"
+
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
 #include "core/settings/IniFile.h"
@@ -7,6 +11,7 @@
 #include "core/settings/SettingsLocation.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -54,12 +59,47 @@ std::vector<std::string> InOrder(std::vector<std::string> names, const NameOrder
     return names;
 }
 
+// The file's first `limit` bytes, cut after their last line end so no character or line is cut; nothing
+// for what is no regular file (a FIFO would block the read).
+std::optional<std::string> ReadHead(const fs::path& file, std::size_t limit) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string head(limit, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(limit));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (head.size() == limit) {
+        const auto lineEnd = head.find_last_of("\r\n");
+        head.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+    }
+    return head;
+}
+
+bool IsLocaleName(std::string_view text) {
+    auto lowerLetters = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    auto upperLetters = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    };
+    const std::string_view language = text.substr(0, text.find('_'));
+    if (language.size() < 2 || language.size() > 3 || !lowerLetters(language))
+        return false;
+    if (language.size() == text.size())
+        return true;
+    const std::string_view country = text.substr(language.size() + 1);
+    return country.size() == 2 && upperLetters(country);
+}
+
 std::vector<LanguageEntry> ReadEntries(const fs::path& folder, const std::vector<std::string>& names) {
     std::vector<LanguageEntry> languages;
     languages.reserve(names.size());
     for (const std::string& name : names) {
         const fs::path fileName = PathFromUtf8(name);
-        languages.push_back({ReadLanguageText(folder / fileName, language::kLanguageName), fileName});
+        languages.push_back({ReadLanguageName(folder / fileName), fileName});
     }
     return languages;
 }
@@ -148,6 +188,50 @@ std::string ReadLanguageText(const fs::path& languageFile, const LanguageKey& ke
     if (languageFile.empty())
         return std::string(key.builtIn);
     return IniReadString(languageFile, std::string(key.section), std::string(key.key), std::string(key.missing));
+}
+
+std::string ReadLanguageName(const fs::path& languageFile) {
+    const LanguageKey& key = language::kLanguageName;
+    const auto head = ReadHead(languageFile, kLanguageHeadBytes);
+    if (!head)
+        return std::string(key.missing);
+    return FindIniValue(DecodeSettingsText(*head), key.section, key.key).value_or(std::string(key.missing));
+}
+
+void RequireLanguageFileSize(const fs::path& languageFile) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(languageFile, error);
+    if (error || size <= kMaxLanguageFileBytes)
+        return;
+    constexpr std::uintmax_t kMegabyte = 1u << 20;
+    // Its own texts are not to be read: the note is the built-in English one.
+    throw MorvaneError(LanguageMessage({}, language::kLanguageFileTooLarge,
+                                       {PathToUtf8(languageFile), std::to_string((size + kMegabyte - 1) / kMegabyte),
+                                        std::to_string(kMaxLanguageFileBytes / kMegabyte)}));
+}
+
+std::string LanguageMessage(const fs::path& languageFile, const LanguageKey& key,
+                            std::initializer_list<std::string> args) {
+    const std::string pattern = languageFile.empty() ? std::string(key.missing)
+                                                     : IniReadString(languageFile, std::string(key.section),
+                                                                     std::string(key.key), std::string(key.missing));
+    return FormatMessage(pattern, args);
+}
+
+fs::path FindQtTranslation(const fs::path& languageFile, const fs::path& translationsFolder,
+                           std::string_view catalogue) {
+    if (languageFile.empty())
+        return {};
+    const std::string locale = ReadLanguageText(languageFile, language::kLocale);
+    if (!IsLocaleName(locale))
+        return {};
+    const std::string language = locale.substr(0, locale.find('_'));
+    for (const std::string& name : {locale, language}) {
+        const fs::path file = translationsFolder / PathFromUtf8(std::string(catalogue) + "_" + name + ".qm");
+        if (IsExistingFile(file))
+            return file;
+    }
+    return {};
 }
 
 } // namespace morvane

@@ -3,8 +3,10 @@
 #include "core/i18n/LanguageKeys.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,10 @@ struct LanguageEntry {
 };
 
 inline constexpr std::size_t kMaxLanguages = 256;
+// A language file is a few dozen kilobytes; anything past this is a stray file, never read whole.
+inline constexpr std::uintmax_t kMaxLanguageFileBytes = 4u << 20;
+// Listing reads this much of each file, enough for its [Main] section at the top.
+inline constexpr std::size_t kLanguageHeadBytes = 64u << 10;
 // Used when no file carries the stored name, whether or not it exists.
 inline constexpr std::string_view kFallbackLanguageFile = "russian.ini";
 inline constexpr std::string_view kFallbackLanguageName = "Русский";
@@ -38,7 +44,8 @@ std::vector<std::string> SortedByFolding(std::vector<std::string> names);
 std::filesystem::path FindLanguageFolder(const std::filesystem::path& appDir);
 
 // Every entry of `folder` but "." and "..": files of any kind and subfolders alike, each read for
-// its display name (a subfolder or a file that is no language file reads as "unknown"). The
+// its display name (a subfolder or a file that is no language file reads as "unknown"). Only the
+// first kLanguageHeadBytes of a file are read for it, so a stray large file costs nothing. The
 // platform lists a folder in no fixed order, so the names are sorted by `order` (SortedByFolding
 // when empty) and the first kMaxLanguages kept. A missing or unreadable folder lists nothing.
 std::vector<LanguageEntry> DiscoverLanguages(const std::filesystem::path& folder, const NameOrder& order = {});
@@ -89,5 +96,25 @@ std::optional<std::size_t> PreselectedLanguage(const std::vector<LanguageEntry>&
 // file, its section or the key is missing. Before a language file is chosen (an empty path) the
 // window keeps its built-in text.
 std::string ReadLanguageText(const std::filesystem::path& languageFile, const LanguageKey& key);
+
+// The display name of a language file, [Main] Language, read from its first kLanguageHeadBytes;
+// "unknown" when it has none or is no regular file.
+std::string ReadLanguageName(const std::filesystem::path& languageFile);
+
+// Throws MorvaneError, with a note on what it is, when `languageFile` is larger than any language
+// file (kMaxLanguageFileBytes): its texts are not to be read.
+void RequireLanguageFileSize(const std::filesystem::path& languageFile);
+
+// A message of the language file in use: the text of `key` (its English stand-in when the file or
+// the key is missing, or before any file is chosen), each "%s" replaced in turn by the next
+// argument.
+std::string LanguageMessage(const std::filesystem::path& languageFile, const LanguageKey& key,
+                            std::initializer_list<std::string> args);
+
+// The Qt translation file (`<catalogue>_<locale>.qm`) for the locale named by [Main] Locale of the
+// language file, in `translationsFolder`: the full locale first ("pt_BR"), then its language
+// ("pt"). Empty when the file names no well-formed locale or the folder has no such file.
+std::filesystem::path FindQtTranslation(const std::filesystem::path& languageFile,
+                                        const std::filesystem::path& translationsFolder, std::string_view catalogue);
 
 } // namespace morvane

@@ -6,10 +6,14 @@
 #include "core/i18n/Languages.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
+#include "core/platform/SteamLibraries.h"
 #include "core/platform/WineRegistry.h"
 #include "core/programs/ShellWords.h"
 #include "core/programs/SteamApps.h"
+#include "core/programs/WineSupport.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -42,16 +46,37 @@ fs::path Absolute(const fs::path& path) {
     return error ? path : absolute.lexically_normal();
 }
 
-fs::path RequireWine(const LaunchContext& context, const std::string& subject) {
-    if (auto wine = FindOnPath(kWine, context.pathVariable))
-        return *wine;
-    throw MorvaneError(
-        FormatMessage("Cannot start \"%s\": Wine is not installed (there is no \"wine\" on the PATH).", {subject}));
+[[noreturn]] void Refuse(const LaunchContext& context, const LanguageKey& key,
+                         std::initializer_list<std::string> args) {
+    throw MorvaneError(LanguageMessage(context.languageFile, key, args));
 }
 
-void RequireFile(const fs::path& file, const std::string& subject) {
+// The system's wine, for `exe`: a 32-bit program needs a Wine with its 32-bit part, which Debian's
+// `wine` package leaves out.
+fs::path RequireWine(const LaunchContext& context, const fs::path& exe, const std::string& subject) {
+    const auto wine = FindOnPath(kWine, context.pathVariable);
+    if (!wine)
+        Refuse(context, language::kStartNoWine, {subject});
+    if (ReadPeMachine(exe) == kPeMachineI386 && FindWine32Support(*wine) == Wine32Support::Missing)
+        Refuse(context, language::kStartNoWine32, {subject});
+    return *wine;
+}
+
+void RequireFile(const fs::path& file, const std::string& subject, const LaunchContext& context) {
     if (!IsExistingFile(file))
-        throw MorvaneError(FormatMessage("Cannot start \"%s\": the file does not exist.", {subject}));
+        Refuse(context, language::kStartNoFile, {subject});
+}
+
+// A web address written without its scheme, such as "www.host.com/page": a host name with a dot
+// before any "/", of the letters, digits, dots and hyphens host names are made of.
+bool IsAddressWithoutScheme(std::string_view text) {
+    const std::string_view host = text.substr(0, text.find('/'));
+    if (host.empty() || host.front() == '.' || host.back() == '.' || host.find('.') == std::string_view::npos)
+        return false;
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+               c == ':';
+    });
 }
 
 bool IsWebAddress(std::string_view text) {
@@ -75,8 +100,7 @@ LaunchPlan OpenWithDesktop(const std::string& target, const LaunchContext& conte
     }
     const auto opener = FindOnPath(kDesktopOpener, context.pathVariable);
     if (!opener)
-        throw MorvaneError(FormatMessage(
-            "Cannot open \"%s\": there is no \"xdg-open\" on the PATH to open it with (package xdg-utils).", {target}));
+        Refuse(context, language::kStartNoOpener, {target});
     plan.program = *opener;
     plan.arguments = {target};
     return plan;
@@ -93,11 +117,38 @@ LaunchPlan StartThroughSteam(const std::string& appId, const std::string& subjec
         plan.program = *opener;
         plan.arguments = {"steam://rungameid/" + appId};
     } else {
-        throw MorvaneError(FormatMessage(
-            "Cannot start \"%s\" through Steam (app %s): neither \"steam\" nor \"xdg-open\" is on the PATH.",
-            {subject, appId}));
+        Refuse(context, language::kStartNoSteam, {subject, appId});
     }
     return plan;
+}
+
+// A tool of a Steam app runs in that app's Proton prefix through the app's own Proton, as Steam
+// would run it: the system's Wine would upgrade and rewrite a prefix that Proton keeps.
+LaunchPlan StartThroughProton(const SteamToolApp& app, const fs::path& exe, const std::string& subject,
+                              const std::vector<fs::path>& libraries, const LaunchContext& context) {
+    if (!IsWinePrefix(app.compatData / "pfx"))
+        Refuse(context, language::kStartNoProtonPrefix, {subject, app.appId});
+    const auto proton = FindProtonOfApp(app.compatData, libraries);
+    if (!proton)
+        Refuse(context, language::kStartNoProton, {subject, app.appId});
+    const std::vector<fs::path> roots = FindSteamRoots(context.environment);
+    // compatdata/<id> lies in <library>/steamapps; a library is a Steam installation of its own
+    // when no installation is found in the home folder.
+    const fs::path steamRoot = roots.empty() ? app.compatData.parent_path().parent_path().parent_path() : roots.front();
+    LaunchPlan plan;
+    plan.subject = subject;
+    plan.program = *proton / "proton";
+    plan.arguments = {"run", PathToUtf8(exe)};
+    plan.environment = {{"STEAM_COMPAT_DATA_PATH", PathToUtf8(app.compatData)},
+                        {"STEAM_COMPAT_CLIENT_INSTALL_PATH", PathToUtf8(steamRoot)}};
+    return plan;
+}
+
+// The file with every link resolved, so a tool reached through ~/.steam/steam is seen in its library.
+fs::path RealPath(const fs::path& file) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(file, error);
+    return error ? file : real;
 }
 
 bool SameFolder(const fs::path& a, const fs::path& b) {
@@ -162,7 +213,7 @@ std::optional<fs::path> FindPrefixHolding(const fs::path& file) {
 
 LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& context) {
     const fs::path file = PathFromUtf8(entry.Path);
-    RequireFile(file, entry.Path);
+    RequireFile(file, entry.Path, context);
     const fs::path program = Absolute(file);
     const bool exe = HasExeExtension(file);
     if (!exe && (context.windows || !IsExecutableFile(file))) {
@@ -174,19 +225,23 @@ LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& cont
 
     const auto parameters = SplitStartParameters(entry.Param);
     if (!parameters)
-        throw MorvaneError(FormatMessage("Cannot start \"%s\": its start parameters leave a quote open: %s",
-                                         {entry.Path, entry.Param}));
+        Refuse(context, language::kStartOpenQuote, {entry.Path, entry.Param});
     LaunchPlan plan;
     plan.subject = entry.Path;
-    plan.workingFolder = program.parent_path();
     if (exe && !context.windows) {
-        plan.program = RequireWine(context, entry.Path);
-        plan.arguments = {PathToUtf8(program)};
-        if (auto prefix = FindPrefixHolding(program))
-            plan.environment = {{"WINEPREFIX", PathToUtf8(*prefix)}};
+        const std::vector<fs::path> libraries = FindSteamLibraries(context.environment);
+        if (auto app = FindSteamAppOfTool(RealPath(program), kGameAppId, libraries)) {
+            plan = StartThroughProton(*app, program, entry.Path, libraries, context);
+        } else {
+            plan.program = RequireWine(context, program, entry.Path);
+            plan.arguments = {PathToUtf8(program)};
+            if (auto prefix = FindPrefixHolding(program))
+                plan.environment = {{"WINEPREFIX", PathToUtf8(*prefix)}};
+        }
     } else {
         plan.program = program;
     }
+    plan.workingFolder = program.parent_path();
     plan.arguments.insert(plan.arguments.end(), parameters->begin(), parameters->end());
     return plan;
 }
@@ -194,11 +249,11 @@ LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& cont
 LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchContext& context) {
     const char* binFolder = addon ? "bina1" : "bin";
     if (!IsExistingFolder(gamePath))
-        throw MorvaneError(FormatMessage("Cannot start the game: its folder \"%s\" does not exist.", {gamePath}));
+        Refuse(context, language::kStartNoGameFolder, {gamePath});
     const fs::path gameFolder = PathFromUtf8(gamePath);
     const fs::path exe = JoinCaseInsensitive(JoinCaseInsensitive(gameFolder, binFolder), "h5_game.exe");
     const std::string subject = PathToUtf8(exe);
-    RequireFile(exe, subject);
+    RequireFile(exe, subject, context);
 
     LaunchPlan plan;
     if (context.windows) {
@@ -214,10 +269,12 @@ LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchCo
             plan = StartThroughSteam(*protonApp, subject, context);
         } else {
             plan.subject = subject;
-            plan.program = RequireWine(context, subject);
+            plan.program = RequireWine(context, exe, subject);
             plan.arguments = {PathToUtf8(Absolute(exe))};
             if (prefix)
                 plan.environment = {{"WINEPREFIX", PathToUtf8(*prefix)}};
+            plan.environment.emplace_back("WINEDEBUG", context.wineDebug.empty() ? "fixme-all" : context.wineDebug);
+            plan.watched = true;
         }
     }
     plan.workingFolder = Absolute(exe).parent_path();
@@ -225,16 +282,22 @@ LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchCo
 }
 
 LaunchPlan PlanOpen(const std::string& fileOrAddress, const LaunchContext& context) {
-    if (!IsWebAddress(fileOrAddress))
-        RequireFile(PathFromUtf8(fileOrAddress), fileOrAddress);
+    if (IsWebAddress(fileOrAddress))
+        return OpenWithDesktop(fileOrAddress, context);
+    const fs::path file = PathFromUtf8(fileOrAddress);
+    if (!file.is_absolute() && !IsExistingFile(file) && IsAddressWithoutScheme(fileOrAddress)) {
+        LaunchPlan plan = OpenWithDesktop("https://" + fileOrAddress, context);
+        plan.subject = fileOrAddress;
+        return plan;
+    }
+    RequireFile(file, fileOrAddress, context);
     return OpenWithDesktop(fileOrAddress, context);
 }
 
 LaunchPlan PlanReadMe(const fs::path& appDir, const fs::path& languageFile, const LaunchContext& context) {
     const fs::path readMe = FindReadMe(appDir, languageFile);
     if (readMe.empty())
-        throw MorvaneError(
-            FormatMessage("Cannot open the read-me: there is no \"%s\".", {PathToUtf8(appDir / "readme.html")}));
+        Refuse(context, language::kStartNoReadMe, {PathToUtf8(appDir / "readme.html")});
     LaunchPlan plan = OpenWithDesktop(PathToUtf8(readMe), context);
     plan.workingFolder = appDir;
     return plan;

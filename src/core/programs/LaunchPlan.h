@@ -23,6 +23,8 @@ struct LaunchContext {
     std::string pathVariable; // $PATH: where wine, steam and xdg-open are looked for
     Environment environment;  // where Wine prefixes and Steam libraries are
     bool windows = kNativeWindows;
+    std::filesystem::path languageFile; // the language of the error messages; none: English
+    std::string wineDebug;              // $WINEDEBUG, empty when unset
 };
 
 // What to start, decided before anything runs. The executor only carries it out: it runs
@@ -38,17 +40,24 @@ struct LaunchPlan {
     std::filesystem::path workingFolder; // empty: Morvane's own
     std::string target;
     std::string subject; // what the user asked for, for the error box when the start fails
+    // The game through the system's Wine: watched for its first seconds (StartWatch.h), since Wine
+    // may refuse it without a word. Steam and the desktop report their own failures.
+    bool watched = false;
 
     bool operator==(const LaunchPlan&) const = default;
 };
 
-// Each planner throws MorvaneError, naming what is missing, when the start cannot even begin: the
-// file is gone, or wine, steam or xdg-open is not on the PATH.
+// Each planner throws MorvaneError, naming what is missing in the language of the context, when the
+// start cannot even begin: the file is gone; wine, steam or xdg-open is not on the PATH; a 32-bit
+// program meets a Wine without its 32-bit part (FindWine32Support); a Steam app's tool finds no
+// Proton.
 
-// An external program: a .exe through wine, in the Wine prefix that holds it (WINEPREFIX) when it
-// lies inside one; an executable file directly; any other file through the desktop's handler
-// (xdg-open), which takes no parameters. Parameters are split with SplitStartParameters. The
-// working folder is the folder of the program's file.
+// An external program: a .exe of a Steam app (in its Proton prefix or its steamapps/common folder,
+// FindSteamAppOfTool) through that app's Proton, `<proton>/proton run`, with the app's prefix and
+// the Steam installation in STEAM_COMPAT_DATA_PATH and STEAM_COMPAT_CLIENT_INSTALL_PATH; any other
+// .exe through wine, in the Wine prefix that holds it (WINEPREFIX) when it lies inside one; an executable file
+// directly; any other file through the desktop's handler (xdg-open), which takes no parameters. Parameters are split
+// with SplitStartParameters. The working folder is the folder of the program's file.
 LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& context);
 
 // The game (bin/h5_game.exe) or the add-on (bina1/h5_game.exe) of `gamePath`, letter case
@@ -56,10 +65,13 @@ LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& cont
 // an app manifest starts through Steam (`steam -applaunch <id>`, else steam://rungameid/<id>
 // through xdg-open), and so does a game whose prefix is a Proton prefix: the system's Wine must
 // not change a prefix that Steam's Proton runs. Otherwise wine runs it in the prefix that holds
-// the game, or else in the first prefix whose registry names this game folder.
+// the game, or else in the first prefix whose registry names this game folder; that start is
+// watched, and without a WINEDEBUG of the player's own Wine's "fixme" chatter is turned off, since
+// the game's error output is kept while it runs.
 LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchContext& context);
 
-// A file or a web address, opened with the desktop's handler.
+// A file or a web address, opened with the desktop's handler. An address without its scheme
+// ("www.host.com") opens as https.
 LaunchPlan PlanOpen(const std::string& fileOrAddress, const LaunchContext& context);
 
 // The read-me (FindReadMe) through the desktop's handler, in `appDir`.

@@ -5,6 +5,7 @@
 #include "core/platform/SteamLibraries.h"
 
 #include <algorithm>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -64,7 +65,113 @@ std::optional<std::string> AppOfFolder(const fs::path& folder, const std::string
     return *std::min_element(apps.begin(), apps.end(), AppIdLess);
 }
 
+bool IsFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool IsProtonFolder(const fs::path& folder) {
+    return IsFile(folder / "proton");
+}
+
+// The Proton folder a path of config_info lies in: what stands before its files/ (dist/ in older
+// Protons) folder.
+std::optional<fs::path> ProtonFolderOfPath(std::string_view line) {
+    for (const std::string_view inside : {"/files/", "/dist/"}) {
+        const auto at = line.find(inside);
+        if (at != std::string_view::npos && at > 0) {
+            const fs::path folder = PathFromUtf8(std::string(line.substr(0, at)));
+            if (folder.is_absolute() && IsProtonFolder(folder))
+                return folder;
+        }
+    }
+    return std::nullopt;
+}
+
+// "Proton 8.0" as {8, 0}; nothing for "Proton - Experimental" and the like.
+std::optional<std::pair<int, int>> ProtonNumber(const std::string& name) {
+    constexpr std::string_view prefix = "Proton ";
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    std::istringstream in(name.substr(prefix.size()));
+    int major = 0;
+    int minor = 0;
+    char dot = 0;
+    if (!(in >> major))
+        return std::nullopt;
+    if (in >> dot && dot == '.')
+        in >> minor;
+    return std::pair{major, minor};
+}
+
+std::vector<fs::path> InstalledProtons(const std::vector<fs::path>& libraries) {
+    std::vector<fs::path> protons;
+    for (const fs::path& library : libraries) {
+        std::error_code error;
+        const fs::path common = JoinCaseInsensitive(JoinCaseInsensitive(library, "steamapps"), "common");
+        for (fs::directory_iterator it(common, error); !error && it != fs::directory_iterator(); it.increment(error))
+            if (PathToUtf8(it->path().filename()).starts_with("Proton") && IsProtonFolder(it->path()))
+                protons.push_back(it->path());
+    }
+    std::sort(protons.begin(), protons.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    return protons;
+}
+
 } // namespace
+
+std::optional<SteamToolApp> FindSteamAppOfTool(const fs::path& file, const std::string& preferredAppId,
+                                               const std::vector<fs::path>& libraries) {
+    for (fs::path folder = file.parent_path(); folder.has_relative_path(); folder = folder.parent_path()) {
+        if (auto app = ProtonPrefixAppId(folder))
+            return SteamToolApp{*app, WithoutTrailingSeparator(folder).parent_path()};
+        const auto app = FindSteamAppOfFolder(folder, preferredAppId);
+        if (!app)
+            continue;
+        const fs::path own = folder.parent_path().parent_path() / "compatdata" / *app;
+        std::error_code error;
+        if (!fs::is_directory(own, error))
+            for (const fs::path& library : libraries) {
+                const fs::path other = JoinCaseInsensitive(library, "steamapps") / "compatdata" / *app;
+                if (fs::is_directory(other, error))
+                    return SteamToolApp{*app, other};
+            }
+        return SteamToolApp{*app, own};
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> FindProtonOfApp(const fs::path& compatData, const std::vector<fs::path>& libraries) {
+    std::error_code error;
+    const auto configInfo = ReadWholeFile(compatData / "config_info", error);
+    std::string version;
+    if (configInfo) {
+        std::istringstream lines(*configInfo);
+        std::string line;
+        std::getline(lines, version);
+        while (std::getline(lines, line))
+            if (auto folder = ProtonFolderOfPath(line))
+                return folder;
+    }
+    const std::vector<fs::path> protons = InstalledProtons(libraries);
+    if (protons.empty())
+        return std::nullopt;
+    // config_info's first line is the version, such as "8.0-105": Proton 8.0 made the prefix.
+    const std::string madeBy = "Proton " + version.substr(0, version.find('-'));
+    for (const fs::path& proton : protons)
+        if (!version.empty() && PathToUtf8(proton.filename()) == madeBy)
+            return proton;
+    std::optional<fs::path> newest;
+    std::pair<int, int> newestNumber{-1, -1};
+    for (const fs::path& proton : protons) {
+        const auto number = ProtonNumber(PathToUtf8(proton.filename()));
+        if (number && *number > newestNumber) {
+            newestNumber = *number;
+            newest = proton;
+        }
+    }
+    return newest ? newest : protons.front();
+}
 
 std::optional<std::string> FindSteamAppOfFolder(const fs::path& gameFolder, const std::string& preferredAppId) {
     const fs::path folder = WithoutTrailingSeparator(gameFolder);

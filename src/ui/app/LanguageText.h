@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 #include <filesystem>
 
 namespace morvane {
@@ -12,5 +14,12 @@ struct LanguageKey;
 // value, the key's stand-in ("-") when the file lacks it, the built-in text before a language
 // file has been chosen.
 QString LanguageText(const std::filesystem::path& languageFile, const LanguageKey& key);
+
+// Qt's own texts (standard buttons, file and folder dialogs) in the language of the file in use,
+// from Qt's translation for the locale it names ([Main] Locale): from a translations folder in
+// `appDir`, else from Qt's (Debian: qt6-translations-l10n). The translation lives as long as
+// `owner`; without one Qt keeps its English.
+void InstallQtTranslations(QObject* owner, const std::filesystem::path& appDir,
+                           const std::filesystem::path& languageFile);
 
 } // namespace morvane

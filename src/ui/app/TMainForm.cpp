@@ -52,6 +52,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace morvane {
 
@@ -73,9 +74,8 @@ TMainForm::TMainForm(const StartupContext& context, QWidget* parent) : QMainWind
     m_restartHandler = [this] {
         // The same program with the same arguments; this instance ends only once the new one runs.
         if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
-            throw MorvaneError(FormatMessage("Cannot start \"%s\" again. Start Morvane yourself to use the new "
-                                             "language.",
-                                             {ToUtf8(QCoreApplication::applicationFilePath())}));
+            throw MorvaneError(LanguageMessage(m_state.LanguageFile, language::kRestartRefused,
+                                               {ToUtf8(QCoreApplication::applicationFilePath())}));
         RequestQuit();
     };
     // The window's texts and settings come from one reading of each file.
@@ -387,6 +387,13 @@ void TMainForm::LoadLanguage() {
     m_state.LanguageFile = choice.languageFile;
     // A settings file that refuses the fallback is reported; the texts still come from it.
     Guard([&] { StoreLanguageFallback(m_state.IniPath, choice); });
+    // A stray huge file is never read whole: the window keeps its built-in texts.
+    Guard([this] {
+        const std::filesystem::path file = std::exchange(m_state.LanguageFile, {});
+        RequireLanguageFileSize(file);
+        m_state.LanguageFile = file;
+    });
+    InstallQtTranslations(this, m_state.AppDir, m_state.LanguageFile);
     ApplyMainWindowTexts(*this, m_state.LanguageFile);
 }
 
@@ -622,16 +629,31 @@ void TMainForm::Action_RunAddon1Execute() {
     StartGame(true);
 }
 
+LaunchContext TMainForm::CurrentLaunch() const {
+    return CurrentLaunchContext(m_context.environment, m_state.LanguageFile);
+}
+
 void TMainForm::StartGame(bool addon) {
-    const LaunchPlan plan = PlanGameStart(m_state.GamePath, addon, CurrentLaunchContext(m_context.environment));
-    const Qt::WindowStates before = windowState();
+    const LaunchPlan plan = PlanGameStart(m_state.GamePath, addon, CurrentLaunch());
+    const Qt::WindowStates before = windowState() & ~Qt::WindowMinimized;
     showMinimized();
+    StartWatch* watch = nullptr;
     try {
-        ExecuteLaunchPlan(plan);
+        watch = StartWatch::Start(plan, m_state.LanguageFile, m_startWatchTime);
     } catch (...) {
         setWindowState(before);
         throw;
     }
+    connect(watch, &StartWatch::Failed, this,
+            [this, before](const QString& message) { GameStartFailed(before, message); });
+    connect(watch, &StartWatch::Ended, this, &TMainForm::GameWatchEnded);
+}
+
+void TMainForm::GameStartFailed(Qt::WindowStates before, const QString& message) {
+    setWindowState(before);
+    show();
+    activateWindow();
+    Guard([&message] { throw MorvaneError(ToUtf8(message)); });
 }
 
 void TMainForm::Action_ConfigureProgrammsExecute() {
@@ -651,11 +673,11 @@ void TMainForm::Programm0Execute(int index) {
 
 void TMainForm::RunProgramm(int index) {
     const ProgramEntry entry = ReadProgramEntry(m_state.IniPath, index);
-    ExecuteLaunchPlan(PlanProgramStart(entry, CurrentLaunchContext(m_context.environment)));
+    ExecuteLaunchPlan(PlanProgramStart(entry, CurrentLaunch()), m_state.LanguageFile);
 }
 
 void TMainForm::Action_ReadMeExecute() {
-    ExecuteLaunchPlan(PlanReadMe(m_state.AppDir, m_state.LanguageFile, CurrentLaunchContext(m_context.environment)));
+    ExecuteLaunchPlan(PlanReadMe(m_state.AppDir, m_state.LanguageFile, CurrentLaunch()), m_state.LanguageFile);
 }
 
 void TMainForm::Action_OpenHomeExecute() {
@@ -670,7 +692,7 @@ void TMainForm::OpenWebSite(const TextSetting& address) {
     const std::string stored = ReadSetting(m_state.IniPath, address);
     if (stored.empty())
         return;
-    ExecuteLaunchPlan(PlanOpen(stored, CurrentLaunchContext(m_context.environment)));
+    ExecuteLaunchPlan(PlanOpen(stored, CurrentLaunch()), m_state.LanguageFile);
 }
 
 void TMainForm::ShowWebSiteActions() {

@@ -6,11 +6,14 @@
 #include "core/catalogue/Presets.h"
 #include "core/i18n/Languages.h"
 #include "core/platform/Environment.h"
+#include "core/programs/LaunchPlan.h"
+#include "core/programs/StartWatch.h"
 #include "core/settings/MorvaneSettings.h"
 
 #include <QHash>
 #include <QMainWindow>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -95,6 +98,13 @@ public:
     void RequestRestart();
     void SetQuitHandler(std::function<void()> handler) { m_quitHandler = std::move(handler); }
     void SetRestartHandler(std::function<void()> handler) { m_restartHandler = std::move(handler); }
+    // How long a started game is watched for a start Wine refuses; tests shorten it.
+    void SetStartWatchTime(std::chrono::milliseconds time) { m_startWatchTime = time; }
+
+signals:
+    // The watch over a started game is over: it failed (the window is back and the error shown),
+    // ended well, or runs on.
+    void GameWatchEnded();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -154,8 +164,12 @@ private:
     // Starts the stored external program `index`, read from the settings file at this moment.
     void RunProgramm(int index);
     // Minimises Morvane and starts the game or the add-on; a start that fails leaves the window
-    // as it was.
+    // as it was. The game is watched for its first moments: a start that ends with a failure or with
+    // Wine's errors brings the window back and shows what the game said.
     void StartGame(bool addon);
+    void GameStartFailed(Qt::WindowStates before, const QString& message);
+    // Where and in which language the starts of the moment look and refuse.
+    LaunchContext CurrentLaunch() const;
     // The web sites of the Help menu; an empty address turns its action off.
     void OpenWebSite(const TextSetting& address);
     void ShowWebSiteActions();
@@ -192,6 +206,7 @@ private:
     TViewForm* m_viewForm = nullptr;
     std::function<void()> m_quitHandler;
     std::function<void()> m_restartHandler;
+    std::chrono::milliseconds m_startWatchTime = kStartWatchTime;
     std::vector<LanguageEntry> m_languages;
     std::string m_loadedProfile; // folder, edition and name of the profile the documents hold
 };

@@ -7,6 +7,7 @@
 
 #include <QBitmap>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -29,6 +30,8 @@ constexpr char kPictureResource[] = ":/splash/splash.png";
 constexpr QSize kPictureSize(486, 293);
 const QColor kBackground(0, 64, 128);
 constexpr char kFixedText[] = "Options editor for Heroes V and HoF";
+// The credit line's type shrinks from its design size down to this before the line is shortened.
+constexpr int kSmallestCreditPixels = 9;
 
 // The full-window surface whose click closes the window, once it is enabled.
 class ClickArea : public QLabel {
@@ -152,6 +155,8 @@ TAboutForm::TAboutForm(QWidget* parent, const std::filesystem::path& languageFil
     m_fadeOut->setDuration(kFadeMilliseconds);
     m_fadeOut->setEndValue(0.0);
     connect(m_fadeOut, &QPropertyAnimation::finished, this, &TAboutForm::FinishClosing);
+    connect(m_fadeIn, &QVariantAnimation::valueChanged, this, &TAboutForm::ShowFadeStep);
+    connect(m_fadeOut, &QVariantAnimation::valueChanged, this, &TAboutForm::ShowFadeStep);
 
     FormCreate(languageFile);
 }
@@ -165,6 +170,34 @@ void TAboutForm::FormCreate(const std::filesystem::path& languageFile) {
     const TranslationCredit credit = ReadTranslationCredit(languageFile);
     m_creditLabel->setVisible(credit.shown);
     m_creditLabel->setText(ToQString(credit.text));
+    FitCreditLine();
+}
+
+void TAboutForm::FitCreditLine() {
+    // Translators' names run long: the line takes the picture's whole width at its height, inside
+    // the outline, then a smaller type, and is shortened only past the smallest.
+    const QRect design = m_creditLabel->geometry();
+    const QRegion shape = m_outline.value_or(QRegion(rect()));
+    auto inside = [&](int x) { return (QRegion(x, design.top(), 1, design.height()) - shape).isEmpty(); };
+    int left = design.center().x();
+    int right = left;
+    while (left > 0 && inside(left - 1))
+        --left;
+    while (right < width() - 1 && inside(right + 1))
+        ++right;
+    constexpr int kMargin = 4;
+    if (right - left > design.width() + 2 * kMargin)
+        m_creditLabel->setGeometry(left + kMargin, design.top(), right - left + 1 - 2 * kMargin, design.height());
+
+    const QString text = m_creditLabel->text();
+    QFont font = m_creditLabel->font();
+    while (QFontMetrics(font).horizontalAdvance(text) > m_creditLabel->width() &&
+           font.pixelSize() > kSmallestCreditPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    m_creditLabel->setFont(font);
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) > m_creditLabel->width())
+        m_creditLabel->setText(metrics.elidedText(text, Qt::ElideRight, m_creditLabel->width()));
 }
 
 void TAboutForm::SetVersion(const std::string& appVersion) {
@@ -209,6 +242,14 @@ void TAboutForm::done(int result) {
     m_fadeIn->stop();
     m_fadeOut->setStartValue(windowOpacity());
     m_fadeOut->start();
+}
+
+void TAboutForm::ShowFadeStep() {
+    // On X11 the opacity is a property of the window that Qt's connection keeps queued until it
+    // next writes to the server: without a paint that flushes it, every step but the last arrives
+    // at once, after the fade.
+    if (isVisible())
+        repaint();
 }
 
 void TAboutForm::FinishClosing() {

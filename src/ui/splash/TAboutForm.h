@@ -71,6 +71,9 @@ private:
     void FormCreate(const std::filesystem::path& languageFile);
     void FormShow();
     void FinishClosing();
+    void ShowFadeStep();
+    // The credit line whole: as wide as the outline lets it be, in smaller type where needed.
+    void FitCreditLine();
 
     WindowEffects m_effects;
     std::optional<QRegion> m_outline;
