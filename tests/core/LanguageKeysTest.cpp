@@ -86,6 +86,9 @@ TEST(LanguageKeysTest, EveryTextReadsAHyphenWhenMissingButTheNamesAndMessagesWit
         else if (key.section == "StartErrors" || key.section == "LanguageFile")
             // Messages stand in with their English sentences, which name what went wrong.
             EXPECT_TRUE(key.missing.size() > 20 && !HoldsCyrillic(key.missing)) << Named(key);
+        else if (key.section == "UnsavedChanges" || key.section == "ChangedOnDisk" || key.section == "GameRunning")
+            // So do the questions and notes about unsaved edits, and their buttons.
+            EXPECT_TRUE(key.missing.size() > 4 && !HoldsCyrillic(key.missing)) << Named(key);
         else
             EXPECT_EQ(key.missing, "-") << Named(key);
     }

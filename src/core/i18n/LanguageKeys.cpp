@@ -38,12 +38,16 @@ constexpr LanguageKey kOtherWindows[] = {
 };
 
 constexpr LanguageKey kMessages[] = {
-    kPerformanceMessage,   kGamePathMessage,       kProfilesPathMessage, kNewProfileCaption,    kNewProfileText,
-    kRenameProfileCaption, kRenameProfileText,     kDeleteProfileText,   kDeleteProfileRemains, kInvalidProfileName,
-    kProfileNameEnd,       kProfileNameCharacters, kProfileNameDevice,   kStartNoWine,          kStartNoFile,
-    kStartOpenQuote,       kStartNoOpener,         kStartNoSteam,        kStartNoGameFolder,    kStartNoReadMe,
-    kStartNoHandler,       kStartRefused,          kStartNoWine32,       kStartNoProtonPrefix,  kStartNoProton,
-    kStartEndedAtOnce,     kStartEndedSilently,    kRestartRefused,      kLanguageFileTooLarge,
+    kPerformanceMessage,    kGamePathMessage,       kProfilesPathMessage,   kNewProfileCaption,
+    kNewProfileText,        kRenameProfileCaption,  kRenameProfileText,     kDeleteProfileText,
+    kDeleteProfileRemains,  kInvalidProfileName,    kProfileNameEnd,        kProfileNameCharacters,
+    kProfileNameDevice,     kStartNoWine,           kStartNoFile,           kStartOpenQuote,
+    kStartNoOpener,         kStartNoSteam,          kStartNoGameFolder,     kStartNoReadMe,
+    kStartNoHandler,        kStartRefused,          kStartNoWine32,         kStartNoProtonPrefix,
+    kStartNoProton,         kStartEndedAtOnce,      kStartEndedSilently,    kRestartRefused,
+    kLanguageFileTooLarge,  kSaveChanges,           kChangedOnDiskMerged,   kChangedOnDiskConflict,
+    kChangedOnDiskKeepMine, kChangedOnDiskKeepFile, kChangedOnDiskReloaded, kChangedOnDiskPending,
+    kGameRunningSave,       kGameRunningStart,
 };
 
 constexpr std::string_view kTabsSection = "Tabs";

@@ -236,6 +236,37 @@ inline constexpr LanguageKey kLanguageFileTooLarge{
     "The language file \"%s\" takes %s MB: it is no language file (those take at most %s MB). Morvane shows its "
     "built-in texts."};
 
+// A profile with unsaved edits, and files that change on disk while it is shown.
+inline constexpr LanguageKey kSaveChanges{"UnsavedChanges", "Question", "Сохранить изменения профиля «%s»?",
+                                          "Save the changes to the profile \"%s\"?"};
+inline constexpr LanguageKey kChangedOnDiskMerged{
+    "ChangedOnDisk", "Merged",
+    "Файлы профиля изменились на диске после загрузки; ваши изменения (%s) внесены в новую версию.",
+    "The profile's files had changed on disk since they were loaded; your %s changes were applied to the newer "
+    "version."};
+inline constexpr LanguageKey kChangedOnDiskConflict{
+    "ChangedOnDisk", "Conflict",
+    "После загрузки файлы профиля изменились на диске, и в них изменены те же параметры, что и у вас: %s. Оставить "
+    "ваши значения?",
+    "Since the profile was loaded its files changed on disk, and these options you changed were changed there too: %s. "
+    "Keep your values?"};
+inline constexpr LanguageKey kChangedOnDiskKeepMine{"ChangedOnDisk", "KeepMine", "Оставить мои", "Keep mine"};
+inline constexpr LanguageKey kChangedOnDiskKeepFile{"ChangedOnDisk", "KeepFile", "Оставить из файла",
+                                                    "Keep the file's"};
+inline constexpr LanguageKey kChangedOnDiskReloaded{"ChangedOnDisk", "Reloaded",
+                                                    "Файлы профиля изменились на диске и загружены заново.",
+                                                    "The profile's files changed on disk and were loaded again."};
+inline constexpr LanguageKey kChangedOnDiskPending{
+    "ChangedOnDisk", "Pending",
+    "Файлы профиля изменились на диске; при сохранении ваши изменения будут внесены в новую версию.",
+    "The profile's files changed on disk; Save will apply your changes to the newer version."};
+inline constexpr LanguageKey kGameRunningSave{
+    "GameRunning", "Save",
+    "Игра запущена. Она записывает свои настройки при выходе и отменит эти изменения. Всё равно сохранить?",
+    "The game is running. It writes its options when it ends and would undo these changes. Save anyway?"};
+inline constexpr LanguageKey kGameRunningStart{"GameRunning", "Start", "Игра уже запущена.",
+                                               "The game is already running."};
+
 } // namespace language
 
 // Every key, each once, in the order Morvane reads them: [Main], the main window's frame, its

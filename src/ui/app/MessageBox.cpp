@@ -82,29 +82,60 @@ void MessageBox::ShowError(QWidget* parent, const QString& text) {
 }
 
 MessageBox::Answer MessageBox::Ask(QWidget* parent, const QString& title, const QString& text) {
-    if (s_testMode) {
-        s_shown.append(text);
-        const Answer answer = s_nextAnswer;
-        s_nextAnswer = Answer::Ok;
-        return answer;
-    }
+    if (const auto answer = TestAnswer(text))
+        return *answer;
     const auto result = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 MessageBox::Answer MessageBox::Warn(QWidget* parent, const QString& text) {
-    if (s_testMode) {
-        s_shown.append(text);
-        const Answer answer = s_nextAnswer;
-        s_nextAnswer = Answer::Ok;
-        return answer;
-    }
+    if (const auto answer = TestAnswer(text))
+        return *answer;
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), text,
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     // Only OK goes on: closing the box by any other way counts as Cancel.
     return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+MessageBox::Answer MessageBox::AskToSave(QWidget* parent, const QString& text) {
+    if (const auto answer = TestAnswer(text))
+        return *answer;
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Answer::Yes;
+    case QMessageBox::Discard:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+MessageBox::Answer MessageBox::Choose(QWidget* parent, const QString& text, const QString& first,
+                                      const QString& second) {
+    if (const auto answer = TestAnswer(text))
+        return *answer;
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle), text, QMessageBox::NoButton, parent);
+    QPushButton* firstButton = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* secondButton = box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(firstButton);
+    box.setEscapeButton(secondButton);
+    box.exec();
+    return box.clickedButton() == firstButton ? Answer::Yes : Answer::No;
+}
+
+std::optional<MessageBox::Answer> MessageBox::TestAnswer(const QString& text) {
+    if (!s_testMode)
+        return std::nullopt;
+    s_shown.append(text);
+    const Answer answer = s_nextAnswer;
+    s_nextAnswer = Answer::Ok;
+    return answer;
 }
 
 void MessageBox::SetTestMode(bool enabled) {

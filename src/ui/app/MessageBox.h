@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 namespace morvane {
@@ -19,12 +21,21 @@ public:
     static Answer Ask(QWidget* parent, const QString& title, const QString& text);
     // A warning with OK and Cancel; Escape and closing the box answer Cancel.
     static Answer Warn(QWidget* parent, const QString& text);
+    // Unsaved edits: Save (Yes, the default), Discard (No) or Cancel; Escape and closing the box
+    // answer Cancel.
+    static Answer AskToSave(QWidget* parent, const QString& text);
+    // A question between two named answers: the first (Yes, the default) or the second (No);
+    // Escape and closing the box answer No.
+    static Answer Choose(QWidget* parent, const QString& text, const QString& first, const QString& second);
 
     static void SetTestMode(bool enabled);
     static void SetNextAnswer(Answer answer);
     static QStringList TakeShownMessages();
 
 private:
+    // In test mode: records the text and gives the prepared answer.
+    static std::optional<Answer> TestAnswer(const QString& text);
+
     static bool s_testMode;
     static Answer s_nextAnswer;
     static QStringList s_shown;

@@ -6,10 +6,13 @@
 #include "core/app/StartupFolders.h"
 #include "core/catalogue/AllParams.h"
 #include "core/catalogue/Catalogue.h"
+#include "core/catalogue/ChangeMerge.h"
 #include "core/catalogue/Presets.h"
 #include "core/i18n/LanguageKeys.h"
 #include "core/i18n/Languages.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/RunningPrograms.h"
+#include "core/platform/TextCodec.h"
 #include "core/profile/ProfileFiles.h"
 #include "core/profile/ProfileManagement.h"
 #include "core/profile/ProfileText.h"
@@ -38,7 +41,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFileSystemWatcher>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
@@ -138,7 +143,17 @@ void TMainForm::FormCreate(const StartupContext& context) {
 
     GetProgrammsToMenu();
     ShowWebSiteActions();
-    setWindowTitle(QStringLiteral("Morvane v") + ToQString(m_state.AppVersion));
+    m_caption = QStringLiteral("Morvane v") + ToQString(m_state.AppVersion);
+    setWindowTitle(m_caption);
+    connect(m_optionPages, &OptionPages::Edited, this, &TMainForm::QueueModifiedCheck);
+    m_watcher = new QFileSystemWatcher(this);
+    m_diskCheckTimer = new QTimer(this);
+    m_diskCheckTimer->setSingleShot(true);
+    // The game writes a file in several steps; one look once they have settled.
+    m_diskCheckTimer->setInterval(300);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_diskCheckTimer, qOverload<>(&QTimer::start));
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_diskCheckTimer, qOverload<>(&QTimer::start));
+    connect(m_diskCheckTimer, &QTimer::timeout, this, [this] { Guard([this] { LoadedFilesChangedOnDisk(); }); });
     m_pageControl->setCurrentIndex(0);
     // The other pages are built when first opened.
     m_optionPages->BuildShownPage();
@@ -448,6 +463,10 @@ void TMainForm::SetRuntimeFolders(const RuntimeFolders& folders) {
 
 void TMainForm::RunSettingsDialog() {
     const SettingsDialogOutcome outcome = SettingsForm()->Run(CurrentFolders(), LanguageNames());
+    // What the dialog stored takes effect now, and the profile is listed again: unsaved edits are
+    // asked about first. Cancel keeps this window as it was; the next start reads the new settings.
+    if (outcome.ending != SettingsDialogOutcome::Ending::QuitProgram && !ConfirmDiscard())
+        return;
     switch (outcome.ending) {
     case SettingsDialogOutcome::Ending::QuitProgram:
         RequestQuit();
@@ -493,6 +512,10 @@ void TMainForm::ProfilesComboBoxChange() {
     if (m_profilesComboBox->currentIndex() < 0)
         return;
     m_optionPages->FinishEditing();
+    if (!ConfirmDiscard()) {
+        SelectLoadedProfileAgain();
+        return;
+    }
     const std::string profile = SelectedProfile();
     const bool backup = ReadSetting(m_state.IniPath, settings::kBackup);
     try {
@@ -504,9 +527,13 @@ void TMainForm::ProfilesComboBoxChange() {
         throw;
     }
     m_loadedProfile = LoadedProfileKey(profile);
+    m_loadedName = profile;
+    m_loadedAddon = AddonSelected();
 
     const ReadReport report = GetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, ConsolePassword());
     m_optionPages->LoadFromState();
+    UpdateModified();
+    WatchLoadedProfile();
     if (!report.Ok())
         throw MorvaneError(report.Message());
 }
@@ -531,6 +558,8 @@ void TMainForm::SelectLoadedProfileAgain() {
 void TMainForm::Action_CreateProfileExecute() {
     if (m_state.ProfilesPath.empty())
         return; // no profiles folder in use: there is nowhere to put a profile
+    if (!ConfirmDiscard())
+        return;
     const std::filesystem::path& language = m_state.LanguageFile;
     const std::optional<QString> name = InputBox::GetText(this, LanguageText(language, language::kNewProfileCaption),
                                                           LanguageText(language, language::kNewProfileText), QString());
@@ -549,7 +578,7 @@ void TMainForm::ShowProfilesAfter(const ProfileActionResult& result, const std::
 }
 
 void TMainForm::Action_RenameProfileExecute() {
-    if (m_profilesComboBox->currentIndex() < 0)
+    if (m_profilesComboBox->currentIndex() < 0 || !ConfirmDiscard())
         return;
     const std::string oldName = SelectedProfile();
     const QString shown = m_profilesComboBox->currentText();
@@ -570,24 +599,191 @@ void TMainForm::Action_DeleteProfileExecute() {
     const std::string name = SelectedProfile();
     const QString question = LanguageText(m_state.LanguageFile, language::kDeleteProfileText) + QLatin1Char(' ') +
                              m_profilesComboBox->currentText() + QLatin1Char('?');
-    if (MessageBox::Ask(this, QString::fromUtf8(kApplicationTitle), question) != MessageBox::Answer::Yes)
+    if (MessageBox::Ask(this, QString::fromUtf8(kApplicationTitle), question) != MessageBox::Answer::Yes ||
+        !ConfirmDiscard())
         return;
-    ShowProfilesAfter(DeleteProfile(m_state, name), {});
+    const ProfileActionResult result = DeleteProfile(m_state, name);
+    if (result.failure.empty() && m_loadedProfile == LoadedProfileKey(name)) {
+        // The documents belong to no profile any more: nothing is saved or watched for them.
+        m_loadedProfile.clear();
+        m_loadedName.clear();
+        WatchLoadedProfile();
+        UpdateModified();
+    }
+    ShowProfilesAfter(result, {});
 }
 
 void TMainForm::Action_ReopenProfileExecute() {
     ProfilesComboBoxChange();
 }
 void TMainForm::Action_SaveProfileExecute() {
-    if (m_profilesComboBox->currentIndex() < 0 || !m_optionPages->FinishEditing())
-        return;
-    const std::string profile = SelectedProfile();
-    ProfileDocuments saved = DocumentsToSave();
-    SaveProfileFiles(m_state, saved, profile, AddonSelected(), ReadSetting(m_state.IniPath, settings::kBackup));
+    SaveProfile();
+}
+
+bool TMainForm::SaveProfile() {
+    if (m_profilesComboBox->currentIndex() < 0 || m_loadedProfile.empty() || !m_optionPages->FinishEditing())
+        return false;
+    if (GameRunning(m_loadedAddon) &&
+        MessageBox::Warn(this, LanguageText(m_state.LanguageFile, language::kGameRunningSave)) != MessageBox::Answer::Ok)
+        return false;
+    const ChangedFiles changed = FilesChangedOnDisk(m_state, m_loadedName, m_loadedAddon);
+    if (changed.Any()) {
+        SaveIntoNewerFiles(changed);
+    } else {
+        ProfileDocuments saved = DocumentsToSave();
+        SaveProfileFiles(m_state, saved, m_loadedName, m_loadedAddon, ReadSetting(m_state.IniPath, settings::kBackup));
+        m_state.UserCfg = std::move(saved.UserCfg);
+        m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
+        m_state.InputCfg = std::move(saved.InputCfg);
+        m_options.MarkAllStored();
+    }
+    UpdateModified();
+    WatchLoadedProfile();
+    return true;
+}
+
+void TMainForm::SaveIntoNewerFiles(const ChangedFiles& changed) {
+    ProfileStamps stamps;
+    ProfileDocuments newer = ReadProfileDocuments(m_state, m_loadedName, m_loadedAddon, stamps);
+    // A file that did not change keeps what Morvane holds of it (a clean-up included); a clean-up
+    // of one that did is done again on its newer version.
+    const auto take = [](bool changedOnDisk, ConfigDocument& newerDocument, FileStamp& newerStamp,
+                         const ConfigDocument& held, const FileStamp& heldStamp) {
+        if (!changedOnDisk) {
+            newerDocument = held;
+            newerStamp = heldStamp;
+        } else if (held.Edited()) {
+            RemoveCommentsAndEmptyLines(newerDocument);
+        }
+    };
+    take(changed.user, newer.UserCfg, stamps.UserCfg, m_state.UserCfg, m_state.Stamps.UserCfg);
+    take(changed.autoexec, newer.AutoexecCfg, stamps.AutoexecCfg, m_state.AutoexecCfg, m_state.Stamps.AutoexecCfg);
+    take(changed.input, newer.InputCfg, stamps.InputCfg, m_state.InputCfg, m_state.Stamps.InputCfg);
+
+    const std::string password = ConsolePassword();
+    const ProfileDocuments held{m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg};
+    const MergePlan plan = PlanMerge(m_options, held, newer, password);
+    bool keepMine = true;
+    if (!plan.conflicts.empty()) {
+        std::string names;
+        for (const std::string_view control : plan.conflicts)
+            names += (names.empty() ? "" : ", ") + std::string(FindCatalogueRow(control)->variable);
+        const std::filesystem::path& language = m_state.LanguageFile;
+        keepMine = MessageBox::Choose(this, ToQString(LanguageMessage(language, language::kChangedOnDiskConflict, {names})),
+                                      LanguageText(language, language::kChangedOnDiskKeepMine),
+                                      LanguageText(language, language::kChangedOnDiskKeepFile)) ==
+                   MessageBox::Answer::Yes;
+    }
+    CatalogueState merged = MergedState(m_options, newer, plan, keepMine, password);
+    ProfileDocuments saved =
+        morvane::DocumentsToSave(merged, newer.UserCfg, newer.AutoexecCfg, newer.InputCfg, password);
+    m_state.Stamps = stamps;
+    SaveProfileFiles(m_state, saved, m_loadedName, m_loadedAddon, ReadSetting(m_state.IniPath, settings::kBackup));
     m_state.UserCfg = std::move(saved.UserCfg);
     m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
     m_state.InputCfg = std::move(saved.InputCfg);
+    m_options = std::move(merged);
     m_options.MarkAllStored();
+    m_optionPages->LoadFromState();
+    statusBar()->showMessage(ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskMerged,
+                                                       {std::to_string(plan.changed.size())})));
+}
+
+bool TMainForm::IsModified() const {
+    if (m_loadedProfile.empty())
+        return false;
+    if (m_state.UserCfg.Edited() || m_state.AutoexecCfg.Edited() || m_state.InputCfg.Edited())
+        return true; // a clean-up removed lines
+    if (!m_options.AnyChanged())
+        return false;
+    // A changed control may still write what the file holds: only a real difference counts.
+    const ProfileDocuments saved = DocumentsToSave();
+    return !(saved.UserCfg == m_state.UserCfg) || !(saved.AutoexecCfg == m_state.AutoexecCfg) ||
+           !(saved.InputCfg == m_state.InputCfg);
+}
+
+void TMainForm::QueueModifiedCheck() {
+    if (m_modifiedCheckQueued)
+        return;
+    m_modifiedCheckQueued = true;
+    QTimer::singleShot(0, this, [this] { Guard([this] { UpdateModified(); }); });
+}
+
+void TMainForm::UpdateModified() {
+    m_modifiedCheckQueued = false;
+    m_modified = IsModified();
+    setWindowTitle(m_modified ? m_caption + QStringLiteral(" *") : m_caption);
+}
+
+bool TMainForm::ConfirmDiscard() {
+    if (!m_optionPages->FinishEditing())
+        return false;
+    if (!IsModified())
+        return true;
+    const QString question = ToQString(
+        LanguageMessage(m_state.LanguageFile, language::kSaveChanges, {ProfileNameForSettings(m_loadedName)}));
+    switch (MessageBox::AskToSave(this, question)) {
+    case MessageBox::Answer::Yes:
+        return SaveProfile();
+    case MessageBox::Answer::Cancel:
+        return false;
+    default:
+        // Discarded: what follows loads anew; until then nothing counts as modified.
+        m_options.MarkAllStored();
+        m_state.UserCfg.MarkUnedited();
+        m_state.AutoexecCfg.MarkUnedited();
+        m_state.InputCfg.MarkUnedited();
+        UpdateModified();
+        return true;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    bool close = true;
+    Guard([&] { close = ConfirmDiscard(); });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMainForm::WatchLoadedProfile() {
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    if (m_loadedProfile.empty())
+        return;
+    // The game replaces its files by renaming new ones over them: the folder tells of that.
+    const ProfileLocation location = LocateProfile(m_state, m_loadedName, m_loadedAddon);
+    QStringList paths{ToQString(PathToUtf8(location.profileFolder))};
+    for (const std::string& file : {location.files.user, location.files.autoexec, location.files.input})
+        paths << ToQString(PathToUtf8(location.ProfileFile(file)));
+    m_watcher->addPaths(paths);
+}
+
+void TMainForm::LoadedFilesChangedOnDisk() {
+    if (m_loadedProfile.empty())
+        return;
+    WatchLoadedProfile(); // a file replaced by another is watched anew
+    if (!FilesChangedOnDisk(m_state, m_loadedName, m_loadedAddon).Any())
+        return; // Morvane's own save, or a file only touched
+    if (IsModified()) {
+        statusBar()->showMessage(LanguageText(m_state.LanguageFile, language::kChangedOnDiskPending));
+        return;
+    }
+    if (LoadedProfileKey(SelectedProfile()) != m_loadedProfile)
+        return;
+    ProfilesComboBoxChange();
+    statusBar()->showMessage(LanguageText(m_state.LanguageFile, language::kChangedOnDiskReloaded));
+}
+
+bool TMainForm::GameRunning(bool addon) const {
+    if (m_state.GamePath.empty())
+        return false;
+    const std::filesystem::path exe =
+        JoinCaseInsensitive(JoinCaseInsensitive(PathFromUtf8(m_state.GamePath), addon ? "bina1" : "bin"), "h5_game.exe");
+    return IsProgramRunning(exe);
 }
 
 ProfileDocuments TMainForm::DocumentsToSave() const {
@@ -619,6 +815,7 @@ void TMainForm::Action_ClearExecute() {
         return;
     RemoveCommentsAndEmptyLines(m_state.UserCfg);
     RemoveCommentsAndEmptyLines(m_state.AutoexecCfg);
+    UpdateModified();
 }
 
 void TMainForm::Action_RunGameExecute() {
@@ -634,6 +831,8 @@ LaunchContext TMainForm::CurrentLaunch() const {
 }
 
 void TMainForm::StartGame(bool addon) {
+    if (GameRunning(addon))
+        throw MorvaneError(ToUtf8(LanguageText(m_state.LanguageFile, language::kGameRunningStart)));
     const LaunchPlan plan = PlanGameStart(m_state.GamePath, addon, CurrentLaunch());
     const Qt::WindowStates before = windowState() & ~Qt::WindowMinimized;
     showMinimized();
@@ -706,13 +905,27 @@ void TMainForm::Action_AboutExecute() {
     AboutForm()->exec();
 }
 void TMainForm::Action_HeroesExecute() {
+    if (!ConfirmEditionSwitch())
+        return;
     m_state.ProfilesPath = ReadSetting(m_state.IniPath, settings::kProfilesPath);
     FindProfiles(m_state.ProfilesPath);
 }
 
 void TMainForm::Action_Heroes_HoFExecute() {
+    if (!ConfirmEditionSwitch())
+        return;
     m_state.ProfilesPath = ReadSetting(m_state.IniPath, settings::kProfilesHOFPath);
     FindProfiles(m_state.ProfilesPath);
+}
+
+bool TMainForm::ConfirmEditionSwitch() {
+    if (ConfirmDiscard())
+        return true;
+    // Cancelled: the check mark goes back to the edition whose profile is shown.
+    const QSignalBlocker blocker(m_editionGroup);
+    m_actions.value(m_loadedAddon ? QStringLiteral("Action_Heroes_HoF") : QStringLiteral("Action_Heroes"))
+        ->setChecked(true);
+    return false;
 }
 
 void TMainForm::ConnectPresetButtons() {
@@ -758,6 +971,7 @@ void TMainForm::ApplyPresetToPages(Preset preset) {
         return;
     ApplyPreset(m_options, preset);
     m_optionPages->LoadFromState();
+    UpdateModified();
 }
 
 } // namespace morvane

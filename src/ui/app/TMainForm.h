@@ -20,10 +20,13 @@
 
 class QAction;
 class QActionGroup;
+class QCloseEvent;
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 
 namespace morvane {
@@ -50,6 +53,7 @@ struct StartupContext {
 
 class GameLocator;
 struct ProfileActionResult;
+struct ChangedFiles;
 class OptionPages;
 class TAboutForm;
 class TItemProgramForm;
@@ -93,6 +97,9 @@ public:
     OptionPages& Pages() { return *m_optionPages; }
     std::string ConsolePassword() const;
 
+    // Whether a save now would change a profile file: the window's title then ends with " *".
+    bool IsModified() const;
+
     // Ending and restarting the program; tests replace them.
     void RequestQuit();
     void RequestRestart();
@@ -108,6 +115,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // With unsaved edits, asks first whether to save them; Cancel keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate(const StartupContext& context);
@@ -138,6 +147,24 @@ private:
 
     // The documents as Save would write them: the loaded ones with every changed option written in.
     ProfileDocuments DocumentsToSave() const;
+    // Saves the loaded profile. Files that changed on disk since they were read get the player's
+    // changes applied to their newer version; the game running asks first. False when the player
+    // cancelled.
+    bool SaveProfile();
+    void SaveIntoNewerFiles(const ChangedFiles& changed);
+    // Before anything that drops unsaved edits: asks whether to save them. False when the player
+    // cancelled, and the caller then changes nothing; after Discard nothing counts as modified.
+    bool ConfirmDiscard();
+    // Shows in the title whether the profile is modified; edits are checked once per event loop pass.
+    void QueueModifiedCheck();
+    void UpdateModified();
+    // The loaded profile's folder and files are watched while it is shown.
+    void WatchLoadedProfile();
+    void LoadedFilesChangedOnDisk();
+    // ConfirmDiscard before another edition is shown; on Cancel the edition shown stays checked.
+    bool ConfirmEditionSwitch();
+    // Whether the game of that edition runs now.
+    bool GameRunning(bool addon) const;
     // Reports a profile action's failure, then lists the profiles again, selecting `select`.
     void ShowProfilesAfter(const ProfileActionResult& result, const std::string& select);
 
@@ -209,6 +236,13 @@ private:
     std::chrono::milliseconds m_startWatchTime = kStartWatchTime;
     std::vector<LanguageEntry> m_languages;
     std::string m_loadedProfile; // folder, edition and name of the profile the documents hold
+    std::string m_loadedName;    // the profile the documents hold, with its edition
+    bool m_loadedAddon = false;
+    QString m_caption;
+    bool m_modified = false;
+    bool m_modifiedCheckQueued = false;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_diskCheckTimer = nullptr;
 };
 
 } // namespace morvane

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -33,8 +34,15 @@ public:
     // The text a number input edits, whose leaving runs the exit correction; nullptr for others.
     virtual QLineEdit* NumberText() const { return nullptr; }
 
+    // Called after every edit the user makes in this control.
+    void SetEditedHandler(std::function<void()> handler) { m_edited = std::move(handler); }
+
 protected:
-    void Changed() const { m_state.MarkChanged(m_row.control); }
+    void Changed() const {
+        m_state.MarkChanged(m_row.control);
+        if (m_edited)
+            m_edited();
+    }
     // The context of the widget's connections: they end with the binder, whichever goes first.
     QObject* Context() { return &m_context; }
 
@@ -43,6 +51,7 @@ protected:
 
 private:
     QObject m_context;
+    std::function<void()> m_edited;
 };
 
 // The binder for the row's kind, its widget created as a child of `parent`.

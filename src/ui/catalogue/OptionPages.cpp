@@ -83,6 +83,7 @@ void OptionPages::BuildPage(QWidget& sheet, std::string_view page) {
             // The switch that heads the group stands above it and stays usable while the group is off.
             const CatalogueRow* heading = FindCatalogueRow(group.headingControl);
             auto binder = MakeOptionBinder(sheet, *heading, m_state);
+            binder->SetEditedHandler([this] { emit Edited(); });
             m_extendedQualitySwitch = static_cast<QCheckBox*>(binder->Control());
             m_extendedQualitySwitch->setToolTip(ToQString(heading->hint));
             m_extendedQualitySwitch->setStatusTip(ToQString(heading->hint));
@@ -143,6 +144,7 @@ QGroupBox* OptionPages::BuildGroup(QWidget& parent, const CatalogueGroup& group)
 
 void OptionPages::BuildRow(QWidget& groupBox, QBoxLayout& layout, const CatalogueRow& row) {
     auto binder = MakeOptionBinder(groupBox, row, m_state);
+    binder->SetEditedHandler([this] { emit Edited(); });
     QWidget* control = binder->Control();
     m_controls.insert(control->objectName(), control);
     if (auto* field = qobject_cast<NumberField*>(binder->Placed()))

@@ -57,6 +57,8 @@ public:
     static QString LabelName(const CatalogueRow& row);
 
 signals:
+    // The user changed an option control.
+    void Edited();
     // A page has its controls, texts and state; the window may need more room for it.
     void PageBuilt(QWidget* sheet);
 
