@@ -1,5 +1,6 @@
 #include "core/Error.h"
 #include "core/i18n/Languages.h"
+#include "core/profile/ConfigDocument.h"
 #include "core/settings/IniFile.h"
 #include "support/TempDir.h"
 #include "support/UiTestSupport.h"
@@ -19,15 +20,18 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +60,12 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+ConfigDocument LoadedLines(const fs::path& file) {
+    ConfigDocument document;
+    document.LoadFromFile(file);
+    return document;
+}
+
 // Every file and folder under `root` with the files' bytes: what "nothing changed on disk" compares.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
@@ -69,8 +79,12 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
 // autoexec.cfg and the game's own input.cfg.
 class Game {
 public:
-    explicit Game(const std::vector<std::string>& profiles, const std::string& current = {}) {
-        test::WriteBytes(dir / "game/bin/H5_Game.exe", "MZ");
+    // `gameFolder` names the install folder; a test that runs a process named like the game gives
+    // one no other test uses.
+    explicit Game(const std::vector<std::string>& profiles, const std::string& current = {},
+                  const std::string& gameFolder = "game")
+        : gamePath(dir / gameFolder) {
+        test::WriteBytes(gamePath / "bin/H5_Game.exe", "MZ");
         test::WriteBytes(dir / "game/Profiles/autoexec.cfg", "game's own\r\n");
         fs::create_directories(dir / "app");
         fs::copy(kTemplates, dir / "app/template");
@@ -79,7 +93,7 @@ public:
         for (std::size_t i = 0; i < profiles.size(); ++i)
             WriteProfile(profiles[i], kResolutions[i]);
         test::InstallRussianTexts(dir / "app", Ini());
-        IniWriteString(Ini(), "Main", "GamePath", (dir / "game").string());
+        IniWriteString(Ini(), "Main", "GamePath", gamePath.string());
         IniWriteString(Ini(), "Main", "ProfilesPath", Profiles().string());
         IniWriteString(Ini(), "Main", "ProfilesHOFPath", AddonProfiles().string());
         IniWriteString(Ini(), "Main", "CurrentProfile", current);
@@ -141,7 +155,19 @@ public:
         Press(key, modifiers);
     }
 
+    // Another program (the game when it ends) replaces a profile file by renaming a new one over it.
+    void ReplaceFile(const fs::path& file, const std::string& bytes) const {
+        test::WriteBytes(file.parent_path() / ".new", bytes);
+        fs::rename(file.parent_path() / ".new", file);
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::minutes(1));
+    }
+    bool Modified() const { return form->windowTitle().endsWith(QStringLiteral(" *")); }
+    QString StatusText() const { return form->statusBar()->currentMessage(); }
+    // Picks a resolution as the user does, by the list's index.
+    void PickResolution(int index) const { Widget<QComboBox>("gfx_resolution")->setCurrentIndex(index); }
+
     test::TempDir dir;
+    fs::path gamePath;
     std::unique_ptr<TMainForm> form;
 };
 
@@ -452,6 +478,159 @@ private slots:
         MessageBox::SetNextAnswer(MessageBox::Answer::No);
         game.PressOnProfileList(Qt::Key_Delete);
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("Удалить профиль Alpha?")});
+    }
+
+    // What drops unsaved edits asks first; Cancel leaves everything as it was.
+    void unsavedEditsShowInTheTitleAndAreAskedAboutBeforeAnythingDropsThem() {
+        Game game({"Alpha", "Beta"}, "Alpha");
+        QVERIFY(game.Started(2));
+        MessageBox::TakeShownMessages();
+        const std::string alpha = test::ReadBytes(game.Profiles() / "Alpha/user.cfg");
+        auto* resolution = game.Widget<QComboBox>("gfx_resolution");
+        const int loaded = resolution->currentIndex();
+        QVERIFY(!game.Modified());
+        game.PickResolution(loaded + 1);
+        QTRY_VERIFY(game.Modified());
+        game.PickResolution(loaded); // back to what the file holds
+        QTRY_VERIFY(!game.Modified());
+        game.PickResolution(loaded + 1);
+        QTRY_VERIFY(game.Modified());
+        const QString edited = game.Shown();
+
+        const QString question = QStringLiteral("Сохранить изменения профиля «Alpha»?");
+        const std::pair<const char*, std::function<void()>> discarding[] = {
+            {"another profile", [&] { game.ProfileList()->setCurrentIndex(1); }},
+            {"Reopen", [&] { game.PressOnProfileList(Qt::Key_F5); }},
+            {"the other edition", [&] { game.form->Action(QStringLiteral("Action_Heroes_HoF"))->trigger(); }},
+            {"closing the window", [&] { game.form->close(); }},
+        };
+        for (const auto& [name, discard] : discarding) {
+            MessageBox::SetNextAnswer(MessageBox::Answer::Cancel);
+            discard();
+            QCOMPARE(MessageBox::TakeShownMessages(), QStringList{question});
+            QVERIFY2(game.form->isVisible(), name);
+            QVERIFY2(game.ProfileList()->currentText() == QStringLiteral("Alpha"), name);
+            QVERIFY2(game.form->Action(QStringLiteral("Action_Heroes"))->isChecked(), name);
+            QVERIFY2(game.Shown() == edited, name);
+            QVERIFY2(game.Modified(), name);
+        }
+        QCOMPARE(test::ReadBytes(game.Profiles() / "Alpha/user.cfg"), alpha);
+
+        // Discard: the other profile loads, Alpha's file stays as it was.
+        MessageBox::SetNextAnswer(MessageBox::Answer::No);
+        game.ProfileList()->setCurrentIndex(1);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{question});
+        QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
+        QVERIFY(!game.Modified());
+        QCOMPARE(test::ReadBytes(game.Profiles() / "Alpha/user.cfg"), alpha);
+
+        // Nothing changed, nothing asked.
+        game.ProfileList()->setCurrentIndex(0);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+
+        // Save: Alpha is saved, then Beta loads.
+        game.PickResolution(loaded + 1);
+        QTRY_VERIFY(game.Modified());
+        MessageBox::SetNextAnswer(MessageBox::Answer::Yes);
+        game.ProfileList()->setCurrentIndex(1);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{question});
+        QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
+        QCOMPARE(SplitLines(test::ReadBytes(game.Profiles() / "Alpha/user.cfg")),
+                 std::vector<std::string>{"setvar gfx_resolution = " + edited.toStdString()});
+    }
+
+    // The game rewrites its files when it ends; a second Morvane saves too. A save applies the
+    // player's changes to what the files hold now and asks only where both changed one option.
+    void changesOnDiskAreLoadedOrMergedNeverOverwritten() {
+        Game game({"Alpha"}, "Alpha");
+        QVERIFY(game.Started(1));
+        MessageBox::TakeShownMessages();
+        const fs::path user = game.Profiles() / "Alpha/user.cfg";
+        auto* resolution = game.Widget<QComboBox>("gfx_resolution");
+
+        // Nothing edited: the newer file is simply loaded.
+        game.ReplaceFile(user, "setvar gfx_resolution = 1280x1024\r\nsetvar gfx_gamma = 1.2\r\n");
+        QTRY_COMPARE(game.Shown(), QStringLiteral("1280x1024"));
+        QVERIFY(game.StatusText().contains(QStringLiteral("загружены заново")));
+
+        // Edited: the window says Save will merge, and Save does.
+        game.PickResolution(resolution->findText(QStringLiteral("1600x1200")));
+        QTRY_VERIFY(game.Modified());
+        game.ReplaceFile(user,
+                         "setvar gfx_resolution = 1280x1024\r\nsetvar gfx_gamma = 1.3\r\nsetvar game_own = 7\r\n");
+        QTRY_VERIFY(game.StatusText().contains(QStringLiteral("при сохранении")));
+        game.form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QCOMPARE(SplitLines(test::ReadBytes(user)),
+                 (std::vector<std::string>{"setvar gfx_resolution = 1600x1200", "setvar gfx_gamma = 1.3",
+                                           "setvar game_own = 7"}));
+        QVERIFY(game.StatusText().contains(QStringLiteral("(1)")));
+        QVERIFY(!game.Modified());
+
+        // Both sides changed the resolution: the player decides; here the file's value stays.
+        game.PickResolution(resolution->findText(QStringLiteral("800x600")));
+        QTRY_VERIFY(game.Modified());
+        game.ReplaceFile(user,
+                         "setvar gfx_resolution = 1920x1080\r\nsetvar gfx_gamma = 1.3\r\nsetvar game_own = 7\r\n");
+        MessageBox::SetNextAnswer(MessageBox::Answer::No);
+        game.form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        const QStringList asked = MessageBox::TakeShownMessages();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("gfx_resolution")), qPrintable(asked.first()));
+        QCOMPARE(GetParam(LoadedLines(user), "gfx_resolution", "setvar", "-"), std::string("1920x1080"));
+        QCOMPARE(game.Shown(), QStringLiteral("1920x1080"));
+
+        // A second window on the same profile: each window's change survives the other's save.
+        StartupContext context{game.dir / "app", game.Ini(), {}};
+        context.environment.home = game.dir / "home";
+        TMainForm second(context);
+        second.show();
+        QTRY_COMPARE(second.findChild<QComboBox*>(QStringLiteral("ProfilesComboBox"))->currentText(),
+                     QStringLiteral("Alpha"));
+        test::OpenPage(second, "GameSheet_1");
+        second.findChild<QCheckBox*>(QStringLiteral("autosave"))->click();
+        game.PickResolution(resolution->findText(QStringLiteral("800x600")));
+        game.form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        second.Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        const ConfigDocument saved = LoadedLines(user);
+        QCOMPARE(GetParam(saved, "gfx_resolution", "setvar", "-"), std::string("800x600"));
+        QCOMPARE(GetParam(saved, "autosave", "setvar", "-"),
+                 std::string(second.Options().Checked("autosave") ? "1" : "0"));
+        QCOMPARE(GetParam(saved, "game_own", "setvar", "-"), std::string("7"));
+    }
+
+    // While the game runs, Save warns (the game writes its options when it ends) and Run game
+    // starts no second copy.
+    void theRunningGameIsWarnedAboutAndNotStartedTwice() {
+        const std::string folder = "Heroes V " + std::to_string(QCoreApplication::applicationPid());
+        Game game({"Alpha"}, "Alpha", folder);
+        QVERIFY(game.Started(1));
+        MessageBox::TakeShownMessages();
+        const std::string before = test::ReadBytes(game.Profiles() / "Alpha/user.cfg");
+        game.PickResolution(game.Widget<QComboBox>("gfx_resolution")->findText(QStringLiteral("1600x1200")));
+
+        // A process whose command line names the game, as Wine's does.
+        QProcess running;
+        running.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" sleep 60"),
+                                                    ToQString((game.gamePath / "bin/H5_Game.exe").string())});
+        QVERIFY(running.waitForStarted());
+        const fs::path cmdline = fs::path("/proc") / std::to_string(running.processId()) / "cmdline";
+        QTRY_VERIFY(test::ReadBytes(cmdline).find("H5_Game.exe") != std::string::npos);
+
+        MessageBox::SetNextAnswer(MessageBox::Answer::Cancel);
+        game.form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        QCOMPARE(MessageBox::TakeShownMessages().size(), 1);
+        QCOMPARE(test::ReadBytes(game.Profiles() / "Alpha/user.cfg"), before);
+        game.form->Action(QStringLiteral("Action_RunGame"))->trigger();
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{QStringLiteral("Игра уже запущена.")});
+        QVERIFY(!game.form->isMinimized());
+
+        running.kill();
+        running.waitForFinished();
+        game.form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QVERIFY(test::ReadBytes(game.Profiles() / "Alpha/user.cfg").find("1600x1200") != std::string::npos);
     }
 
     void deletingTheOnlyProfileLeavesAnEmptyListAndLoadsNothing() {

@@ -50,6 +50,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -154,6 +155,16 @@ void TMainForm::FormCreate(const StartupContext& context) {
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_diskCheckTimer, qOverload<>(&QTimer::start));
     connect(m_watcher, &QFileSystemWatcher::fileChanged, m_diskCheckTimer, qOverload<>(&QTimer::start));
     connect(m_diskCheckTimer, &QTimer::timeout, this, [this] { Guard([this] { LoadedFilesChangedOnDisk(); }); });
+    // Logging out asks about unsaved edits as closing the window does.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!IsModified() || !manager.allowsInteraction())
+            return;
+        bool keepRunning = false;
+        Guard([&] { keepRunning = !ConfirmDiscard(); });
+        manager.release();
+        if (keepRunning)
+            manager.cancel();
+    });
     m_pageControl->setCurrentIndex(0);
     // The other pages are built when first opened.
     m_optionPages->BuildShownPage();
@@ -624,7 +635,8 @@ bool TMainForm::SaveProfile() {
     if (m_profilesComboBox->currentIndex() < 0 || m_loadedProfile.empty() || !m_optionPages->FinishEditing())
         return false;
     if (GameRunning(m_loadedAddon) &&
-        MessageBox::Warn(this, LanguageText(m_state.LanguageFile, language::kGameRunningSave)) != MessageBox::Answer::Ok)
+        MessageBox::Warn(this, LanguageText(m_state.LanguageFile, language::kGameRunningSave)) !=
+            MessageBox::Answer::Ok)
         return false;
     const ChangedFiles changed = FilesChangedOnDisk(m_state, m_loadedName, m_loadedAddon);
     if (changed.Any()) {
@@ -669,10 +681,10 @@ void TMainForm::SaveIntoNewerFiles(const ChangedFiles& changed) {
         for (const std::string_view control : plan.conflicts)
             names += (names.empty() ? "" : ", ") + std::string(FindCatalogueRow(control)->variable);
         const std::filesystem::path& language = m_state.LanguageFile;
-        keepMine = MessageBox::Choose(this, ToQString(LanguageMessage(language, language::kChangedOnDiskConflict, {names})),
-                                      LanguageText(language, language::kChangedOnDiskKeepMine),
-                                      LanguageText(language, language::kChangedOnDiskKeepFile)) ==
-                   MessageBox::Answer::Yes;
+        keepMine =
+            MessageBox::Choose(this, ToQString(LanguageMessage(language, language::kChangedOnDiskConflict, {names})),
+                               LanguageText(language, language::kChangedOnDiskKeepMine),
+                               LanguageText(language, language::kChangedOnDiskKeepFile)) == MessageBox::Answer::Yes;
     }
     CatalogueState merged = MergedState(m_options, newer, plan, keepMine, password);
     ProfileDocuments saved =
@@ -685,8 +697,8 @@ void TMainForm::SaveIntoNewerFiles(const ChangedFiles& changed) {
     m_options = std::move(merged);
     m_options.MarkAllStored();
     m_optionPages->LoadFromState();
-    statusBar()->showMessage(ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskMerged,
-                                                       {std::to_string(plan.changed.size())})));
+    statusBar()->showMessage(ToQString(
+        LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskMerged, {std::to_string(plan.changed.size())})));
 }
 
 bool TMainForm::IsModified() const {
@@ -781,8 +793,8 @@ void TMainForm::LoadedFilesChangedOnDisk() {
 bool TMainForm::GameRunning(bool addon) const {
     if (m_state.GamePath.empty())
         return false;
-    const std::filesystem::path exe =
-        JoinCaseInsensitive(JoinCaseInsensitive(PathFromUtf8(m_state.GamePath), addon ? "bina1" : "bin"), "h5_game.exe");
+    const std::filesystem::path exe = JoinCaseInsensitive(
+        JoinCaseInsensitive(PathFromUtf8(m_state.GamePath), addon ? "bina1" : "bin"), "h5_game.exe");
     return IsProgramRunning(exe);
 }
 
