@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes src/core/TextFoldingTable.inc from the Unicode data file CaseFolding.txt.
+"""Writes src/core/TextUtilFoldTable.inc from the Unicode data file CaseFolding.txt.
 
 Morvane folds letter case the way file names are compared on Windows-like systems: the simple
 case folding (statuses C and S), one code point to one code point. The table holds runs of code
 points that fold by the same offset, one after another or every second one (the Latin and Greek
 blocks alternate capital and small letters), so it stays small and is searched by halving.
 
-Usage: tools/generate_case_folding.py [/usr/share/unicode/CaseFolding.txt] > src/core/TextFoldingTable.inc
+Usage: tools/generate_case_folding.py [/usr/share/unicode/CaseFolding.txt] > src/core/TextUtilFoldTable.inc
 (the file comes with Debian's unicode-data package).
 """
 

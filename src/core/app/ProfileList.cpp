@@ -1,6 +1,6 @@
 #include "core/app/ProfileList.h"
 
-#include "core/TextFolding.h"
+#include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/TextCodec.h"
 
@@ -56,15 +56,7 @@ std::vector<std::string> ListProfiles(const std::string& folder) {
         // An unreadable folder lists nothing rather than stopping the program.
         names.clear();
     }
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(names.size());
-    for (std::string& name : names)
-        keyed.emplace_back(FoldLetterCase(name), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
-    names.clear();
-    for (auto& entry : keyed)
-        names.push_back(std::move(entry.second));
-    return names;
+    return SortedByFolding(std::move(names));
 }
 
 int SelectProfile(const std::vector<std::string>& names, const std::string& currentProfile) {

@@ -1,5 +1,7 @@
 #include "core/catalogue/ValueEncodings.h"
 
+#include "core/TextUtil.h"
+
 #include <cstdint>
 
 namespace morvane {
@@ -13,20 +15,6 @@ constexpr std::int64_t kExponentLimit = 1'000'000;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
 }
 
 int PowerOfTen(int scale) {

@@ -1,5 +1,6 @@
 #include "core/i18n/LanguageCheck.h"
 
+#include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/TextCodec.h"
 #include "core/settings/IniText.h"
@@ -30,23 +31,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string_view Trim(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string FoldAscii(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return folded;
-}
-
 std::string Bracketed(std::string_view section) {
     std::string bracketed;
     bracketed.reserve(section.size() + 2);
@@ -65,14 +49,14 @@ void FindUnreadLines(std::string_view text, LanguageCheckResult& result) {
     const std::vector<std::string_view> lines = SplitLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t number = i + 1;
-        const std::string_view line = Trim(lines[i]);
+        const std::string_view line = TrimBlanks(lines[i]);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
             std::string_view name = line.substr(1);
-            section = std::string(Trim(name.substr(0, name.find(']'))));
+            section = std::string(TrimBlanks(name.substr(0, name.find(']'))));
             inSection = true;
-            firstOfItsName = sectionsSeen.insert(FoldAscii(section)).second;
+            firstOfItsName = sectionsSeen.insert(LowerAscii(section)).second;
             if (!firstOfItsName)
                 result.ignored.push_back({number,
                                           section,
@@ -86,7 +70,7 @@ void FindUnreadLines(std::string_view text, LanguageCheckResult& result) {
             result.ignored.push_back({number, inSection ? section : std::string(), {}, "has no '=', so it is no key"});
             continue;
         }
-        const std::string key(Trim(line.substr(0, equals)));
+        const std::string key(TrimBlanks(line.substr(0, equals)));
         if (!inSection) {
             result.ignored.push_back({number, {}, key, "stands before the first section"});
             continue;
@@ -97,7 +81,7 @@ void FindUnreadLines(std::string_view text, LanguageCheckResult& result) {
         }
         if (!firstOfItsName)
             continue; // said once at the section's header
-        const auto [earlier, added] = keyLines.emplace(FoldAscii(section) + '\n' + FoldAscii(key), number);
+        const auto [earlier, added] = keyLines.emplace(LowerAscii(section) + '\n' + LowerAscii(key), number);
         if (!added)
             result.ignored.push_back({number, section, key,
                                       Bracketed(section) + " " + key + " repeats line " +

@@ -1,5 +1,7 @@
 #include "core/i18n/LanguageKeys.h"
 
+#include "core/TextUtil.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -158,14 +160,6 @@ constexpr ItemSection kItemSections[] = {
     {"adv_camera_mode", "camera_mode", kCameraModeKeys},
 };
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 CaptionAndHint RowTexts(const CatalogueRow& row) {
     const std::string_view section = row.LanguageSection();
     return {row.control, {section, "Caption", row.caption}, {section, "Hint", row.hint}};
@@ -242,7 +236,7 @@ const ListItemTexts* ItemListOf(std::string_view control) {
 }
 
 bool SameKey(const LanguageKey& a, const LanguageKey& b) {
-    return EqualIgnoringCase(a.section, b.section) && EqualIgnoringCase(a.key, b.key);
+    return EqualsIgnoringAsciiCase(a.section, b.section) && EqualsIgnoringAsciiCase(a.key, b.key);
 }
 
 std::vector<LanguageKey> MakeLanguageKeys() {

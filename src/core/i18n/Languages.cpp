@@ -19,18 +19,6 @@ namespace fs = std::filesystem;
 
 namespace morvane {
 
-std::vector<std::string> SortedByFolding(std::vector<std::string> names) {
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(names.size());
-    for (std::string& name : names)
-        keyed.emplace_back(FoldLetterCase(name), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
-    names.clear();
-    for (auto& entry : keyed)
-        names.push_back(std::move(entry.second));
-    return names;
-}
-
 fs::path FindLanguageFolder(const fs::path& appDir) {
     return FindDataFolder(appDir, "language");
 }
@@ -145,8 +133,9 @@ LanguageChoice DecideLanguage(const fs::path& appDir, const fs::path& iniPath, c
         choice.languages = ReadEntries(folder, InOrder(std::move(names), order));
     } else {
         choice.languages = ReadEntries(folder, names);
-        const auto sameName = std::count_if(choice.languages.begin(), choice.languages.end(),
-                                            [&stored](const LanguageEntry& entry) { return entry.displayName == stored; });
+        const auto sameName =
+            std::count_if(choice.languages.begin(), choice.languages.end(),
+                          [&stored](const LanguageEntry& entry) { return entry.displayName == stored; });
         if (sameName > 1)
             choice.languages = SortedLanguages(std::move(choice.languages), order);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextUtil.h" // SortedByFolding, the order used when none is given
+
 #include "core/i18n/LanguageKeys.h"
 
 #include <cstddef>
@@ -35,10 +37,6 @@ inline constexpr std::string_view kFallbackLanguageName = "Русский";
 
 // Puts file names (UTF-8) into the order the list is to have.
 using NameOrder = std::function<std::vector<std::string>(std::vector<std::string>)>;
-
-// Names without regard to letter case (ASCII, Latin-1, Cyrillic), ties by their bytes: the same
-// order on every run. A desktop front end passes its own collation instead.
-std::vector<std::string> SortedByFolding(std::vector<std::string> names);
 
 // The language folder: beside the executable's data, else in the installed share/morvane.
 std::filesystem::path FindLanguageFolder(const std::filesystem::path& appDir);

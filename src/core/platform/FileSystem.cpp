@@ -1,7 +1,7 @@
 #include "core/platform/FileSystem.h"
 
 #include "core/Error.h"
-#include "core/TextFolding.h"
+#include "core/TextUtil.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Registry names compare with FoldLetterCase, as profile and file names do.
-#include "core/TextFolding.h"
+#include "core/TextUtil.h"
 
 #include <memory>
 #include <optional>

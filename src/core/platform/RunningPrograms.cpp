@@ -1,8 +1,10 @@
 #include "core/platform/RunningPrograms.h"
 
+#include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/TextCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <system_error>
@@ -27,13 +29,8 @@ namespace {
 constexpr std::size_t kPartsCompared = 3;
 
 std::string Folded(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c == '\\')
-            c = '/';
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    std::string folded = LowerAscii(text);
+    std::replace(folded.begin(), folded.end(), '\\', '/');
     return folded;
 }
 

@@ -1,5 +1,6 @@
 #include "core/platform/WineRegistryFile.h"
 
+#include "core/TextUtil.h"
 #include "core/platform/TextCodec.h"
 
 #include "core/platform/FileSystem.h"
@@ -13,10 +14,6 @@ namespace morvane {
 namespace {
 
 constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -145,19 +142,6 @@ std::string_view NextLine(std::string_view text, std::size_t& pos) {
     }
     std::string_view line = text.substr(begin, end - begin);
     if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return line;
-}
-
-std::string_view TrimLeft(std::string_view line) {
-    std::size_t i = 0;
-    while (i < line.size() && IsBlank(line[i]))
-        ++i;
-    return line.substr(i);
-}
-
-std::string_view TrimRight(std::string_view line) {
-    while (!line.empty() && IsBlank(line.back()))
         line.remove_suffix(1);
     return line;
 }
@@ -341,7 +325,7 @@ std::optional<WineRegistryFile> WineRegistryFile::Parse(std::string text) {
 
     const std::string_view all = file.m_text;
     std::size_t pos = 0;
-    if (TrimRight(NextLine(all, pos)) != kHeader)
+    if (TrimBlanksRight(NextLine(all, pos)) != kHeader)
         return std::nullopt;
 
     // Lines that continue hex data start with blanks and hex digits, so they never read as a
@@ -349,12 +333,12 @@ std::optional<WineRegistryFile> WineRegistryFile::Parse(std::string text) {
     std::size_t current = kNoBody;
     while (pos < all.size()) {
         const std::size_t lineStart = pos;
-        const std::string_view line = TrimLeft(NextLine(all, pos));
+        const std::string_view line = TrimBlanksLeft(NextLine(all, pos));
         if (line.empty() || line[0] == ';')
             continue;
         if (line[0] == '#') {
             if (StartsWith(line, 0, "#arch="))
-                file.m_is64Bit = TrimRight(line.substr(6)) == "win64";
+                file.m_is64Bit = TrimBlanksRight(line.substr(6)) == "win64";
             continue;
         }
         if (line[0] == '[') {
@@ -429,7 +413,7 @@ std::optional<RegistryValue> WineRegistryFile::ReadValue(std::string_view key, s
     std::optional<RegistryValue> result;
     std::size_t pos = node->bodyBegin;
     while (pos < node->bodyEnd) {
-        const std::string_view line = TrimLeft(NextLine(all, pos));
+        const std::string_view line = TrimBlanksLeft(NextLine(all, pos));
         std::size_t dataPos = 0;
         auto valueName = ParseValueName(line, dataPos);
         if (valueName && FoldLetterCase(*valueName) == wanted)

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/NumberText.h"
+#include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
 
 #include <algorithm>
@@ -16,10 +17,6 @@ namespace {
 
 constexpr std::string_view kVariableKind = "setvar";
 constexpr std::string_view kTrailerName = "mainmenu";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 std::size_t SkipBlanks(std::string_view text, std::size_t position) {
     while (position < text.size() && IsBlank(text[position]))

@@ -1,7 +1,7 @@
 #include "core/profile/ProfileManagement.h"
 
 #include "core/Error.h"
-#include "core/TextFolding.h"
+#include "core/TextUtil.h"
 #include "core/app/ProfileList.h"
 #include "core/i18n/LanguageKeys.h"
 #include "core/platform/FileSystem.h"

@@ -13,7 +13,7 @@ namespace morvane {
 namespace {
 
 // Trimming as the item dialog's test needs it: blanks and control characters at both ends.
-bool IsBlank(std::string_view text) {
+bool HoldsOnlyBlanksAndControls(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
@@ -80,9 +80,9 @@ ProgramEntry ReadProgramEntry(const std::filesystem::path& iniPath, int index) {
 }
 
 ProgramEntryProblem CheckProgramEntry(const std::string& name, const std::string& path) {
-    if (IsBlank(name))
+    if (HoldsOnlyBlanksAndControls(name))
         return ProgramEntryProblem::EmptyName;
-    if (IsBlank(path))
+    if (HoldsOnlyBlanksAndControls(path))
         return ProgramEntryProblem::EmptyPath;
     if (!IsExistingFile(PathFromUtf8(path)))
         return ProgramEntryProblem::NoSuchFile;

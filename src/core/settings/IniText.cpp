@@ -1,6 +1,7 @@
 #include "core/settings/IniText.h"
 
 #include "core/NumberText.h"
+#include "core/TextUtil.h"
 
 #include <algorithm>
 #include <climits>
@@ -39,31 +40,6 @@ std::vector<Line> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 enum class LineKind { Other, Section, Key };
 
 struct ParsedLine {
@@ -73,18 +49,18 @@ struct ParsedLine {
 };
 
 ParsedLine ParseLine(std::string_view content) {
-    const std::string_view line = Trim(content);
+    const std::string_view line = TrimBlanks(content);
     if (line.empty() || line.front() == ';')
         return {};
     if (line.front() == '[') {
         std::string_view name = line.substr(1);
         name = name.substr(0, name.find(']'));
-        return {LineKind::Section, Trim(name), {}};
+        return {LineKind::Section, TrimBlanks(name), {}};
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return {};
-    return {LineKind::Key, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
+    return {LineKind::Key, TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
 }
 
 // Where the key lives, or where it would go, within the first section of its name.
@@ -104,13 +80,13 @@ KeyPlace FindKeyPlace(std::string_view text, const std::vector<Line>& lines, std
         if (parsed.kind == LineKind::Section) {
             if (place.sectionFound)
                 break; // only the first section of the name counts
-            if (EqualIgnoringCase(parsed.name, section)) {
+            if (EqualsIgnoringAsciiCase(parsed.name, section)) {
                 place.sectionFound = true;
                 place.header = i;
             }
         } else if (parsed.kind == LineKind::Key && place.sectionFound) {
             place.lastKeyLine = i;
-            if (!place.keyLine && EqualIgnoringCase(parsed.name, key)) {
+            if (!place.keyLine && EqualsIgnoringAsciiCase(parsed.name, key)) {
                 place.keyLine = i;
                 place.key = parsed;
             }
@@ -147,7 +123,7 @@ std::string_view LineEndStyle(std::string_view text, const std::vector<Line>& li
 } // namespace
 
 bool FitsIniValueLimit(std::string_view value) {
-    const std::string_view read = Unquote(Trim(value));
+    const std::string_view read = Unquote(TrimBlanks(value));
     return LimitCharacters(read, kIniValueMaxCharacters).size() == read.size();
 }
 
@@ -163,9 +139,9 @@ namespace {
 
 std::string ValueKey(std::string_view section, std::string_view key) {
     std::string joined(section.size() + key.size() + 1, '\n');
-    std::transform(section.begin(), section.end(), joined.begin(), LowerAscii);
+    std::transform(section.begin(), section.end(), joined.begin(), [](char c) { return LowerAscii(c); });
     std::transform(key.begin(), key.end(), joined.begin() + static_cast<std::ptrdiff_t>(section.size()) + 1,
-                   LowerAscii);
+                   [](char c) { return LowerAscii(c); });
     return joined;
 }
 

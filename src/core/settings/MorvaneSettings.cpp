@@ -1,5 +1,6 @@
 #include "core/settings/MorvaneSettings.h"
 
+#include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
 #include "core/platform/TextCodec.h"
@@ -18,14 +19,6 @@ std::string Text(std::string_view text) {
 }
 
 constexpr std::string_view kProgramSectionPrefix = "Programm";
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 } // namespace
 

@@ -1,10 +1,11 @@
-#include "core/TextFolding.h"
+#include "core/TextUtil.h"
 
 #include "core/platform/TextCodec.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 namespace morvane {
 namespace {
@@ -18,7 +19,7 @@ struct FoldRun {
 };
 
 constexpr FoldRun kFoldRuns[] = {
-#include "core/TextFoldingTable.inc"
+#include "core/TextUtilFoldTable.inc"
 };
 
 // The length of the valid UTF-8 character starting at `at`, with its code point; 0 when the byte
@@ -76,6 +77,46 @@ std::string FoldLetterCase(std::string_view utf8) {
         i += length;
     }
     return folded;
+}
+
+std::string_view TrimBlanksLeft(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string_view TrimBlanksRight(std::string_view text) {
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    return TrimBlanksRight(TrimBlanksLeft(text));
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered)
+        c = LowerAscii(c);
+    return lowered;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+std::vector<std::string> SortedByFolding(std::vector<std::string> names) {
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names)
+        keyed.emplace_back(FoldLetterCase(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    names.clear();
+    for (auto& entry : keyed)
+        names.push_back(std::move(entry.second));
+    return names;
 }
 
 } // namespace morvane

@@ -1,4 +1,4 @@
-#include "core/TextFolding.h"
+#include "core/TextUtil.h"
 
 #include "support/CaseName.h"
 
