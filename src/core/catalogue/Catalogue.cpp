@@ -1,3 +1,21 @@
+// The option catalogue: every option control of the seven pages, declared once.
+//
+// Adding an option:
+// 1. Its row in MakeRows, on its page and in its group, in the place it stands on the page: the
+//    control's name (also its language section), kind, range and initial state; the game
+//    variable, the document and line form it is read from and written to, and the read and write
+//    rules (ValueEncodings holds the conversions). `besideNext` puts it beside the next row.
+// 2. A step in kReadOrder and one in kWriteOrder: they differ (a written line lands where the
+//    game looks for it), so each names its place explicitly. A rule that spans rows is a named
+//    step (WriteAction), not a special case inside a row.
+// 3. Its line in the preset table (Presets.cpp): Defaults, Performance and Convenience, or Keep.
+// 4. Its Caption and Hint in language/english.ini and russian.ini, in the section named after the
+//    control (or `languageSection`); the keys are found from the rows (LanguageKeys.cpp).
+// Guarded by: CatalogueDataTest (rows, orders, names), AllParamsTest (reading and writing each
+// rule, byte-exact round trips of the game's own files), PresetsTest, LanguageKeysTest and the
+// language check run by ctest (every key in both files), and ui.test_options (every control on
+// its page, number inputs as a user types).
+
 #include "core/catalogue/Catalogue.h"
 
 #include <initializer_list>
@@ -282,7 +300,8 @@ Rows MakeRows() {
          .variable = "ATBAction_Move_Time", .readDocument = Autoexec, .read = ReadRule::Scaled,
          .defaultText = "0.5", .writeDocument = Autoexec, .write = WriteRule::Scaled, .scale = 1000,
          .writeVariables = kAtbVariables,
-         .caption = "Время обновления линейки инициативы", .hint = "Чем меньше значение, тем быстее обновляется ATB шкала", .label = "Label14"},
+         .caption = "Время обновления линейки инициативы", .hint = "Чем меньше значение, тем быстее обновляется ATB шкала", .label = "Label14",
+         .besideNext = true},
         {.control = "ATBBar_Icon_Width", .kind = ControlKind::NumberField, .minimum = 1, .maximum = 100, .step = 1,
          .maxChars = 3, .initialNumber = 59, .upDown = "UpDown2", .exitLower = 1, .exitUpper = 100,
          .variable = "ATBBar_Icon_Width", .readDocument = Autoexec, .read = ReadRule::Integer,

@@ -88,6 +88,7 @@ struct CatalogueRow {
     std::string_view hint{};    // design hint; empty when there is none
     std::string_view label{};   // the label carrying the caption; empty for check boxes
     std::string_view languageSection{};
+    bool besideNext = false; // stands side by side with the next row, each under its own label
 
     bool HasExitCorrection() const { return exitLower != 0 || exitUpper != 0; }
     // The section of the language file holding this control's Caption and Hint.

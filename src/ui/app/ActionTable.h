@@ -5,60 +5,59 @@
 
 namespace morvane {
 
-// The commands of the main window, declared once. Captions and hints are the built-in
-// (Russian) texts that the language file replaces; the section names where it does.
+// The commands of the main window, declared once: what is the window's own (name, menu category,
+// icon, shortcut). Their captions and hints come from the language keys only (ActionTexts in
+// core/i18n/LanguageKeys.h); their handlers are found by name, and an action without one stops
+// Morvane at start-up.
 struct ActionSpec {
     std::string_view name;
     std::string_view category;
-    std::string_view caption;
-    std::string_view hint;
-    int icon; // index into Morvane's icon set, -1 for none
-    std::string_view languageSection;
+    int icon;                  // index into Morvane's icon set, -1 for none
     std::string_view shortcut; // a standard desktop shortcut, or empty
 };
 
+inline constexpr std::string_view kProgramSlotAction = "Programm"; // Programm0 ... Programm9, no handler of their own
+
 inline constexpr std::array<ActionSpec, 19> kActionTable{{
-    {"Action_CreateProfile", "Profile", "Создать", "Создать новый профиль", 0, "New", "Ctrl+N"},
-    {"Action_RenameProfile", "Profile", "Переименовать", "Переименовать текущий профиль", 1, "Rename", "F2"},
-    {"Action_DeleteProfile", "Profile", "Удалить", "Удалить текущий профиль", 2, "Delete", "Del"},
-    {"Action_ReopenProfile", "Profile", "Повторно открыть", "Открыть профиль повторно", 9, "Reopen", "F5"},
-    {"Action_SaveProfile", "Profile", "Сохранить", "Сохранить изменения", 3, "Save", "Ctrl+S"},
-    {"Action_Exit", "Profile", "Выход", "Выйти из программы", 4, "Exit", "Ctrl+Q"},
-    {"Action_Settings", "Tools", "Настройка...", "Настройка...", 7, "Settings", ""},
-    {"Action_View", "Tools", "Просмотр", "Посмотреть профиль в виде текста", 6, "View", ""},
-    {"Action_Clear", "Tools", "Очистить", "Удалить пустые строки м комментарии", 12, "Clear", ""},
-    {"Action_RunGame", "Tools", "Игра", "Запустить игру", 8, "Game", ""},
-    {"Action_RunAddon1", "Tools", "Action_RunAddon1", "", 16, "HOF", ""},
-    {"Action_ConfigureProgramms", "Programs", "Настроить...", "", 15, "Programms", ""},
-    {"Action_ReadMe", "Help", "Прочитать ReadMe ", "Прочитать ReadMe ", 14, "ViewReadMe", ""},
-    {"Action_OpenHome", "Help", "Веб-сайт", "Открыть Веб-сайт", 11, "WebSite", ""},
-    {"Action_OpenVH", "Help", "Сайт Vorholt", "", 13, "VH", ""},
-    {"Action_About", "Help", "О программе...", "Информация о программе...", 5, "About", ""},
-    {"Action_Heroes", "", "Heroes V", "", 18, "OriginalProfiles", ""},
-    {"Action_Heroes_HoF", "", "Heroes V: HoF", "", 17, "Addon1Profiles", ""},
-    {"Programm", "Programs", "Programm", "", -1, "", ""}, // template of Programm0 ... Programm9
+    {"Action_CreateProfile", "Profile", 0, "Ctrl+N"},
+    {"Action_RenameProfile", "Profile", 1, "F2"},
+    {"Action_DeleteProfile", "Profile", 2, "Del"},
+    {"Action_ReopenProfile", "Profile", 9, "F5"},
+    {"Action_SaveProfile", "Profile", 3, "Ctrl+S"},
+    {"Action_Exit", "Profile", 4, "Ctrl+Q"},
+    {"Action_Settings", "Tools", 7, ""},
+    {"Action_View", "Tools", 6, ""},
+    {"Action_Clear", "Tools", 12, ""},
+    {"Action_RunGame", "Tools", 8, ""},
+    {"Action_RunAddon1", "Tools", 16, ""},
+    {"Action_ConfigureProgramms", "Programs", 15, ""},
+    {"Action_ReadMe", "Help", 14, ""},
+    {"Action_OpenHome", "Help", 11, ""},
+    {"Action_OpenVH", "Help", 13, ""},
+    {"Action_About", "Help", 5, ""},
+    {"Action_Heroes", "", 18, ""},
+    {"Action_Heroes_HoF", "", 17, ""},
+    {kProgramSlotAction, "Programs", -1, ""},
 }};
 
 inline constexpr int kProgramSlots = 10;
 
-// Menus left to right; "-" stands for a separator, an empty name ends the list.
+// Menus left to right; "-" stands for a separator, an empty name ends the list. Their titles
+// come from the language keys ([Menu] section).
 struct MenuSpec {
-    std::string_view caption;
     std::string_view languageKey; // key in the [Menu] section
     std::array<std::string_view, 13> items;
 };
 
 inline constexpr std::array<MenuSpec, 4> kMenus{{
-    {"Профиль",
-     "Profile",
+    {"Profile",
      {"Action_CreateProfile", "Action_RenameProfile", "Action_DeleteProfile", "Action_ReopenProfile", "-",
       "Action_SaveProfile", "-", "Action_Exit"}},
-    {"Сервис", "Tools", {"Action_Settings", "-", "Action_View", "Action_Clear", "Action_RunGame", "Action_RunAddon1"}},
-    {"Программы",
-     "Programms",
+    {"Tools", {"Action_Settings", "-", "Action_View", "Action_Clear", "Action_RunGame", "Action_RunAddon1"}},
+    {"Programms",
      {"Action_ConfigureProgramms", "-", "Programm0", "Programm1", "Programm2", "Programm3", "Programm4", "Programm5",
       "Programm6", "Programm7", "Programm8", "Programm9"}},
-    {"Помощь", "Help", {"Action_ReadMe", "Action_OpenHome", "Action_OpenVH", "-", "Action_About"}},
+    {"Help", {"Action_ReadMe", "Action_OpenHome", "Action_OpenVH", "-", "Action_About"}},
 }};
 
 inline constexpr std::array<std::string_view, 12> kMainToolBar{"Action_CreateProfile",

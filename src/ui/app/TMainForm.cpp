@@ -198,28 +198,33 @@ void TMainForm::CreateActions() {
         {QStringLiteral("Action_Heroes"), &TMainForm::Action_HeroesExecute},
         {QStringLiteral("Action_Heroes_HoF"), &TMainForm::Action_Heroes_HoFExecute},
     };
+    // Every handler belongs to a declared command, and every command but the program slots has one.
+    if (handlers.size() + 1 != static_cast<qsizetype>(kActionTable.size()))
+        qFatal("the main window's commands and their handlers differ");
 
     m_editionGroup = new QActionGroup(this);
     m_editionGroup->setExclusive(true);
 
+    // Texts and hints follow from the language file (ApplyMainWindowTexts).
     for (const ActionSpec& spec : kActionTable) {
         const QString name = ToQString(spec.name);
-        const int copies = name == QLatin1String("Programm") ? kProgramSlots : 1;
-        for (int slot = 0; slot < copies; ++slot) {
-            auto* action = new QAction(ToQString(spec.caption), this);
-            const QString objectName = copies > 1 ? name + QString::number(slot) : name;
+        const bool programSlot = spec.name == kProgramSlotAction;
+        const Handler handler = handlers.value(name);
+        if (!programSlot && handler == nullptr)
+            qFatal("the command %s has no handler", qPrintable(name));
+        for (int slot = 0; slot < (programSlot ? kProgramSlots : 1); ++slot) {
+            auto* action = new QAction(this);
+            const QString objectName = programSlot ? name + QString::number(slot) : name;
             action->setObjectName(objectName);
             action->setProperty("category", ToQString(spec.category));
-            action->setToolTip(spec.hint.empty() ? ToQString(spec.caption).trimmed() : ToQString(spec.hint));
-            action->setStatusTip(ToQString(spec.hint));
             action->setIcon(MorvaneIcon(spec.icon));
             if (!spec.shortcut.empty())
                 action->setShortcut(QKeySequence(ToQString(spec.shortcut)));
-            if (copies > 1) {
+            if (programSlot) {
                 action->setVisible(false);
                 connect(action, &QAction::triggered, this,
                         [this, slot] { Guard([this, slot] { Programm0Execute(slot); }); });
-            } else if (const Handler handler = handlers.value(objectName); handler != nullptr) {
+            } else {
                 connect(action, &QAction::triggered, this,
                         [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
             }
@@ -237,7 +242,7 @@ void TMainForm::CreateActions() {
 
 void TMainForm::CreateMenus() {
     for (const MenuSpec& spec : kMenus) {
-        QMenu* menu = menuBar()->addMenu(ToQString(spec.caption));
+        QMenu* menu = menuBar()->addMenu(QString());
         menu->setObjectName(QStringLiteral("Menu_") + ToQString(spec.languageKey));
         menu->setToolTipsVisible(true);
         for (std::string_view item : spec.items) {
@@ -287,14 +292,13 @@ void TMainForm::CreateCentralArea() {
     profileRow->setSpacing(6);
     auto* profileColumn = new QVBoxLayout;
     profileColumn->setSpacing(3);
-    m_labelProfiles = new QLabel(QStringLiteral("Профиль"), central);
+    // Texts and hints here and below come from the language file (ApplyMainWindowTexts).
+    m_labelProfiles = new QLabel(central);
     m_labelProfiles->setObjectName(QLatin1String(main_form::kProfilesLabel));
     m_profilesComboBox = new QComboBox(central);
     m_profilesComboBox->setObjectName(QLatin1String(main_form::kProfilesComboBox));
     m_profilesComboBox->setEditable(false);
     m_profilesComboBox->setMinimumWidth(209);
-    m_profilesComboBox->setToolTip(QStringLiteral("Выбирите ваш профиль"));
-    m_profilesComboBox->setStatusTip(m_profilesComboBox->toolTip());
     connect(m_profilesComboBox, &QComboBox::currentIndexChanged, this,
             [this] { Guard([this] { ProfilesComboBoxChange(); }); });
     m_labelProfiles->setBuddy(m_profilesComboBox);
@@ -318,19 +322,16 @@ void TMainForm::CreateCentralArea() {
 
     auto* presetRow = new QHBoxLayout;
     presetRow->setSpacing(6);
-    auto makePreset = [central](const char* name, const char* caption, const char* hint) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), central);
+    auto makePreset = [central](const char* name) {
+        auto* button = new QPushButton(central);
         button->setObjectName(QLatin1String(name));
-        button->setToolTip(QString::fromUtf8(hint));
-        button->setStatusTip(button->toolTip());
         button->setFocusPolicy(Qt::NoFocus); // a preset click must not take the focus from a field being edited
         button->setMinimumWidth(161);
         return button;
     };
-    m_defaultsButton = makePreset(main_form::kDefaultsButton, "По умолчанию", "Выставляет все параметры по умолчанию");
-    m_performanceButton = makePreset(main_form::kPerformanceButton, "Производительность игры",
-                                     "Настраивает игру на максимальную производительность");
-    m_convenienceButton = makePreset(main_form::kConvenienceButton, "Удобство", "Настройка на удобство в игре");
+    m_defaultsButton = makePreset(main_form::kDefaultsButton);
+    m_performanceButton = makePreset(main_form::kPerformanceButton);
+    m_convenienceButton = makePreset(main_form::kConvenienceButton);
     presetRow->addWidget(m_defaultsButton);
     presetRow->addStretch(1);
     presetRow->addWidget(m_performanceButton);

@@ -15,15 +15,6 @@
 
 namespace morvane {
 
-namespace {
-
-// Two number fields of the combat group stand side by side, each under its label.
-bool StandsBesideNext(std::string_view control) {
-    return control == "ATBAction";
-}
-
-} // namespace
-
 OptionPages::OptionPages(QTabWidget& pages, CatalogueState& state, Guard guard, PageTexts pageTexts)
     : QObject(&pages), m_pages(pages), m_state(state), m_guard(std::move(guard)), m_pageTexts(std::move(pageTexts)) {
     connect(qApp, &QApplication::focusChanged, this, &OptionPages::FocusChanged);
@@ -117,7 +108,7 @@ QGroupBox* OptionPages::BuildGroup(QWidget& parent, const CatalogueGroup& group)
                 layout->addWidget(heading);
             }
         }
-        if (StandsBesideNext(row.control)) {
+        if (row.besideNext) {
             besideRow = new QHBoxLayout;
             besideRow->setSpacing(12);
             layout->addLayout(besideRow);
