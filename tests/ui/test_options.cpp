@@ -1,6 +1,7 @@
 #include "core/catalogue/Catalogue.h"
 #include "core/platform/TextCodec.h"
 #include "core/settings/IniFile.h"
+#include "support/GameWindow.h"
 #include "support/TempDir.h"
 #include "support/UiTestSupport.h"
 #include "ui/app/MessageBox.h"
@@ -28,63 +29,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
-const fs::path kTemplates = MORVANE_TEMPLATE_DIR;
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
+const fs::path kCorpus = test::CorpusFolder();
+const fs::path kTemplates = test::TemplateFolder();
+using test::SplitLines;
 
 // A game install and one profile holding files the game wrote, known to Morvane through its
-// settings file; the window has loaded that profile.
-class LoadedProfile {
+// settings file; the window loads that profile.
+class LoadedProfile : public test::GameWindow {
 public:
     // By default the profile holds the game's own user.cfg and input.cfg and the shipped autoexec.cfg.
     explicit LoadedProfile(std::string user = test::ReadBytes(kCorpus / "user.cfg"),
-                           std::string autoexec = test::ReadBytes(kTemplates / "autoexec.cfg")) {
-        fs::create_directories(dir / "game/bin");
-        test::WriteBytes(dir / "game/bin/H5_Game.exe", "MZ");
-        test::WriteBytes(dir / "game/Profiles/autoexec.cfg", "game's own\r\n");
-        fs::create_directories(dir / "app");
-        fs::copy(kTemplates, dir / "app/template");
-        fs::create_directories(Profile());
-        // Written anew rather than copied: the checked-out originals may be read-only.
-        test::WriteBytes(Profile() / "user.cfg", user);
-        test::WriteBytes(Profile() / "autoexec.cfg", autoexec);
-        test::WriteBytes(Profile() / "input.cfg", test::ReadBytes(kCorpus / "input.cfg"));
-        const fs::path ini = dir / "app/morvane.ini";
-        test::InstallRussianTexts(dir / "app", ini);
-        IniWriteString(ini, "Main", "GamePath", (dir / "game").string());
-        IniWriteString(ini, "Main", "ProfilesPath", (dir / "profiles").string());
-        IniWriteString(ini, "Main", "ProfilesHOFPath", "");
-        StartupContext context{dir / "app", ini, {}};
-        context.environment.home = dir / "home";
-        form = std::make_unique<TMainForm>(context);
-        form->show();
-    }
+                           std::string autoexec = test::ReadBytes(kTemplates / "autoexec.cfg"))
+        : GameWindow({{"Player", std::move(user), std::move(autoexec), test::ReadBytes(kCorpus / "input.cfg")}}) {}
 
-    fs::path Profile() const { return dir / "profiles/Player"; }
-
-    template <typename T> T* Widget(const char* name) const {
-        T* widget = form->findChild<T*>(QLatin1String(name));
-        if (widget == nullptr)
-            qFatal("no widget %s", name);
-        return widget;
-    }
-
-    void ShowPage(const char* name) const { test::OpenPage(*form, name); }
-
-    void Save() const { form->Action(QStringLiteral("Action_SaveProfile"))->trigger(); }
-
-    test::TempDir dir;
-    std::unique_ptr<TMainForm> form;
+    fs::path Profile() const { return GameWindow::Profile("Player"); }
 };
 
 } // namespace

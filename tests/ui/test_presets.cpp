@@ -1,5 +1,6 @@
 #include "core/catalogue/Catalogue.h"
 #include "core/settings/IniFile.h"
+#include "support/GameWindow.h"
 #include "support/TempDir.h"
 #include "support/UiTestSupport.h"
 #include "ui/app/MessageBox.h"
@@ -28,8 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
-const fs::path kTemplates = MORVANE_TEMPLATE_DIR;
+const fs::path kCorpus = test::CorpusFolder();
+const fs::path kTemplates = test::TemplateFolder();
 
 // One row of a preset as the player sees it and as the files receive it. `shown` is what the
 // control shows: "on"/"off", a slider's position, "item N" of a list, "text T" of a field or an
@@ -198,17 +199,6 @@ const Row kConvenience[] = {
 };
 // clang-format on
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // What a control shows, in the words of the tables above.
 QString Shown(QWidget* control) {
     if (auto* box = qobject_cast<QCheckBox*>(control))
@@ -228,37 +218,16 @@ QString Shown(QWidget* control) {
 }
 
 // A game install with one profile holding the game's own user.cfg and input.cfg and the shipped
-// autoexec.cfg; the window has loaded it.
-class LoadedProfile {
+// autoexec.cfg; the window loads it.
+class LoadedProfile : public test::GameWindow {
 public:
-    explicit LoadedProfile(std::string user = test::ReadBytes(kCorpus / "user.cfg")) {
-        test::WriteBytes(dir / "game/bin/H5_Game.exe", "MZ");
-        fs::create_directories(dir / "app");
-        fs::copy(kTemplates, dir / "app/template");
-        test::WriteBytes(Profile() / "user.cfg", user);
-        test::WriteBytes(Profile() / "autoexec.cfg", test::ReadBytes(kTemplates / "autoexec.cfg"));
-        test::WriteBytes(Profile() / "input.cfg", test::ReadBytes(kCorpus / "input.cfg"));
-        const fs::path ini = dir / "app/morvane.ini";
-        test::InstallRussianTexts(dir / "app", ini);
-        IniWriteString(ini, "Main", "GamePath", (dir / "game").string());
-        IniWriteString(ini, "Main", "ProfilesPath", (dir / "profiles").string());
-        StartupContext context{dir / "app", ini, {}};
-        context.environment.home = dir / "home";
-        form = std::make_unique<TMainForm>(context);
-        form->show();
-    }
+    explicit LoadedProfile(std::string user = test::ReadBytes(kCorpus / "user.cfg"))
+        : GameWindow({test::ProfileWith("Player", std::move(user))}) {}
 
     bool Loaded() const {
         return QTest::qWaitFor([&] { return Widget<QComboBox>("ProfilesComboBox")->currentIndex() == 0; });
     }
-    fs::path Profile() const { return dir / "profiles/Player"; }
-
-    template <typename T = QWidget> T* Widget(const char* name) const {
-        T* widget = form->findChild<T*>(QLatin1String(name));
-        if (widget == nullptr)
-            qFatal("no widget %s", name);
-        return widget;
-    }
+    fs::path Profile() const { return GameWindow::Profile("Player"); }
 
     // Every option control away from what the profile and any preset would give it, so a control
     // a preset sets cannot show its value by chance. Rows listed in `expected` start opposite to it.
@@ -302,17 +271,14 @@ public:
     }
 
     std::map<std::string, std::vector<std::string>> SavedFiles() const {
-        form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        Save();
         std::map<std::string, std::vector<std::string>> files;
         for (const char* file : {"user", "autoexec", "input"})
-            files[file] = SplitLines(test::ReadBytes(Profile() / (std::string(file) + ".cfg")));
+            files[file] = SavedLines("Player", std::string(file) + ".cfg");
         return files;
     }
 
     static QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-    test::TempDir dir;
-    std::unique_ptr<TMainForm> form;
 };
 
 std::map<QString, QString> Expected(const std::vector<Row>& rows) {

@@ -2,6 +2,7 @@
 #include "core/i18n/Languages.h"
 #include "core/profile/ConfigDocument.h"
 #include "core/settings/IniFile.h"
+#include "support/GameWindow.h"
 #include "support/TempDir.h"
 #include "support/UiTestSupport.h"
 #include "ui/app/ErrorReporter.h"
@@ -42,23 +43,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
-const fs::path kTemplates = MORVANE_TEMPLATE_DIR;
+const fs::path kCorpus = test::CorpusFolder();
+const fs::path kTemplates = test::TemplateFolder();
+using test::SplitLines;
 
 // Each profile of a test shows its own resolution, so the loaded one can be told apart; none is
 // the templates' 1024x768.
 const char* const kResolutions[] = {"800x600", "1280x1024", "1600x1200", "1920x1080"};
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 ConfigDocument LoadedLines(const fs::path& file) {
     ConfigDocument document;
@@ -74,60 +65,29 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     return entries;
 }
 
-// A game install with profiles of the original game and an add-on profiles folder, known to Morvane
-// through its settings file. Each profile holds a small user.cfg naming its resolution, the shipped
-// autoexec.cfg and the game's own input.cfg.
-class Game {
+// Each profile of a test holds a small user.cfg naming its resolution, the shipped autoexec.cfg and
+// the game's own input.cfg.
+std::vector<test::ProfileContent> ProfilesNamed(const std::vector<std::string>& names) {
+    std::vector<test::ProfileContent> profiles;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        profiles.push_back(
+            test::ProfileWith(names[i], std::string("setvar gfx_resolution = ") + kResolutions[i] + "\r\n"));
+    return profiles;
+}
+
+class Game : public test::GameWindow {
 public:
-    // `gameFolder` names the install folder; a test that runs a process named like the game gives
-    // one no other test uses.
     explicit Game(const std::vector<std::string>& profiles, const std::string& current = {},
                   const std::string& gameFolder = "game")
-        : gamePath(dir / gameFolder) {
-        test::WriteBytes(gamePath / "bin/H5_Game.exe", "MZ");
-        test::WriteBytes(dir / "game/Profiles/autoexec.cfg", "game's own\r\n");
-        fs::create_directories(dir / "app");
-        fs::copy(kTemplates, dir / "app/template");
-        fs::create_directories(AddonProfiles());
-        fs::create_directories(Profiles());
-        for (std::size_t i = 0; i < profiles.size(); ++i)
-            WriteProfile(profiles[i], kResolutions[i]);
-        test::InstallRussianTexts(dir / "app", Ini());
-        IniWriteString(Ini(), "Main", "GamePath", gamePath.string());
-        IniWriteString(Ini(), "Main", "ProfilesPath", Profiles().string());
-        IniWriteString(Ini(), "Main", "ProfilesHOFPath", AddonProfiles().string());
-        IniWriteString(Ini(), "Main", "CurrentProfile", current);
-        StartupContext context{dir / "app", Ini(), {}};
-        context.environment.home = dir / "home";
-        form = std::make_unique<TMainForm>(context);
-        form->show();
-        form->activateWindow();
-    }
-
-    // Waits for the first show to list the profiles; false when it never does.
-    bool Started(int profiles) {
-        return QTest::qWaitForWindowActive(form.get()) &&
-               QTest::qWaitFor([&] { return ProfileList()->count() == profiles; });
-    }
+        : GameWindow(ProfilesNamed(profiles), current, gameFolder) {}
 
     void WriteProfile(const std::string& name, const std::string& resolution) const {
-        test::WriteBytes(Profiles() / name / "user.cfg", "setvar gfx_resolution = " + resolution + "\r\n");
-        test::WriteBytes(Profiles() / name / "autoexec.cfg", test::ReadBytes(kTemplates / "autoexec.cfg"));
-        test::WriteBytes(Profiles() / name / "input.cfg", test::ReadBytes(kCorpus / "input.cfg"));
+        GameWindow::WriteProfile(test::ProfileWith(name, "setvar gfx_resolution = " + resolution + "\r\n"));
     }
 
-    fs::path Profiles() const { return dir / "profiles"; }
-    fs::path AddonProfiles() const { return dir / "profiles_hof"; }
-    fs::path Ini() const { return dir / "app/morvane.ini"; }
     fs::path Language() const { return form->State().LanguageFile; }
     std::string CurrentProfileSetting() const { return IniReadString(Ini(), "Main", "CurrentProfile", "?"); }
 
-    template <typename T> T* Widget(const char* name) const {
-        T* widget = form->findChild<T*>(QLatin1String(name));
-        if (widget == nullptr)
-            qFatal("no widget %s", name);
-        return widget;
-    }
     QComboBox* ProfileList() const { return Widget<QComboBox>("ProfilesComboBox"); }
     QStringList ListedProfiles() const {
         QStringList names;
@@ -165,10 +125,6 @@ public:
     QString StatusText() const { return form->statusBar()->currentMessage(); }
     // Picks a resolution as the user does, by the list's index.
     void PickResolution(int index) const { Widget<QComboBox>("gfx_resolution")->setCurrentIndex(index); }
-
-    test::TempDir dir;
-    fs::path gamePath;
-    std::unique_ptr<TMainForm> form;
 };
 
 // The widget of `window` that takes the user's keys.
