@@ -207,9 +207,11 @@ void SetOptionText(CatalogueState& state, const NamedOption& option, std::string
     case ControlKind::EditableList:
     case ControlKind::NumberField:
     case ControlKind::TextField: {
-        const bool corrected = row.HasExitCorrection();
-        const std::int64_t number = NumberInRange(option, text, corrected ? row.exitLower : row.minimum,
-                                                  corrected ? row.exitUpper : row.maximum);
+        // A number field's value is what a save compares and writes, and it follows the text only
+        // inside the field's own range: a typed value beyond it would never reach the file.
+        const bool field = row.kind == ControlKind::NumberField;
+        const std::int64_t number =
+            NumberInRange(option, text, field ? row.minimum : row.exitLower, field ? row.maximum : row.exitUpper);
         state.SetText(control, std::to_string(number));
         break;
     }
