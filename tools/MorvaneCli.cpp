@@ -198,8 +198,10 @@ private:
                 json += "{\"edition\":" + JsonText(entry.edition->name) +
                         ",\"title\":" + JsonText(entry.edition->title) + ",\"folder\":" + JsonText(entry.folder) +
                         ",\"profiles\":[";
-                for (std::size_t i = 0; i < entry.names.size(); ++i)
-                    json += (i == 0 ? "" : ",") + JsonText(entry.names[i]);
+                for (std::size_t i = 0; i < entry.names.size(); ++i) {
+                    json += i == 0 ? "" : ",";
+                    json += JsonText(entry.names[i]);
+                }
                 json += "],\"current\":" +
                         (entry.current < 0 ? std::string("null")
                                            : JsonText(entry.names[static_cast<std::size_t>(entry.current)])) +
@@ -229,7 +231,10 @@ private:
         for (const NamedOption* option : options) {
             const OptionValue shown = profile.Value(*option);
             if (m_arguments.json) {
-                json += (json.empty() ? "{" : ",") + JsonText(option->name) + ":{\"value\":" + JsonText(shown.value);
+                json += json.empty() ? "{" : ",";
+                json += JsonText(option->name);
+                json += ":{\"value\":";
+                json += JsonText(shown.value);
                 if (!shown.entry.empty())
                     json += ",\"entry\":" + JsonText(shown.entry);
                 json += "}";
