@@ -6,6 +6,8 @@
 //
 // Usage: CliStartBench [pairs]   (default 200)
 
+#include "BenchFiles.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,15 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using bench::ReadFile;
+using bench::WriteFile;
 
 // A settings file naming a made-up game install and a profile holding the game's own files.
 fs::path PrepareSettings(const fs::path& work) {

@@ -117,13 +117,18 @@ Rgb ReadUserColour(const NamedOption& option, std::string_view text) {
     return {parts[0], parts[1], parts[2]};
 }
 
+// The entry a look-up in `table` found for the text, or the refusal that lists the table.
+std::int64_t Found(const NamedOption& option, std::string_view text, std::optional<std::size_t> index,
+                   std::span<const std::string_view> table) {
+    if (!index)
+        Refuse(option, text, "one of " + Join(table));
+    return static_cast<std::int64_t>(*index);
+}
+
 void SetChoice(CatalogueState& state, const NamedOption& option, std::string_view text) {
     const CatalogueRow& row = *option.row;
     if (row.read == ReadRule::ItemText) {
-        const auto item = ItemIndex(row.items, text);
-        if (!item)
-            Refuse(option, text, "one of " + Join(row.items));
-        state.SetSelectedIndex(row.control, static_cast<std::int64_t>(*item));
+        state.SetSelectedIndex(row.control, Found(option, text, ItemIndex(row.items, text), row.items));
         return;
     }
     const auto names = EntryNames(row);
@@ -143,10 +148,7 @@ void SetChoice(CatalogueState& state, const NamedOption& option, std::string_vie
 void SetSlider(CatalogueState& state, const NamedOption& option, std::string_view text) {
     const CatalogueRow& row = *option.row;
     if (row.read == ReadRule::Lookup) {
-        const auto position = LookupIndex(row.table, text);
-        if (!position)
-            Refuse(option, text, "one of " + Join(row.table));
-        state.SetPosition(row.control, static_cast<std::int64_t>(*position));
+        state.SetPosition(row.control, Found(option, text, LookupIndex(row.table, text), row.table));
         return;
     }
     state.SetPosition(row.control, NumberInRange(option, text, row.minimum, row.maximum));
