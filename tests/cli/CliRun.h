@@ -23,7 +23,8 @@ struct CliResult {
     std::string err;
 };
 
-inline CliResult RunCli(const std::vector<std::string>& arguments) {
+// `environment` holds NAME=VALUE entries that replace or add to this process's own.
+inline CliResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
     const TempDir dir;
     const std::string outPath = (dir / "out").string();
     const std::string errPath = (dir / "err").string();
@@ -34,13 +35,28 @@ inline CliResult RunCli(const std::vector<std::string>& arguments) {
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    std::vector<std::string> entries = environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        const std::string name = text.substr(0, text.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& own : environment)
+            replaced = replaced || own.rfind(name, 0) == 0;
+        if (!replaced)
+            entries.push_back(text);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, MORVANE_CLI, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, MORVANE_CLI, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     CliResult result;
     if (spawned != 0)

@@ -6,6 +6,7 @@
 #include "core/catalogue/Presets.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
+#include "support/WaitForFile.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,28 @@ TEST(Cli, AValueSetIsWhatGetShowsNext) {
                   {"--settings", settings, "get", "Player", "gfx_quality", "sound_musicvolume", "ATBAction_Move_Time"})
                   .out,
               "gfx_quality = 3 (High)\nsound_musicvolume = 0.7\nATBAction_Move_Time = 0.25\n");
+}
+
+// Run starts the game as the window's Run game does, here through Wine in the prefix that holds
+// it, and returns without waiting for it.
+TEST(Cli, RunStartsTheGameThroughWineInItsPrefix) {
+    test::CliHome home;
+    const fs::path root = fs::canonical(home.Root());
+    test::WriteBytes(root / "prefix/user.reg", "WINE REGISTRY Version 2\n");
+    test::WriteBytes(root / "prefix/drive_c/Games/H5/bin/H5_Game.exe", "MZ");
+    test::WriteBytes(root / "tools/wine", "#!/bin/sh\nprintf '%s|%s|%s' \"$WINEPREFIX\" \"$PWD\" \"$*\" > \"" +
+                                              (root / "ran").string() + "\"\n: > \"" + (root / "ran.done").string() +
+                                              "\"\n");
+    fs::permissions(root / "tools/wine", fs::perms::owner_all, fs::perm_options::add);
+    test::WriteBytes(root / "run.ini", "[Main]\r\nGamePath=" + (root / "prefix/drive_c/Games/H5").string() + "\r\n");
+
+    const test::CliResult result = test::RunCli({"--settings", (root / "run.ini").string(), "run"},
+                                                {"PATH=" + (root / "tools").string(), "HOME=" + root.string()});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    const std::string ran = test::WaitForFile(root / "ran");
+    const fs::path bin = root / "prefix/drive_c/Games/H5/bin";
+    EXPECT_EQ(ran, (root / "prefix").string() + "|" + bin.string() + "|" + (bin / "H5_Game.exe").string());
 }
 
 } // namespace

@@ -1,28 +1,16 @@
 #include "core/programs/DetachedStart.h"
 #include "core/Error.h"
 #include "support/TempDir.h"
+#include "support/WaitForFile.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 using namespace morvane;
 namespace fs = std::filesystem;
 
 namespace {
 
-// The started program is nobody's child, so its work is looked for until it shows (or a minute
-// passed, which only a broken start takes).
-std::string WaitForFile(const fs::path& file) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < until) {
-        if (fs::exists(file) && fs::exists(file.string() + ".done"))
-            return test::ReadBytes(file);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return "(never written)";
-}
+using test::WaitForFile;
 
 TEST(DetachedStart, RunsTheProgramWithItsArgumentsFolderAndEnvironment) {
     test::TempDir dir;
