@@ -344,7 +344,11 @@ int main(int argc, char* argv[]) {
         if (arguments.settings && !fs::is_regular_file(iniPath))
             throw MorvaneError("no settings file " + iniPath.string());
         Command command(arguments, FindDataFolder(executableFolder, "template").parent_path(), std::move(iniPath));
-        return command.Run();
+        const int code = command.Run();
+        // A full disk or a closed pipe must not pass for a printed answer.
+        if (!(std::cout << std::flush))
+            return Fail(kRefused, "cannot write to standard output");
+        return code;
     } catch (const UsageError& error) {
         return Fail(kWrongUsage, error.message);
     } catch (const std::exception& error) {
