@@ -12,16 +12,6 @@
 #include "core/programs/LaunchPlan.h"
 #include "core/settings/SettingsLocation.h"
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#endif
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -131,10 +121,10 @@ Arguments Parse(const std::vector<std::string>& words) {
 
 fs::path ExecutableFolder(const char* argv0) {
 #ifdef _WIN32
-    std::wstring name(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (length > 0 && length < name.size())
-        return fs::path(name.substr(0, length)).parent_path();
+    // The C runtime's full name of the program, whatever the command line called it.
+    const char* name = _pgmptr;
+    if (name != nullptr && *name != '\0')
+        return fs::path(name).parent_path();
 #else
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
