@@ -47,7 +47,8 @@ Commands:
 
 Options:
   --edition game|hof|toe   the edition (default: the one Morvane used last)
-  --settings FILE          Morvane's settings file to use instead of morvane.ini
+  --settings FILE          the settings file to use instead of Morvane's own morvane.ini
+                           (beside the program, else ~/.config/morvane/morvane.ini)
   --json                   get and list: print JSON
   --force                  set and preset: save even while the game runs
   -h, --help               show this help
@@ -57,7 +58,7 @@ Values are given as the profile's file holds them, as get prints them. Check box
 take on/off/true/false; choice lists their entry names or index (gfx_quality: VeryLow, Low,
 Normal, High, VeryHigh or 0-4); numbers must lie in the range the window allows.
 
-Exit status: 0 done, 1 refused or failed (nothing was written), 2 wrong usage.
+Exit status: 0 done, 1 refused or failed (one line on standard error), 2 wrong usage.
 )";
 
 struct Arguments {

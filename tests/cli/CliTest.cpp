@@ -215,7 +215,7 @@ TEST(Cli, HelpGoesToStandardOutputAndNamesTheExitStatuses) {
         const test::CliResult result = test::RunCli({help});
         EXPECT_EQ(result.exitCode, 0) << help;
         EXPECT_EQ(result.out.rfind("Usage: morvane-cli", 0), 0u) << help;
-        EXPECT_NE(result.out.find("0 done, 1 refused or failed (nothing was written), 2 wrong usage"),
+        EXPECT_NE(result.out.find("0 done, 1 refused or failed (one line on standard error), 2 wrong usage"),
                   std::string::npos);
         EXPECT_EQ(result.err, "");
     }

@@ -5,6 +5,7 @@
 #include "core/i18n/LanguageKeys.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
