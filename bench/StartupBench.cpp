@@ -5,6 +5,8 @@
 //
 // Usage: StartupBench [runs]   (default 40)
 
+#include "BenchFiles.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,18 +30,11 @@ struct Sample {
     long peakKilobytes = 0;
 };
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using bench::ReadFile;
+using bench::WriteFile;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A private copy of Morvane beside its data (templates, language files), a settings file naming a made-up game install and
-// a profile holding the game's own files, so every start loads a real profile.
+// A private copy of Morvane beside its data (templates, language files), a settings file naming a made-up game install
+// and a profile holding the game's own files, so every start loads a real profile.
 fs::path PrepareMorvane(const fs::path& work) {
     const fs::path app = work / "app";
     fs::create_directories(app);
@@ -55,9 +50,9 @@ fs::path PrepareMorvane(const fs::path& work) {
     WriteFile(profile / "input.cfg", ReadFile(MORVANE_SOURCE_DIR "/tests/data/corpus/input.cfg"));
     WriteFile(profile / "autoexec.cfg", ReadFile(MORVANE_SOURCE_DIR "/template/autoexec.cfg"));
     fs::create_directories(work / "addon");
-    WriteFile(app / "morvane.ini", "[Main]\r\nGamePath=" + game.string() + "\r\nProfilesPath=" +
-                                       (work / "profiles").string() + "\r\nProfilesHOFPath=" +
-                                       (work / "addon").string() +
+    WriteFile(app / "morvane.ini", "[Main]\r\nGamePath=" + game.string() +
+                                       "\r\nProfilesPath=" + (work / "profiles").string() +
+                                       "\r\nProfilesHOFPath=" + (work / "addon").string() +
                                        "\r\nShowSplashScreen=0\r\nCurrentProfile=Player\r\nGame=0\r\n");
     return app / "morvane";
 }

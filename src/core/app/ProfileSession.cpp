@@ -1,0 +1,99 @@
+#include "core/app/ProfileSession.h"
+
+#include "core/Error.h"
+#include "core/TextFolding.h"
+#include "core/app/ProfileList.h"
+#include "core/catalogue/AllParams.h"
+#include "core/platform/FileSystem.h"
+#include "core/platform/RunningPrograms.h"
+#include "core/profile/ProfileFiles.h"
+
+#include <algorithm>
+
+namespace morvane {
+namespace {
+
+std::string NoProfilesFolder(const Edition& edition) {
+    return "no profiles folder is set for " + std::string(edition.title) + " (" + std::string(edition.name) +
+           "); choose it in Morvane's settings";
+}
+
+// The folder name of the profile the user named: spelled exactly, else equal ignoring letter case.
+std::string FindProfile(const std::string& folder, const std::string& typed) {
+    const std::vector<std::string> names = ListProfiles(folder);
+    if (std::find(names.begin(), names.end(), typed) != names.end())
+        return typed;
+    const std::string folded = FoldLetterCase(typed);
+    for (const std::string& name : names)
+        if (FoldLetterCase(name) == folded)
+            return name;
+    throw MorvaneError("no profile '" + typed + "' in " + folder);
+}
+
+} // namespace
+
+std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& iniPath) {
+    const SettingsSnapshot settings(iniPath);
+    const Edition& stored = StoredEdition(settings);
+    const std::string current = settings.Read(settings::kCurrentProfile);
+    std::vector<EditionProfiles> list;
+    for (const Edition& edition : Editions()) {
+        if (!edition.known)
+            continue;
+        EditionProfiles entry{&edition, settings.Read(*edition.profilesPath), {}, -1};
+        if (!entry.folder.empty())
+            entry.names = ListProfiles(entry.folder);
+        if (&edition == &stored)
+            entry.current = SelectProfile(entry.names, current);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+ProfileSession::ProfileSession(const std::filesystem::path& iniPath, const std::filesystem::path& appDir,
+                               const Edition& edition, const std::string& profile)
+    : m_edition(KnownEdition(edition)) {
+    const SettingsSnapshot settings(iniPath);
+    m_state.AppDir = appDir;
+    m_state.IniPath = iniPath;
+    m_state.GamePath = settings.Read(settings::kGamePath);
+    m_state.ProfilesHOFPath = settings.Read(settings::kProfilesHOFPath);
+    m_state.ProfilesPath = settings.Read(*edition.profilesPath);
+    m_consolePassword = settings.Read(settings::kConsolePassword);
+    if (m_state.ProfilesPath.empty())
+        throw MorvaneError(NoProfilesFolder(edition));
+    m_profile = FindProfile(m_state.ProfilesPath, profile);
+
+    ProfileDocuments documents = ReadProfileDocuments(m_state, m_profile, edition.addon, m_state.Stamps);
+    m_state.UserCfg = std::move(documents.UserCfg);
+    m_state.AutoexecCfg = std::move(documents.AutoexecCfg);
+    m_state.InputCfg = std::move(documents.InputCfg);
+    // A value that cannot be read is shown as the file holds it and left as it stands by a save.
+    GetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_consolePassword);
+}
+
+OptionValue ProfileSession::Value(const NamedOption& option) const {
+    return OptionValueText(option, m_options, m_state.UserCfg, m_state.AutoexecCfg);
+}
+
+ProfileSession::Outcome ProfileSession::Save(bool force, const std::filesystem::path& processRoot) {
+    ProfileDocuments saved =
+        DocumentsToSave(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, m_consolePassword);
+    if (!saved.UserCfg.Edited() && !saved.AutoexecCfg.Edited() && !saved.InputCfg.Edited())
+        return Outcome::NothingChanged;
+    if (!force && !m_state.GamePath.empty() &&
+        IsProgramRunning(JoinCaseInsensitive(m_state.GamePath, std::string(m_edition.gameExecutable)), processRoot))
+        throw MorvaneError(std::string(m_edition.title) +
+                           " is running and writes its options when it ends; close it first, or use --force");
+    if (FilesChangedOnDisk(m_state, m_profile, m_edition.addon).Any())
+        throw MorvaneError("the files of profile '" + m_profile + "' changed while they were read; try again");
+    const bool backup = ReadSetting(m_state.IniPath, settings::kBackup);
+    SaveProfileFiles(m_state, saved, m_profile, m_edition.addon, backup);
+    m_state.UserCfg = std::move(saved.UserCfg);
+    m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
+    m_state.InputCfg = std::move(saved.InputCfg);
+    m_options.MarkAllStored();
+    return Outcome::Saved;
+}
+
+} // namespace morvane

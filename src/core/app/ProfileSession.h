@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/app/AppState.h"
+#include "core/app/Editions.h"
+#include "core/catalogue/OptionText.h"
+#include "core/catalogue/Presets.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// The profiles of one edition as the window would list them.
+struct EditionProfiles {
+    const Edition* edition = nullptr;
+    std::string folder;             // its profiles folder; empty when none is set
+    std::vector<std::string> names; // ListProfiles
+    int current = -1;               // the one the window opens (SelectProfile); -1 for none
+};
+
+// Every edition this Morvane knows, in table order; the current profile is marked in the stored
+// edition only, since that is the one the window opens.
+std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& iniPath);
+
+// One profile read, edited and saved without a window, by the window's rules: the values are read
+// by GetAllParams, edits are control states, and a save writes only what changed (DocumentsToSave,
+// SaveProfileFiles: backups, atomic files).
+class ProfileSession {
+public:
+    // Reads the profile named `profile` (exactly, else ignoring letter case) of the edition.
+    // Throws MorvaneError when the edition has no profiles folder, there is no such profile or a
+    // file cannot be read. `appDir` holds Morvane's template folder.
+    ProfileSession(const std::filesystem::path& iniPath, const std::filesystem::path& appDir, const Edition& edition,
+                   const std::string& profile);
+
+    const std::string& Profile() const { return m_profile; }
+    OptionValue Value(const NamedOption& option) const;
+    void Set(const NamedOption& option, std::string_view text) { SetOptionText(m_options, option, text); }
+    void Apply(Preset preset) { ApplyPreset(m_options, preset); }
+
+    enum class Outcome { Saved, NothingChanged };
+    // Saves the edits. Refuses with MorvaneError, writing nothing, while the edition's game runs
+    // (it writes its options when it ends) unless `force`, and when a file changed on disk since
+    // it was read. `processRoot` is where running programs are looked for (tests give their own).
+    Outcome Save(bool force, const std::filesystem::path& processRoot = std::filesystem::path("/proc"));
+
+private:
+    AppState m_state;
+    const Edition& m_edition;
+    std::string m_profile;
+    std::string m_consolePassword;
+    CatalogueState m_options;
+};
+
+} // namespace morvane

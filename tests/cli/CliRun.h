@@ -1,0 +1,126 @@
+#pragma once
+
+// Runs the built morvane-cli (MORVANE_CLI) as a whole process, and a made-up game install for it.
+
+#include "support/TempDir.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace morvane::test {
+
+struct CliResult {
+    int exitCode = -1; // -1 when it did not end normally
+    std::string out;
+    std::string err;
+};
+
+// `environment` holds NAME=VALUE entries that replace or add to this process's own.
+inline CliResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+    const TempDir dir;
+    const std::string outPath = (dir / "out").string();
+    const std::string errPath = (dir / "err").string();
+    std::vector<std::string> words{MORVANE_CLI};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> entries = environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        const std::string name = text.substr(0, text.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& own : environment)
+            replaced = replaced || own.rfind(name, 0) == 0;
+        if (!replaced)
+            entries.push_back(text);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, MORVANE_CLI, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    CliResult result;
+    if (spawned != 0)
+        return result;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    result.out = ReadBytes(outPath);
+    result.err = ReadBytes(errPath);
+    return result;
+}
+
+// A game install named after this home's own random folder (so a test elsewhere that pretends the
+// game runs never meets it), the game's profile "Player" holding files the game wrote, a second
+// profile "Second" that is the current one, an add-on profile "Hof1", and a settings file naming
+// them.
+class CliHome {
+public:
+    CliHome() {
+        WriteBytes(Game() / "bin/H5_Game.exe", "MZ");
+        WriteBytes(Game() / "bina1/H5_Game.exe", "MZ");
+        WriteBytes(Game() / "Profiles/autoexec.cfg", "game's own\r\n");
+        // Written anew rather than copied: the checked-out originals may be read-only.
+        WriteBytes(Profile() / "user.cfg", OriginalUser());
+        WriteBytes(Profile() / "autoexec.cfg", OriginalAutoexec());
+        WriteBytes(Profile() / "input.cfg", OriginalInput());
+        for (const char* file : {"user.cfg", "autoexec.cfg", "input.cfg"})
+            WriteBytes(Profiles() / "Second" / file, ReadBytes(std::filesystem::path(MORVANE_TEMPLATE_DIR) / file));
+        for (const char* file : {"user_a1.cfg", "autoexec_a1.cfg", "input_a1.cfg"})
+            WriteBytes(Addon() / "Hof1" / file, ReadBytes(std::filesystem::path(MORVANE_TEMPLATE_DIR) / file));
+        WriteBytes(IniPath(), "[Main]\r\nGamePath=" + Game().string() + "\r\nProfilesPath=" + Profiles().string() +
+                                  "\r\nProfilesHOFPath=" + Addon().string() +
+                                  "\r\nCurrentProfile=Second\r\nGame=0\r\nBackup=1\r\n");
+    }
+
+    std::filesystem::path Root() const { return m_dir.Path(); }
+    std::filesystem::path Game() const { return Root() / ("Heroes V " + Root().filename().string()); }
+    std::filesystem::path Profiles() const { return Root() / "profiles"; }
+    std::filesystem::path Addon() const { return Root() / "addon profiles"; }
+    std::filesystem::path Profile() const { return Profiles() / "Player"; }
+    std::filesystem::path IniPath() const { return Root() / "app/morvane.ini"; }
+
+    static std::string OriginalUser() {
+        return ReadBytes(std::filesystem::path(MORVANE_TEST_DATA) / "corpus/user.cfg");
+    }
+    static std::string OriginalInput() {
+        return ReadBytes(std::filesystem::path(MORVANE_TEST_DATA) / "corpus/input.cfg");
+    }
+    static std::string OriginalAutoexec() {
+        return ReadBytes(std::filesystem::path(MORVANE_TEMPLATE_DIR) / "autoexec.cfg");
+    }
+
+    // `text` with {profiles} and {addon} standing for this home's folders.
+    std::string Expand(std::string text) const {
+        for (const auto& [mark, folder] : {std::pair{std::string("{profiles}"), Profiles().string()},
+                                           std::pair{std::string("{addon}"), Addon().string()}})
+            for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
+                text.replace(at, mark.size(), folder);
+        return text;
+    }
+
+private:
+    TempDir m_dir;
+};
+
+} // namespace morvane::test

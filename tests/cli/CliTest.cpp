@@ -1,0 +1,343 @@
+// Drives the built morvane-cli as a whole process over a made-up game install, checking what it
+// prints, its exit status and the bytes of the files it leaves.
+
+#include "CliRun.h"
+#include "core/catalogue/AllParams.h"
+#include "core/catalogue/Presets.h"
+#include "support/CaseName.h"
+#include "support/TempDir.h"
+#include "support/WaitForFile.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
+const fs::path kTemplates = MORVANE_TEMPLATE_DIR;
+
+std::string Replaced(std::string text, const std::vector<std::pair<std::string, std::string>>& changes) {
+    for (const auto& [from, to] : changes) {
+        const std::size_t at = text.find(from);
+        if (at == std::string::npos)
+            throw std::invalid_argument("no line " + from);
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string> arguments; // after --settings <file>
+    int exitCode;
+    std::string out;
+    std::string err;
+    std::vector<std::pair<std::string, std::string>> userChanges;
+    std::vector<std::pair<std::string, std::string>> autoexecChanges;
+};
+
+class CliCommand : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CliCommand, PrintsExitsAndWritesAsExpected) {
+    const CliCase& c = GetParam();
+    test::CliHome home;
+    std::vector<std::string> arguments{"--settings", home.IniPath().string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const test::CliResult result = test::RunCli(arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, home.Expand(c.out));
+    EXPECT_EQ(result.err, home.Expand(c.err));
+
+    const std::string user = Replaced(home.OriginalUser(), c.userChanges);
+    const std::string autoexec = Replaced(home.OriginalAutoexec(), c.autoexecChanges);
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), user);
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "autoexec.cfg"), autoexec);
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "input.cfg"), home.OriginalInput());
+    // A backup keeps what the file held before the first save that changed it, and only then.
+    EXPECT_EQ(fs::exists(home.Profile() / "user.cfg.bak"), !c.userChanges.empty());
+    EXPECT_EQ(fs::exists(home.Profile() / "autoexec.cfg.bak"), !c.autoexecChanges.empty());
+    if (!c.userChanges.empty()) {
+        EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg.bak"), home.OriginalUser());
+    }
+}
+
+const std::string kList = "Heroes of Might and Magic V (game): {profiles}\n"
+                          "  Player\n"
+                          "* Second\n"
+                          "Hammers of Fate (hof): {addon}\n"
+                          "  Hof1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliCommand,
+    ::testing::Values(
+        CliCase{"GetOneFlag", {"get", "Player", "autosave"}, 0, "autosave = 1\n", "", {}, {}},
+        CliCase{"GetChoiceListsWithTheirEntryNames",
+                {"get", "Player", "combat_dynamic_mode", "adv_camera_mode", "gfx_quality"},
+                0,
+                "combat_dynamic_mode = 0 (Standard)\nadv_camera_mode = 2 (Classic)\ngfx_quality = 0.25\n",
+                "",
+                {},
+                {}},
+        CliCase{"GetAsJson",
+                {"get", "--json", "Player", "gfx_resolution", "combat_dynamic_mode", "change_tb_fade_1"},
+                0,
+                "{\"gfx_resolution\":{\"value\":\"1920x1080\"},\"combat_dynamic_mode\":{\"value\":\"0\",\"entry\":"
+                "\"Standard\"},\"change_tb_fade_1\":{\"value\":\"255 64 64\"}}\n",
+                "",
+                {},
+                {}},
+        CliCase{"GetProfileNamedInOtherLetterCase", {"get", "PLAYER", "autosave"}, 0, "autosave = 1\n", "", {}, {}},
+        CliCase{"GetOfTheAddonsProfile",
+                {"--edition", "hof", "get", "Hof1", "gfx_resolution"},
+                0,
+                "gfx_resolution = 1024x768\n",
+                "",
+                {},
+                {}},
+        CliCase{"GetUnknownVariable",
+                {"get", "Player", "autosav"},
+                1,
+                "",
+                "morvane-cli: no option 'autosav'; 'morvane-cli get PROFILE' lists them\n",
+                {},
+                {}},
+        CliCase{
+            "GetUnknownProfile", {"get", "Nobody"}, 1, "", "morvane-cli: no profile 'Nobody' in {profiles}\n", {}, {}},
+        CliCase{"SetTwoValuesChangesOnlyTheirLines",
+                {"set", "Player", "gfx_resolution=1280x720", "autosave=off"},
+                0,
+                "",
+                "",
+                {{"setvar autosave = 1", "setvar autosave = 0"},
+                 {"setvar gfx_resolution = 1920x1080", "setvar gfx_resolution = 1280x720"}},
+                {}},
+        CliCase{"SetAnAutoexecValue",
+                {"set", "Player", "disable_3dtown=on", "change_tb_fade_2=1 2 3"},
+                0,
+                "",
+                "",
+                {},
+                {{"setvar disable_3dtown = 0", "setvar disable_3dtown = 1"},
+                 {"change_tb_fade 2 96 255 96", "change_tb_fade 2 1 2 3"}}},
+        CliCase{"SetByEntryName",
+                {"set", "Player", "combat_dynamic_mode=dynamic"},
+                0,
+                "",
+                "",
+                {{"setvar combat_dynamic_mode = 0", "setvar combat_dynamic_mode = 1"}},
+                {}},
+        CliCase{"SetTheValueAlreadyStoredWritesNothing", {"set", "Player", "autosave=1"}, 0, "", "", {}, {}},
+        CliCase{"SetWithOneInvalidValueWritesNothing",
+                {"set", "Player", "autosave=off", "gfx_resolution=1280x800"},
+                1,
+                "",
+                "morvane-cli: gfx_resolution: '1280x800' is not a value of this option; it takes one of 640x480, "
+                "800x600, 848x480, 1024x768, 1152x864, 1280x720, 1280x768, 1280x960, 1280x1024, 1360x768, 1600x900, "
+                "1600x1024, 1600x1200, 1920x1080, 1920x1200, 1920x1440\n",
+                {},
+                {}},
+        CliCase{"SetNumberOutOfRange",
+                {"set", "Player", "quick_combat_step_limit=1001"},
+                1,
+                "",
+                "morvane-cli: quick_combat_step_limit: '1001' is not a value of this option; it takes a number from 1 "
+                "to 1000\n",
+                {},
+                {}},
+        CliCase{"SetUnknownVariable",
+                {"set", "Player", "autosave=0", "nosuch=1"},
+                1,
+                "",
+                "morvane-cli: no option 'nosuch'; 'morvane-cli get PROFILE' lists them\n",
+                {},
+                {}},
+        CliCase{"SetWithoutEqualsSign",
+                {"set", "Player", "autosave"},
+                2,
+                "",
+                "morvane-cli: 'autosave' is no VARIABLE=VALUE\n",
+                {},
+                {}},
+        CliCase{"SetWithoutValues",
+                {"set", "Player"},
+                2,
+                "",
+                "morvane-cli: 'set' needs a profile and at least one VARIABLE=VALUE\n",
+                {},
+                {}},
+        CliCase{"SetWithJson",
+                {"set", "--json", "Player", "autosave=0"},
+                2,
+                "",
+                "morvane-cli: --json is not an option of 'set'\n",
+                {},
+                {}},
+        CliCase{"PresetUnknown",
+                {"preset", "Player", "fastest"},
+                2,
+                "",
+                "morvane-cli: unknown preset 'fastest' (defaults, performance or convenience)\n",
+                {},
+                {}},
+        CliCase{
+            "UnknownOption", {"--frobnicate", "list"}, 2, "", "morvane-cli: unknown option '--frobnicate'\n", {}, {}},
+        CliCase{"UnknownCommand", {"show"}, 2, "", "morvane-cli: unknown command 'show'\n", {}, {}},
+        CliCase{"NoCommand", {}, 2, "", "morvane-cli: no command given\n", {}, {}},
+        CliCase{"UnknownEdition",
+                {"--edition", "hota", "list"},
+                2,
+                "",
+                "morvane-cli: unknown edition 'hota' (game, hof or toe)\n",
+                {},
+                {}},
+        CliCase{"TribesOfTheEastNotKnownYet",
+                {"--edition=toe", "set", "Player", "autosave=0"},
+                1,
+                "",
+                "morvane-cli: this Morvane does not know Tribes of the East yet\n",
+                {},
+                {}},
+        CliCase{"ListMarksTheCurrentProfile", {"list"}, 0, kList, "", {}, {}},
+        CliCase{
+            "ListOneEdition", {"list", "--edition", "hof"}, 0, "Hammers of Fate (hof): {addon}\n  Hof1\n", "", {}, {}},
+        CliCase{"Version", {"--version"}, 0, "morvane-cli 2.0\n", "", {}, {}}),
+    test::CaseNameOfField());
+
+TEST(Cli, HelpGoesToStandardOutputAndNamesTheExitStatuses) {
+    for (const char* help : {"--help", "-h", "help"}) {
+        const test::CliResult result = test::RunCli({help});
+        EXPECT_EQ(result.exitCode, 0) << help;
+        EXPECT_EQ(result.out.rfind("Usage: morvane-cli", 0), 0u) << help;
+        EXPECT_NE(result.out.find("0 done, 1 refused or failed (one line on standard error), 2 wrong usage"),
+                  std::string::npos);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(Cli, AMissingSettingsFileIsRefused) {
+    test::TempDir dir;
+    const test::CliResult result = test::RunCli({"--settings", (dir / "none.ini").string(), "list"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "morvane-cli: no settings file " + (dir / "none.ini").string() + "\n");
+}
+
+// A preset saves what the window's preset and save write: the same documents, byte for byte.
+TEST(Cli, APresetWritesWhatTheWindowsPresetWrites) {
+    for (const auto& [name, preset] :
+         {std::pair{"defaults", Preset::Defaults}, std::pair{"performance", Preset::Performance},
+          std::pair{"convenience", Preset::Convenience}}) {
+        test::CliHome home;
+        ConfigDocument user, autoexec, input;
+        user.LoadFromFile(home.Profile() / "user.cfg");
+        autoexec.LoadFromFile(home.Profile() / "autoexec.cfg");
+        input.LoadFromFile(home.Profile() / "input.cfg");
+        CatalogueState state;
+        GetAllParams(state, user, autoexec);
+        ApplyPreset(state, preset);
+        ProfileDocuments expected = DocumentsToSave(state, user, autoexec, input);
+        test::TempDir written;
+        expected.UserCfg.SaveToFile(written / "user.cfg");
+        expected.AutoexecCfg.SaveToFile(written / "autoexec.cfg");
+
+        const test::CliResult result = test::RunCli({"--settings", home.IniPath().string(), "preset", "Player", name});
+        EXPECT_EQ(result.exitCode, 0) << name << result.err;
+        EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), test::ReadBytes(written / "user.cfg")) << name;
+        EXPECT_EQ(test::ReadBytes(home.Profile() / "autoexec.cfg"), test::ReadBytes(written / "autoexec.cfg")) << name;
+        EXPECT_NE(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser()) << name;
+        // The game reads its copy of the profile's autoexec file.
+        EXPECT_EQ(test::ReadBytes(home.Game() / "Profiles/autoexec.cfg"), test::ReadBytes(written / "autoexec.cfg"))
+            << name;
+    }
+}
+
+// A process whose command line names the game's executable, as Wine shows the running game.
+class FakeGame {
+public:
+    explicit FakeGame(const fs::path& exe) {
+        std::string first = exe.string();
+        char seconds[] = "600";
+        char* argv[] = {first.data(), seconds, nullptr};
+        if (posix_spawn(&m_pid, "/bin/sleep", nullptr, nullptr, argv, nullptr) != 0)
+            m_pid = -1;
+    }
+    ~FakeGame() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Running() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+TEST(Cli, WhileTheGameRunsASetIsRefusedUnlessForced) {
+    test::CliHome home;
+    const FakeGame game(home.Game() / "bin/H5_Game.exe");
+    ASSERT_TRUE(game.Running());
+    const std::vector<std::string> set{"--settings", home.IniPath().string(), "set", "Player", "autosave=0"};
+
+    const test::CliResult refused = test::RunCli(set);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "morvane-cli: Heroes of Might and Magic V is running and writes its options when it "
+                           "ends; close it first, or use --force\n");
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
+    EXPECT_FALSE(fs::exists(home.Profile() / "user.cfg.bak"));
+
+    // The add-on's game is another program: its profiles stay free to change.
+    const test::CliResult addon =
+        test::RunCli({"--settings", home.IniPath().string(), "--edition", "hof", "set", "Hof1", "autosave=0"});
+    EXPECT_EQ(addon.exitCode, 0) << addon.err;
+
+    std::vector<std::string> forced = set;
+    forced.push_back("--force");
+    const test::CliResult saved = test::RunCli(forced);
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"),
+              Replaced(home.OriginalUser(), {{"setvar autosave = 1", "setvar autosave = 0"}}));
+}
+
+TEST(Cli, AValueSetIsWhatGetShowsNext) {
+    test::CliHome home;
+    const std::string settings = home.IniPath().string();
+    ASSERT_EQ(test::RunCli({"--settings", settings, "set", "Player", "gfx_quality=High", "sound_musicvolume=0.7",
+                            "ATBAction_Move_Time=0.25"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(test::RunCli(
+                  {"--settings", settings, "get", "Player", "gfx_quality", "sound_musicvolume", "ATBAction_Move_Time"})
+                  .out,
+              "gfx_quality = 3 (High)\nsound_musicvolume = 0.7\nATBAction_Move_Time = 0.25\n");
+}
+
+// Run starts the game as the window's Run game does, here through Wine in the prefix that holds
+// it, and returns without waiting for it.
+TEST(Cli, RunStartsTheGameThroughWineInItsPrefix) {
+    test::CliHome home;
+    const fs::path root = fs::canonical(home.Root());
+    test::WriteBytes(root / "prefix/user.reg", "WINE REGISTRY Version 2\n");
+    test::WriteBytes(root / "prefix/drive_c/Games/H5/bin/H5_Game.exe", "MZ");
+    test::WriteBytes(root / "tools/wine", "#!/bin/sh\nprintf '%s|%s|%s' \"$WINEPREFIX\" \"$PWD\" \"$*\" > \"" +
+                                              (root / "ran").string() + "\"\n: > \"" + (root / "ran.done").string() +
+                                              "\"\n");
+    fs::permissions(root / "tools/wine", fs::perms::owner_all, fs::perm_options::add);
+    test::WriteBytes(root / "run.ini", "[Main]\r\nGamePath=" + (root / "prefix/drive_c/Games/H5").string() + "\r\n");
+
+    const test::CliResult result = test::RunCli({"--settings", (root / "run.ini").string(), "run"},
+                                                {"PATH=" + (root / "tools").string(), "HOME=" + root.string()});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    const std::string ran = test::WaitForFile(root / "ran");
+    const fs::path bin = root / "prefix/drive_c/Games/H5/bin";
+    EXPECT_EQ(ran, (root / "prefix").string() + "|" + bin.string() + "|" + (bin / "H5_Game.exe").string());
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "core/app/ProfileSession.h"
+#include "core/Error.h"
+#include "core/app/Editions.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTemplates = MORVANE_TEMPLATE_DIR;
+
+// A game folder, a profile "Player" of each edition holding the shipped files, and a settings file
+// whose stored edition is `game`.
+class Install {
+public:
+    explicit Install(int game = 0) {
+        test::WriteBytes(dir / "game/bin/H5_Game.exe", "MZ");
+        for (const char* file : {"user.cfg", "autoexec.cfg", "input.cfg"})
+            test::WriteBytes(dir / "profiles/Player" / file, test::ReadBytes(kTemplates / file));
+        for (const char* file : {"user_a1.cfg", "autoexec_a1.cfg", "input_a1.cfg"})
+            test::WriteBytes(dir / "addon/Player" / file, test::ReadBytes(kTemplates / file));
+        test::WriteBytes(dir / "addon/Other/user_a1.cfg", "");
+        test::WriteBytes(Ini(), "[Main]\nGamePath=" + (dir / "game").string() + "\nProfilesPath=" +
+                                    (dir / "profiles").string() + "\nProfilesHOFPath=" + (dir / "addon").string() +
+                                    "\nCurrentProfile=Other\nGame=" + std::to_string(game) + "\n");
+    }
+
+    fs::path Ini() const { return dir / "morvane.ini"; }
+    fs::path User() const { return dir / "profiles/Player/user.cfg"; }
+    ProfileSession Open(std::string_view edition = "game") const {
+        return ProfileSession(Ini(), dir.Path(), *FindEdition(edition), "Player");
+    }
+
+    test::TempDir dir;
+};
+
+TEST(Editions, TheStoredEditionDecidesAndAnUnknownValueIsTheOriginalGame) {
+    for (const auto& [stored, name] : {std::pair{0, "game"}, std::pair{1, "hof"}, std::pair{7, "game"}}) {
+        const Install install(stored);
+        EXPECT_EQ(StoredEdition(SettingsSnapshot(install.Ini())).name, name) << stored;
+    }
+    ASSERT_NE(FindEdition("toe"), nullptr);
+    EXPECT_THROW(KnownEdition(*FindEdition("toe")), MorvaneError);
+    EXPECT_EQ(FindEdition("Game"), nullptr);
+}
+
+TEST(ProfileSession, TheListMarksTheCurrentProfileOfTheStoredEditionOnly) {
+    const Install install(1);
+    const std::vector<EditionProfiles> list = ListEditionProfiles(install.Ini());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].edition->name, "game");
+    EXPECT_EQ(list[0].names, std::vector<std::string>{"Player"});
+    EXPECT_EQ(list[0].current, -1);
+    EXPECT_EQ(list[1].names, (std::vector<std::string>{"Other", "Player"}));
+    EXPECT_EQ(list[1].current, 0);
+}
+
+TEST(ProfileSession, AFileChangedSinceItWasReadIsNeverWrittenOver) {
+    const Install install;
+    ProfileSession session = install.Open();
+    session.Set(*FindNamedOption("autosave"), "0");
+    // The game ends and writes its options between the read and the save.
+    const std::string newer = test::ReadBytes(install.User()) + "setvar written_by_the_game = 1\r\n";
+    test::WriteBytes(install.User(), newer);
+    EXPECT_THROW(session.Save(false, install.dir / "no-processes"), MorvaneError);
+    EXPECT_EQ(test::ReadBytes(install.User()), newer);
+    EXPECT_FALSE(fs::exists(install.User().string() + ".bak"));
+}
+
+TEST(ProfileSession, WhileTheEditionsGameRunsASaveIsRefusedUnlessForced) {
+    const Install install;
+    // A process whose command line names the game as Wine shows it.
+    const fs::path processes = install.dir / "proc";
+    test::WriteBytes(processes / "4242/cmdline",
+                     std::string("Z:\\") + (install.dir / "game/bin/H5_Game.exe").string().substr(1) + '\0');
+    const std::string before = test::ReadBytes(install.User());
+
+    ProfileSession session = install.Open();
+    session.Set(*FindNamedOption("autosave"), "0");
+    EXPECT_THROW(session.Save(false, processes), MorvaneError);
+    EXPECT_EQ(test::ReadBytes(install.User()), before);
+
+    // The add-on's game is another program.
+    ProfileSession addon = install.Open("hof");
+    addon.Set(*FindNamedOption("autosave"), "0");
+    EXPECT_EQ(addon.Save(false, processes), ProfileSession::Outcome::Saved);
+
+    EXPECT_EQ(session.Save(true, processes), ProfileSession::Outcome::Saved);
+    EXPECT_NE(test::ReadBytes(install.User()), before);
+    // Saved once, nothing is left to save.
+    EXPECT_EQ(session.Save(false, processes), ProfileSession::Outcome::NothingChanged);
+}
+
+TEST(ProfileSession, AProfileIsFoundIgnoringLetterCaseAndAMissingOneIsNamed) {
+    const Install install;
+    EXPECT_EQ(ProfileSession(install.Ini(), install.dir.Path(), *FindEdition("game"), "PLAYER").Profile(), "Player");
+    try {
+        ProfileSession(install.Ini(), install.dir.Path(), *FindEdition("game"), "Nobody");
+        ADD_FAILURE() << "opened a missing profile";
+    } catch (const MorvaneError& error) {
+        EXPECT_EQ(std::string(error.what()), "no profile 'Nobody' in " + (install.dir / "profiles").string());
+    }
+}
+
+} // namespace

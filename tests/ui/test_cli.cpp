@@ -1,0 +1,59 @@
+#include "CliRun.h"
+#include "support/UiTestSupport.h"
+#include "ui/app/MessageBox.h"
+#include "ui/app/TMainForm.h"
+#include "ui/widgets/ColourSwatch.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+
+#include <memory>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+class CliTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { MessageBox::SetTestMode(true); }
+
+    void valuesSetFromTheCommandLineAreWhatTheWindowShows() {
+        test::CliHome home;
+        const fs::path app = home.IniPath().parent_path();
+        fs::copy(MORVANE_TEMPLATE_DIR, app / "template", fs::copy_options::recursive);
+        test::InstallRussianTexts(app, home.IniPath());
+
+        // "Second" is the current profile, the one the window opens; it holds the shipped files.
+        const test::CliResult set =
+            test::RunCli({"--settings", home.IniPath().string(), "set", "Second", "gfx_resolution=1280x720",
+                          "autosave=off", "gfx_quality=Low", "combat_dynamic_mode=Dynamic", "sound_musicvolume=0.3",
+                          "quick_combat_step_limit=250", "change_tb_fade_1=1 2 3"});
+        QCOMPARE(set.exitCode, 0);
+        QCOMPARE(QString::fromStdString(set.err), QString());
+
+        StartupContext context{app, home.IniPath(), {}};
+        context.environment.home = home.Root() / "home";
+        TMainForm form(context);
+        form.show();
+        auto* profiles = test::Child<QComboBox>(&form, "ProfilesComboBox");
+        QTRY_COMPARE(profiles->currentText(), QStringLiteral("Second"));
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+
+        test::OpenPage(form, "StandartSheet");
+        QCOMPARE(test::Child<QComboBox>(&form, "gfx_resolution")->currentText(), QStringLiteral("1280x720"));
+        QVERIFY(!test::Child<QCheckBox>(&form, "autosave")->isChecked());
+        QCOMPARE(test::Child<QComboBox>(&form, "gfx_quality")->currentIndex(), 1);
+        QCOMPARE(test::Child<QComboBox>(&form, "combat_dynamic_mode")->currentIndex(), 1);
+        QCOMPARE(test::Child<QSlider>(&form, "sound_musicvolume")->value(), 3);
+        test::OpenPage(form, "GameSheet_1");
+        QCOMPARE(test::Child<QLineEdit>(&form, "quick_combat_step_limit")->text(), QStringLiteral("250"));
+        QCOMPARE(test::Child<ColourSwatch>(&form, "change_tb_fade_1")->Colour(), QColor(1, 2, 3));
+    }
+};
+
+QTEST_MAIN(CliTest)
+#include "test_cli.moc"

@@ -1,0 +1,365 @@
+// morvane-cli: a profile's options from a terminal, a script or a launcher. Only the words of the
+// command line and the printing live here; every decision is the core's, as in the window.
+
+#include "core/Error.h"
+#include "core/app/AppState.h"
+#include "core/app/Editions.h"
+#include "core/app/ProfileSession.h"
+#include "core/catalogue/OptionText.h"
+#include "core/catalogue/Presets.h"
+#include "core/platform/Environment.h"
+#include "core/programs/DetachedStart.h"
+#include "core/programs/LaunchPlan.h"
+#include "core/settings/SettingsLocation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace morvane;
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kRefused = 1;
+constexpr int kWrongUsage = 2;
+
+constexpr std::string_view kHelp = R"(Usage: morvane-cli [OPTIONS] COMMAND [ARGUMENTS]
+
+Reads and changes the options of Heroes of Might and Magic V profiles, by the same rules
+and with the same saves as Morvane's window.
+
+Commands:
+  list                           the editions and their profiles (* marks the current one)
+  get PROFILE [VARIABLE...]      "variable = value" for each option (all when none named);
+                                 a choice list also shows its entry's name
+  set PROFILE VARIABLE=VALUE...  changes options; one invalid value changes nothing
+  preset PROFILE NAME            applies a preset: defaults, performance or convenience
+  run                            starts the game as Morvane's Run game does
+
+Options:
+  --edition game|hof|toe   the edition (default: the one Morvane used last)
+  --settings FILE          the settings file to use instead of Morvane's own morvane.ini
+                           (beside the program, else ~/.config/morvane/morvane.ini)
+  --json                   get and list: print JSON
+  --force                  set and preset: save even while the game runs
+  -h, --help               show this help
+  --version                show the version
+
+Values are given as the profile's file holds them, as get prints them. Check boxes also
+take on/off/true/false; choice lists their entry names or index (gfx_quality: VeryLow, Low,
+Normal, High, VeryHigh or 0-4); numbers must lie in the range the window allows.
+
+Exit status: 0 done, 1 refused or failed (one line on standard error), 2 wrong usage.
+)";
+
+struct Arguments {
+    std::string command;
+    std::vector<std::string> words;
+    std::optional<std::string> edition;
+    std::optional<fs::path> settings;
+    bool json = false;
+    bool force = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+// "--name VALUE" or "--name=VALUE"; nothing when `word` is another option.
+std::optional<std::string> ValueOfOption(std::string_view name, const std::vector<std::string>& words, std::size_t& i) {
+    const std::string_view word = words[i];
+    if (word == name) {
+        if (i + 1 >= words.size())
+            throw UsageError{std::string(name) + " needs a value"};
+        return words[++i];
+    }
+    if (word.size() > name.size() && word.substr(0, name.size()) == name && word[name.size()] == '=')
+        return std::string(word.substr(name.size() + 1));
+    return std::nullopt;
+}
+
+Arguments Parse(const std::vector<std::string>& words) {
+    Arguments parsed;
+    bool optionsEnd = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (optionsEnd || word.empty() || word[0] != '-' || word == "-") {
+            if (parsed.command.empty())
+                parsed.command = word;
+            else
+                parsed.words.push_back(word);
+        } else if (word == "--") {
+            optionsEnd = true;
+        } else if (word == "-h" || word == "--help") {
+            parsed.help = true;
+        } else if (word == "--version") {
+            parsed.version = true;
+        } else if (word == "--json") {
+            parsed.json = true;
+        } else if (word == "--force") {
+            parsed.force = true;
+        } else if (auto edition = ValueOfOption("--edition", words, i)) {
+            parsed.edition = std::move(edition);
+        } else if (auto settings = ValueOfOption("--settings", words, i)) {
+            parsed.settings = fs::path(*settings);
+        } else {
+            throw UsageError{"unknown option '" + word + "'"};
+        }
+    }
+    return parsed;
+}
+
+fs::path ExecutableFolder(const char* argv0) {
+#ifdef _WIN32
+    // The C runtime's full name of the program, whatever the command line called it.
+    const char* name = _pgmptr;
+    if (name != nullptr && *name != '\0')
+        return fs::path(name).parent_path();
+#else
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error)
+        return self.parent_path();
+#endif
+    return fs::absolute(fs::path(argv0 != nullptr ? argv0 : "")).parent_path();
+}
+
+std::string JsonText(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+class Command {
+public:
+    Command(Arguments arguments, fs::path appDir, fs::path iniPath)
+        : m_arguments(std::move(arguments)), m_appDir(std::move(appDir)), m_iniPath(std::move(iniPath)) {}
+
+    int Run() {
+        const std::string& command = m_arguments.command;
+        if (command == "list")
+            return List();
+        if (command == "get")
+            return Get();
+        if (command == "set")
+            return Set();
+        if (command == "preset")
+            return ApplyPreset();
+        if (command == "run")
+            return RunGame();
+        throw UsageError{"unknown command '" + command + "'"};
+    }
+
+private:
+    void Expect(bool json, bool force, std::size_t leastWords, std::string_view what) const {
+        if (m_arguments.json && !json)
+            throw UsageError{"--json is not an option of '" + m_arguments.command + "'"};
+        if (m_arguments.force && !force)
+            throw UsageError{"--force is not an option of '" + m_arguments.command + "'"};
+        if (m_arguments.words.size() < leastWords)
+            throw UsageError{"'" + m_arguments.command + "' needs " + std::string(what)};
+    }
+
+    const Edition& SelectedEdition() const {
+        if (!m_arguments.edition)
+            return StoredEdition(SettingsSnapshot(m_iniPath));
+        return KnownEdition(*FindEdition(*m_arguments.edition));
+    }
+
+    ProfileSession OpenProfile() const {
+        return ProfileSession(m_iniPath, m_appDir, SelectedEdition(), m_arguments.words.front());
+    }
+
+    int List() const {
+        Expect(true, false, 0, "");
+        if (!m_arguments.words.empty())
+            throw UsageError{"'list' takes no arguments"};
+        const Edition* only = m_arguments.edition ? &KnownEdition(*FindEdition(*m_arguments.edition)) : nullptr;
+        std::string json;
+        for (const EditionProfiles& entry : ListEditionProfiles(m_iniPath)) {
+            if (only != nullptr && entry.edition != only)
+                continue;
+            if (m_arguments.json) {
+                json += json.empty() ? "[" : ",";
+                json += "{\"edition\":" + JsonText(entry.edition->name) +
+                        ",\"title\":" + JsonText(entry.edition->title) + ",\"folder\":" + JsonText(entry.folder) +
+                        ",\"profiles\":[";
+                for (std::size_t i = 0; i < entry.names.size(); ++i) {
+                    json += i == 0 ? "" : ",";
+                    json += JsonText(entry.names[i]);
+                }
+                json += "],\"current\":" +
+                        (entry.current < 0 ? std::string("null")
+                                           : JsonText(entry.names[static_cast<std::size_t>(entry.current)])) +
+                        "}";
+                continue;
+            }
+            std::cout << entry.edition->title << " (" << entry.edition->name
+                      << "): " << (entry.folder.empty() ? "no profiles folder set" : entry.folder) << '\n';
+            for (std::size_t i = 0; i < entry.names.size(); ++i)
+                std::cout << (static_cast<int>(i) == entry.current ? "* " : "  ") << entry.names[i] << '\n';
+        }
+        if (m_arguments.json)
+            std::cout << (json.empty() ? "[" : json) << "]\n";
+        return kDone;
+    }
+
+    int Get() const {
+        Expect(true, false, 1, "a profile");
+        std::vector<const NamedOption*> options;
+        for (std::size_t i = 1; i < m_arguments.words.size(); ++i)
+            options.push_back(Named(m_arguments.words[i]));
+        if (options.empty())
+            for (const NamedOption& option : NamedOptions())
+                options.push_back(&option);
+        const ProfileSession profile = OpenProfile();
+        std::string json;
+        for (const NamedOption* option : options) {
+            const OptionValue shown = profile.Value(*option);
+            if (m_arguments.json) {
+                json += json.empty() ? "{" : ",";
+                json += JsonText(option->name);
+                json += ":{\"value\":";
+                json += JsonText(shown.value);
+                if (!shown.entry.empty())
+                    json += ",\"entry\":" + JsonText(shown.entry);
+                json += "}";
+            } else {
+                std::cout << option->name << " = " << shown.value;
+                if (!shown.entry.empty())
+                    std::cout << " (" << shown.entry << ')';
+                std::cout << '\n';
+            }
+        }
+        if (m_arguments.json)
+            std::cout << (json.empty() ? "{" : json) << "}\n";
+        return kDone;
+    }
+
+    int Set() const {
+        Expect(false, true, 2, "a profile and at least one VARIABLE=VALUE");
+        std::vector<std::pair<const NamedOption*, std::string>> assignments;
+        for (std::size_t i = 1; i < m_arguments.words.size(); ++i) {
+            const std::string& word = m_arguments.words[i];
+            const std::size_t equals = word.find('=');
+            if (equals == std::string::npos || equals == 0)
+                throw UsageError{"'" + word + "' is no VARIABLE=VALUE"};
+            assignments.emplace_back(Named(word.substr(0, equals)), word.substr(equals + 1));
+        }
+        ProfileSession profile = OpenProfile();
+        for (const auto& [option, value] : assignments)
+            profile.Set(*option, value);
+        profile.Save(m_arguments.force);
+        return kDone;
+    }
+
+    int ApplyPreset() const {
+        Expect(false, true, 2, "a profile and a preset name");
+        if (m_arguments.words.size() > 2)
+            throw UsageError{"'preset' takes one preset name"};
+        constexpr std::pair<std::string_view, Preset> kPresets[] = {
+            {"defaults", Preset::Defaults}, {"performance", Preset::Performance}, {"convenience", Preset::Convenience}};
+        const std::string& name = m_arguments.words[1];
+        for (const auto& [presetName, preset] : kPresets) {
+            if (name != presetName)
+                continue;
+            ProfileSession profile = OpenProfile();
+            profile.Apply(preset);
+            profile.Save(m_arguments.force);
+            return kDone;
+        }
+        throw UsageError{"unknown preset '" + name + "' (defaults, performance or convenience)"};
+    }
+
+    int RunGame() const {
+        Expect(false, false, 0, "");
+        if (!m_arguments.words.empty())
+            throw UsageError{"'run' takes no arguments"};
+        const Edition& edition = SelectedEdition();
+        LaunchContext context;
+        const char* path = std::getenv("PATH");
+        context.pathVariable = path != nullptr ? path : "";
+        context.environment = Environment::FromProcess();
+        const char* wineDebug = std::getenv("WINEDEBUG");
+        context.wineDebug = wineDebug != nullptr ? wineDebug : "";
+        StartDetached(PlanGameStart(SettingsSnapshot(m_iniPath).Read(settings::kGamePath), edition.addon, context));
+        return kDone;
+    }
+
+    static const NamedOption* Named(const std::string& name) {
+        const NamedOption* option = FindNamedOption(name);
+        if (option == nullptr)
+            throw MorvaneError("no option '" + name + "'; 'morvane-cli get PROFILE' lists them");
+        return option;
+    }
+
+    Arguments m_arguments;
+    fs::path m_appDir;
+    fs::path m_iniPath;
+};
+
+int Fail(int code, std::string_view message) {
+    std::string line(message);
+    // One line each: a message of the core may hold several.
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    std::cerr << "morvane-cli: " << line << '\n';
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        const Arguments arguments = Parse(std::vector<std::string>(argv + 1, argv + argc));
+        if (arguments.help || arguments.command == "help") {
+            std::cout << kHelp;
+            return kDone;
+        }
+        if (arguments.version) {
+            std::cout << "morvane-cli " << kAppVersion << '\n';
+            return kDone;
+        }
+        if (arguments.command.empty())
+            throw UsageError{"no command given"};
+        if (arguments.edition && FindEdition(*arguments.edition) == nullptr)
+            throw UsageError{"unknown edition '" + *arguments.edition + "' (game, hof or toe)"};
+        const fs::path executableFolder = ExecutableFolder(argc > 0 ? argv[0] : nullptr);
+        fs::path iniPath = arguments.settings.value_or(SettingsFilePath(executableFolder));
+        if (arguments.settings && !fs::is_regular_file(iniPath))
+            throw MorvaneError("no settings file " + iniPath.string());
+        Command command(arguments, FindDataFolder(executableFolder, "template").parent_path(), std::move(iniPath));
+        const int code = command.Run();
+        // A full disk or a closed pipe must not pass for a printed answer.
+        if (!(std::cout << std::flush))
+            return Fail(kRefused, "cannot write to standard output");
+        return code;
+    } catch (const UsageError& error) {
+        return Fail(kWrongUsage, error.message);
+    } catch (const std::exception& error) {
+        return Fail(kRefused, error.what());
+    }
+}
