@@ -1,7 +1,7 @@
 #include "core/app/ProfileSession.h"
 
 #include "core/Error.h"
-#include "core/TextFolding.h"
+#include "core/TextUtil.h"
 #include "core/app/ProfileList.h"
 #include "core/catalogue/AllParams.h"
 #include "core/platform/FileSystem.h"

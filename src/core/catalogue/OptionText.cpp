@@ -1,7 +1,7 @@
 #include "core/catalogue/OptionText.h"
 
 #include "core/Error.h"
-#include "core/TextFolding.h"
+#include "core/TextUtil.h"
 #include "core/i18n/LanguageKeys.h"
 
 #include <algorithm>
