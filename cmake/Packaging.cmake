@@ -1,0 +1,90 @@
+# What a desktop installation holds besides the program and its data (desktop entry, icons,
+# AppStream data, manual pages, the Debian changelog and copyright file), and the Debian package
+# CPack makes of it: `cpack -G DEB` in the build folder.
+
+set(MORVANE_APP_ID "io.github.morvane.Morvane")
+set(MORVANE_HOMEPAGE "https://github.com/morvane/morvane"
+    CACHE STRING "Morvane's web site, named in the package and in its AppStream data")
+set(MORVANE_SCREENSHOTS_URL "https://raw.githubusercontent.com/morvane/morvane/main/docs/screenshots"
+    CACHE STRING "Where the README's screenshots are published, for software centres")
+set(MORVANE_PACKAGE_MAINTAINER "Morvane maintainers <maintainers@users.noreply.c-seed-c7f31338.example>"
+    CACHE STRING "The package's maintainer, as \"Name <address>\"")
+# The day PROJECT_VERSION was released: the AppStream data's release list, as in packaging/changelog.
+set(MORVANE_RELEASE_DATE "2026-12-14")
+
+set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
+
+install(FILES assets/${MORVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES assets/icons/morvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 32 48 64 128 256)
+    install(FILES assets/icons/morvane-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME morvane.png)
+endforeach()
+
+set(manual_pages morvane morvane-language-check)
+set(MORVANE_METAINFO_CLI_BINARY "")
+if(TARGET morvane-cli)
+    list(APPEND manual_pages morvane-cli)
+    set(MORVANE_METAINFO_CLI_BINARY "    <binary>morvane-cli</binary>\n")
+endif()
+
+configure_file(assets/${MORVANE_APP_ID}.metainfo.xml.in ${packaging_dir}/${MORVANE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${packaging_dir}/${MORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+configure_file(packaging/copyright ${packaging_dir}/copyright @ONLY)
+configure_file(packaging/changelog ${packaging_dir}/changelog @ONLY)
+set(compressed ${packaging_dir}/changelog.gz)
+foreach(page IN LISTS manual_pages)
+    configure_file(docs/man/${page}.1 ${packaging_dir}/man/${page}.1 @ONLY)
+    list(APPEND compressed ${packaging_dir}/man/${page}.1.gz)
+endforeach()
+
+# Manual pages and the changelog are installed compressed, without a time stamp, as Debian expects.
+find_program(MORVANE_GZIP gzip)
+if(MORVANE_GZIP)
+    foreach(file IN LISTS compressed)
+        string(REGEX REPLACE "\\.gz$" "" plain ${file})
+        add_custom_command(OUTPUT ${file} COMMAND ${MORVANE_GZIP} -9nkf ${plain} DEPENDS ${plain} VERBATIM)
+    endforeach()
+    add_custom_target(morvane_manual_pages ALL DEPENDS ${compressed})
+else()
+    list(TRANSFORM compressed REPLACE "\\.gz$" "")
+endif()
+foreach(file IN LISTS compressed)
+    if(file MATCHES "/man/")
+        install(FILES ${file} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+endforeach()
+list(GET compressed 0 changelog)
+install(FILES ${changelog} ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvane)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME morvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Morvane developers")
+set(CPACK_PACKAGE_CONTACT ${MORVANE_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "settings editor for Heroes of Might and Magic V")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Morvane edits the options of the strategy game Heroes of Might and Magic V and
+of its add-on Hammers of Fate, which the game keeps in plain-text files in each
+player profile. It finds the game and its profiles, also inside Wine and Proton
+prefixes, Steam libraries, Lutris and Bottles, and shows the options on seven
+tabs: graphics, game play, sound, network and more.
+
+Every change is written back with one-time backups, and whatever Morvane does
+not understand is kept as it was. Morvane also creates, renames and deletes
+profiles and starts the game, its add-on and programs of the player's own.
+English and Russian interfaces are included.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MORVANE_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MORVANE_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own dialogs in the player's language; the game itself runs under Wine or Proton.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
