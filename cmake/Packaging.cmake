@@ -2,7 +2,8 @@
 # AppStream data, manual pages, the Debian changelog and copyright file), and the Debian package
 # CPack makes of it: `cpack -G DEB` in the build folder.
 
-set(MORVANE_APP_ID "io.github.morvane.Morvane")
+# The icon's name in the hicolor theme, as the desktop entry's Icon= names it.
+set(MORVANE_ICON_NAME morvane)
 set(MORVANE_HOMEPAGE "https://github.com/morvane/morvane"
     CACHE STRING "Morvane's web site, named in the package and in its AppStream data")
 set(MORVANE_SCREENSHOTS_URL "https://raw.githubusercontent.com/morvane/morvane/main/docs/screenshots"
@@ -15,10 +16,11 @@ set(MORVANE_RELEASE_DATE "2026-12-14")
 set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
 
 install(FILES assets/${MORVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES assets/icons/morvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES assets/icons/morvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${MORVANE_ICON_NAME}.svg)
 foreach(size 16 32 48 64 128 256)
     install(FILES assets/icons/morvane-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME morvane.png)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${MORVANE_ICON_NAME}.png)
 endforeach()
 
 set(manual_pages morvane morvane-language-check)
@@ -88,3 +90,21 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
+
+if(MORVANE_TESTS)
+    add_test(NAME "package.The desktop entry starts the installed program and names its icon"
+             COMMAND ${CMAKE_COMMAND} -DDESKTOP_ENTRY=${PROJECT_SOURCE_DIR}/assets/${MORVANE_APP_ID}.desktop
+                     -DPROGRAM=$<TARGET_FILE_NAME:morvane> -DICON=${MORVANE_ICON_NAME}
+                     -P ${PROJECT_SOURCE_DIR}/cmake/CheckDesktopEntry.cmake)
+    # Where the validators software centres rely on are at hand, the tests run them too.
+    find_program(MORVANE_DESKTOP_FILE_VALIDATE desktop-file-validate)
+    find_program(MORVANE_APPSTREAMCLI appstreamcli)
+    if(MORVANE_DESKTOP_FILE_VALIDATE)
+        add_test(NAME "package.The desktop entry passes desktop-file-validate"
+                 COMMAND ${MORVANE_DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/assets/${MORVANE_APP_ID}.desktop)
+    endif()
+    if(MORVANE_APPSTREAMCLI)
+        add_test(NAME "package.The AppStream data passes appstreamcli validate"
+                 COMMAND ${MORVANE_APPSTREAMCLI} validate --no-net ${packaging_dir}/${MORVANE_APP_ID}.metainfo.xml)
+    endif()
+endif()

@@ -67,7 +67,7 @@ desktop-file-validate "$work/contents/usr/share/applications/$id.desktop"
 
 echo "== apt-get install"
 installed=1
-apt-get install -y -qq "$deb"
+(cd "$(dirname "$deb")" && apt-get install -y -qq "./$(basename "$deb")")
 for file in /usr/games/morvane /usr/games/morvane-language-check /usr/share/morvane/language/english.ini \
             /usr/share/morvane/language/russian.ini /usr/share/morvane/template/user.cfg \
             /usr/share/morvane/readme.html /usr/share/applications/$id.desktop \
