@@ -10,8 +10,31 @@ set(MORVANE_SCREENSHOTS_URL "https://raw.githubusercontent.com/morvane/morvane/m
     CACHE STRING "Where the README's screenshots are published, for software centres")
 set(MORVANE_PACKAGE_MAINTAINER "Morvane maintainers <maintainers@users.noreply.c-seed-c7f31338.example>"
     CACHE STRING "The package's maintainer, as \"Name <address>\"")
-# The day PROJECT_VERSION was released: the AppStream data's release list, as in packaging/changelog.
-set(MORVANE_RELEASE_DATE "2026-12-14")
+# The latest release, its version and day, from packaging/changelog: the AppStream data's release
+# list repeats it, and a test holds it to PROJECT_VERSION.
+file(STRINGS packaging/changelog changelog_lines)
+set(MORVANE_CHANGELOG_VERSION "")
+set(MORVANE_RELEASE_DATE "")
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+foreach(line IN LISTS changelog_lines)
+    if(NOT MORVANE_CHANGELOG_VERSION AND line MATCHES "^morvane \\(([^)]+)\\)")
+        set(MORVANE_CHANGELOG_VERSION ${CMAKE_MATCH_1})
+    elseif(NOT MORVANE_RELEASE_DATE AND line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        list(FIND months ${CMAKE_MATCH_2} month)
+        math(EXPR month "${month} + 1")
+        math(EXPR day "${CMAKE_MATCH_1}")
+        if(month LESS 10)
+            set(month 0${month})
+        endif()
+        if(day LESS 10)
+            set(day 0${day})
+        endif()
+        set(MORVANE_RELEASE_DATE ${CMAKE_MATCH_3}-${month}-${day})
+    endif()
+endforeach()
+if(NOT MORVANE_CHANGELOG_VERSION OR NOT MORVANE_RELEASE_DATE)
+    message(FATAL_ERROR "packaging/changelog: no entry of the form Debian's changelogs take")
+endif()
 
 set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
 
@@ -92,6 +115,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 
 if(MORVANE_TESTS)
+    add_test(NAME "package.The changelog's latest entry is Morvane's version"
+             COMMAND ${CMAKE_COMMAND} -E compare_files ${packaging_dir}/changelog-version ${packaging_dir}/project-version)
+    file(WRITE ${packaging_dir}/changelog-version "${MORVANE_CHANGELOG_VERSION}\n")
+    file(WRITE ${packaging_dir}/project-version "${PROJECT_VERSION}\n")
     add_test(NAME "package.The desktop entry starts the installed program and names its icon"
              COMMAND ${CMAKE_COMMAND} -DDESKTOP_ENTRY=${PROJECT_SOURCE_DIR}/assets/${MORVANE_APP_ID}.desktop
                      -DPROGRAM=$<TARGET_FILE_NAME:morvane> -DICON=${MORVANE_ICON_NAME}
