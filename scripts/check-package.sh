@@ -56,7 +56,7 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== lintian"
-# Run as root here; lintian only warns about that.
+# --allow-root: this script runs as root to install the package.
 lintian --fail-on error --allow-root "$deb"
 
 echo "== appstreamcli, desktop-file-validate"
