@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(morvane::kApplicationTitle));
     QApplication::setApplicationVersion(QString::fromUtf8(morvane::kAppVersion));
-    QApplication::setDesktopFileName(QStringLiteral("morvane"));
+    QApplication::setDesktopFileName(QStringLiteral(MORVANE_APP_ID));
 
     const std::filesystem::path executableDir = QCoreApplication::applicationDirPath().toStdString();
     morvane::StartupContext context;

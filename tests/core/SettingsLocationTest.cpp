@@ -72,6 +72,35 @@ TEST_F(SettingsLocationFixture, MissingExecutableFolderUsesXdgConfigHome) {
     EXPECT_EQ(SettingsFilePath(m_root / "gone", environment), m_root / "xdg" / "morvane" / "morvane.ini");
 }
 
+// /usr/games/morvane with its data in /usr/share/morvane: root may write into /usr/games, but an
+// installed Morvane keeps its settings in the user's configuration folder all the same.
+TEST_F(SettingsLocationFixture, InstalledMorvaneUsesTheConfigFolderThoughItsFolderIsWritable) {
+    fs::create_directories(m_root / "app" / "share" / "morvane" / "template");
+    const SettingsEnvironment environment{"", (m_root / "home").string()};
+    ASSERT_TRUE(IsInstalledLayout(m_appDir));
+    EXPECT_EQ(SettingsFilePath(m_appDir, environment), m_root / "home" / ".config" / "morvane" / "morvane.ini");
+
+    std::ofstream(m_appDir / "morvane.ini") << "[Main]\r\n";
+    EXPECT_EQ(SettingsFilePath(m_appDir, environment), m_root / "home" / ".config" / "morvane" / "morvane.ini")
+        << "a stray file in the program folder is not the installed program's settings";
+}
+
+// A build tree or an unpacked copy holds its templates beside the executable: portable use.
+TEST_F(SettingsLocationFixture, TemplatesBesideTheExecutableKeepPortableUse) {
+    fs::create_directories(m_appDir / "template");
+    fs::create_directories(m_root / "app" / "share" / "morvane" / "template");
+    const SettingsEnvironment environment{"", (m_root / "home").string()};
+    EXPECT_FALSE(IsInstalledLayout(m_appDir));
+    EXPECT_EQ(SettingsFilePath(m_appDir, environment), m_appDir / "morvane.ini");
+}
+
+TEST_F(SettingsLocationFixture, ShareFolderWithoutTemplatesIsNoInstallation) {
+    fs::create_directories(m_root / "app" / "share" / "morvane" / "language");
+    EXPECT_FALSE(IsInstalledLayout(m_appDir));
+    const SettingsEnvironment environment{"", (m_root / "home").string()};
+    EXPECT_EQ(SettingsFilePath(m_appDir, environment), m_appDir / "morvane.ini");
+}
+
 TEST_F(SettingsLocationFixture, EnsureSettingsFolderCreatesParentsAndToleratesFailure) {
     const fs::path ini = m_root / "xdg" / "deeper" / "morvane" / "morvane.ini";
     EnsureSettingsFolder(ini);

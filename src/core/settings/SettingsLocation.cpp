@@ -41,9 +41,16 @@ SettingsEnvironment CurrentSettingsEnvironment() {
     return environment;
 }
 
+bool IsInstalledLayout(const fs::path& appDir) {
+    std::error_code ec;
+    return !fs::is_directory(appDir / "template", ec) &&
+           fs::is_directory(appDir / ".." / "share" / "morvane" / "template", ec);
+}
+
 fs::path SettingsFilePath(const fs::path& appDir, const SettingsEnvironment& environment) {
     const fs::path beside = appDir / kSettingsFileName;
-    if (IsWritable(appDir) || IsExistingFile(beside))
+    // An installed Morvane never writes into the system's program folder, even run as root.
+    if (!IsInstalledLayout(appDir) && (IsWritable(appDir) || IsExistingFile(beside)))
         return beside;
 
     // A relative $XDG_CONFIG_HOME is invalid and must be ignored.

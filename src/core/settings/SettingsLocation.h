@@ -15,8 +15,13 @@ struct SettingsEnvironment {
 // The environment of this process.
 SettingsEnvironment CurrentSettingsEnvironment();
 
+// Whether the executable in `appDir` is an installed one: its templates are not beside it but in
+// the share/morvane folder of its prefix (/usr/games/morvane with /usr/share/morvane/template).
+bool IsInstalledLayout(const std::filesystem::path& appDir);
+
 // morvane.ini beside the executable when that folder is writable or already holds one (portable
-// use); otherwise $XDG_CONFIG_HOME/morvane/morvane.ini, by default ~/.config/morvane/morvane.ini.
+// use, a build tree); otherwise, and always for an installed Morvane,
+// $XDG_CONFIG_HOME/morvane/morvane.ini, by default ~/.config/morvane/morvane.ini.
 std::filesystem::path SettingsFilePath(const std::filesystem::path& appDir, const SettingsEnvironment& environment);
 std::filesystem::path SettingsFilePath(const std::filesystem::path& appDir);
 
