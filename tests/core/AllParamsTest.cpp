@@ -16,6 +16,8 @@
 namespace morvane {
 namespace {
 
+using test::PrintTo; // cases print as their names
+
 using Lines = std::vector<std::string>;
 
 ConfigDocument Document(const Lines& lines) {
@@ -329,10 +331,6 @@ struct ReadCase {
     std::string expected;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class GetAllParamsReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(GetAllParamsReadTest, SetsTheControl) {
@@ -440,10 +438,6 @@ struct FailureCase {
     std::string control;
     std::string message;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class GetAllParamsFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
@@ -557,10 +551,6 @@ struct QualityCase {
     bool extended;
 };
 
-void PrintTo(const QualityCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class GetAllParamsQualityTest : public ::testing::TestWithParam<QualityCase> {};
 
 TEST_P(GetAllParamsQualityTest, SwitchesTheGroupOnWhenNoPresetMatches) {
@@ -658,10 +648,6 @@ struct RoundTripCase {
     std::string stored;
     std::string written;
 };
-
-void PrintTo(const RoundTripCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SetAllParamsRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 

@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
+using test::PrintTo; // cases print as their names
+
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
 using test::ReadBytes;
@@ -48,10 +50,6 @@ struct LoadCase {
     std::string bytes;
     Lines lines;
 };
-
-void PrintTo(const LoadCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ConfigDocumentLoadTest : public ConfigDocumentFileTest, public ::testing::WithParamInterface<LoadCase> {};
 

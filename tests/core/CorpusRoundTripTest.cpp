@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
+using test::PrintTo; // cases print as their names
+
 using test::ReadBytes;
 
 const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
@@ -43,10 +45,6 @@ struct EditCase {
     // The original line the edit replaces; empty when the variable has no line and is appended.
     std::string replacedLine;
 };
-
-void PrintTo(const EditCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class CorpusRoundTripTest : public CorpusTest, public ::testing::WithParamInterface<EditCase> {};
 

@@ -28,21 +28,14 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
+using test::PrintTo; // cases print as their names
+
 using test::ReadBytes;
 using test::WriteBytes;
 
 constexpr fs::perms kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms kReadOnlyFolder =
     kReadOnlyFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-
-// Every table case prints as its name, never as a dump of its bytes.
-template <typename Case>
-requires requires(const Case& c) {
-    std::string(c.name);
-}
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class FileSystemTest : public ::testing::Test {
 protected:

@@ -22,14 +22,7 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
-// Every table case prints as its name, never as a dump of its bytes.
-template <typename Case>
-requires requires(const Case& c) {
-    std::string(c.name);
-}
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.name;
-}
+using test::PrintTo; // cases print as their names
 
 // A fresh folder under the system's temporary folder, removed again with everything in it.
 class IniFileTest : public ::testing::Test {

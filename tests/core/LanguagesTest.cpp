@@ -111,7 +111,8 @@ TEST(DecideLanguageTest, UsesTheOrderOnlyWhereItDecides) {
     EXPECT_EQ(choice.languageFile, folder / "a.ini");
     EXPECT_FALSE(choice.fallback);
     EXPECT_EQ(orderings, 0);
-    EXPECT_EQ(LanguageDisplayNames(SortedLanguages(choice.languages)), (std::vector<std::string>{"Alpha", "Beta", "Beta"}));
+    EXPECT_EQ(LanguageDisplayNames(SortedLanguages(choice.languages)),
+              (std::vector<std::string>{"Alpha", "Beta", "Beta"}));
 
     WriteSetting(ini, settings::kLanguage, std::string("Beta"));
     EXPECT_EQ(DecideLanguage(app.Path(), ini, backwards).languageFile, folder / "c.ini");
@@ -229,7 +230,8 @@ TEST_F(LoadLanguageChoiceTest, AFirstStartTakesEnglishAndWritesNothing) {
     const LanguageChoice choice = LoadLanguageChoice(m_app.Path(), IniPath());
     EXPECT_EQ(choice.languageFile, Folder() / "english.ini");
     EXPECT_FALSE(choice.fallback);
-    EXPECT_EQ(LanguageDisplayNames(SortedLanguages(choice.languages)), (std::vector<std::string>{"English", "Русский"}));
+    EXPECT_EQ(LanguageDisplayNames(SortedLanguages(choice.languages)),
+              (std::vector<std::string>{"English", "Русский"}));
     EXPECT_FALSE(fs::exists(IniPath()));
 }
 

@@ -11,6 +11,8 @@
 namespace morvane {
 namespace {
 
+using test::PrintTo; // cases print as their names
+
 using Lines = std::vector<std::string>;
 
 ConfigDocument MakeDocument(const Lines& lines) {
@@ -36,10 +38,6 @@ struct GetParamCase {
     std::string kind;
     std::string expected;
 };
-
-void PrintTo(const GetParamCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class GetParamTest : public ::testing::TestWithParam<GetParamCase> {};
 
@@ -159,10 +157,6 @@ struct SetParamCase {
     Lines after;
 };
 
-void PrintTo(const SetParamCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class SetParamTest : public ::testing::TestWithParam<SetParamCase> {};
 
 TEST_P(SetParamTest, WritesTheVariableLine) {
@@ -207,10 +201,6 @@ struct AutoexecCase {
     bool mainMenu;
     Lines after;
 };
-
-void PrintTo(const AutoexecCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class SetAutoexecParamTest : public ::testing::TestWithParam<AutoexecCase> {};
 
@@ -326,10 +316,11 @@ Lines PlainAutoexecRule(Lines lines, const std::string& name, const std::string&
 }
 
 TEST(SetAutoexecParamSequenceTest, GivesThePlainRulesLinesWhateverTheTrailersAndNames) {
-    const Lines pieces = {"mainmenu",     "mainmenu 1", "  mainmenu", "mainmenu=1", "setvar a = 1", "icon_fade 0",
-                          "mainmenu 1 2", "// mainmenu", "setvar mainmenu = 3", ""};
-    const std::vector<std::pair<std::string, std::string>> names = {
-        {"a", "setvar"}, {"icon_fade", ""}, {"mainmenu", ""}, {"mainmenu 1", ""}, {"mainmenu", "setvar"}, {"b", "setvar"}};
+    const Lines pieces = {"mainmenu",    "mainmenu 1",   "  mainmenu",  "mainmenu=1",          "setvar a = 1",
+                          "icon_fade 0", "mainmenu 1 2", "// mainmenu", "setvar mainmenu = 3", ""};
+    const std::vector<std::pair<std::string, std::string>> names = {{"a", "setvar"},        {"icon_fade", ""},
+                                                                    {"mainmenu", ""},       {"mainmenu 1", ""},
+                                                                    {"mainmenu", "setvar"}, {"b", "setvar"}};
     // Every document of up to three pieces, every name, both flags.
     std::vector<Lines> documents = {{}};
     for (int length = 0; length < 3; ++length) {

@@ -16,6 +16,8 @@ void PrintTo(const RegionRect& rect, std::ostream* out) {
 
 namespace {
 
+using test::PrintTo; // cases print as their names
+
 constexpr std::uint32_t kKey = 0xFFFF00FF;
 
 // A picture drawn as text, one string per row: '.' is the key colour, any other letter a colour
@@ -37,10 +39,6 @@ struct RegionCase {
 };
 
 // A case prints as its name, so test listings read as sentences.
-void PrintTo(const RegionCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class PictureRegionTest : public ::testing::TestWithParam<RegionCase> {};
 
 TEST_P(PictureRegionTest, CoversEveryPixelThatIsNotTheKeyColour) {

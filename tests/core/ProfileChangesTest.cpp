@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
+using test::PrintTo; // cases print as their names
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;

@@ -11,6 +11,8 @@
 namespace morvane {
 namespace {
 
+using test::PrintTo; // cases print as their names
+
 struct SplitCase {
     const char* name;
     std::string text;
@@ -18,10 +20,6 @@ struct SplitCase {
 };
 
 // A case prints as its name, so test listings read as sentences.
-void PrintTo(const SplitCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ShellWordsTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(ShellWordsTest, SplitsAsAShellWouldWithoutRunningOne) {

@@ -1,6 +1,8 @@
 #include "core/platform/TextCodec.h"
 #include "support/Utf16File.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -13,15 +15,13 @@
 namespace morvane {
 namespace {
 
+using test::PrintTo; // cases print as their names
+
 struct Utf8Case {
     const char* name;
     std::string bytes;
     bool valid;
 };
-
-void PrintTo(const Utf8Case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class TextCodecUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
@@ -48,10 +48,6 @@ struct DecodeCase {
     std::string bytes;
     std::string text;
 };
-
-void PrintTo(const DecodeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::string Utf16Le(std::u16string_view units) {
     return test::Utf16File(units, false);

@@ -16,6 +16,8 @@ void PrintTo(const TranslationCredit& credit, std::ostream* out) {
 
 namespace {
 
+using test::PrintTo; // cases print as their names
+
 using test::TempDir;
 using test::WriteBytes;
 
@@ -26,10 +28,6 @@ struct CreditCase {
 };
 
 // A case prints as its name, so test listings read as sentences.
-void PrintTo(const CreditCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class TranslationCreditTest : public ::testing::TestWithParam<CreditCase> {};
 
 TEST_P(TranslationCreditTest, CreditsEveryAuthorButTheMaker) {

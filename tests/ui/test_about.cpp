@@ -52,22 +52,23 @@ private slots:
         TAboutForm about(nullptr, {}, WindowEffects{true});
         std::vector<int> waits;
         bool checkedWhileShown = false;
-        RunStartupSplash([&]() -> TAboutForm& { return about; }, home.IniPath(), [&](int milliseconds) {
-            waits.push_back(milliseconds);
-            if (waits.size() != 1)
-                return;
-            QVERIFY(about.isVisible());
-            QVERIFY(!ClickArea(about)->isEnabled());
-            QPropertyAnimation* fadeIn = Fade(about, "FadeIn");
-            QCOMPARE(fadeIn->state(), QAbstractAnimation::Running);
-            QCOMPARE(fadeIn->duration(), 500);
-            QCOMPARE(fadeIn->propertyName(), QByteArray("windowOpacity"));
-            QCOMPARE(fadeIn->startValue().toDouble(), 0.0);
-            QCOMPARE(fadeIn->endValue().toDouble(), 1.0);
-            QTest::mouseClick(ClickArea(about), Qt::LeftButton);
-            QVERIFY(about.isVisible());
-            checkedWhileShown = true;
-        });
+        RunStartupSplash([&]() -> TAboutForm& { return about; }, home.IniPath(),
+                         [&](int milliseconds) {
+                             waits.push_back(milliseconds);
+                             if (waits.size() != 1)
+                                 return;
+                             QVERIFY(about.isVisible());
+                             QVERIFY(!ClickArea(about)->isEnabled());
+                             QPropertyAnimation* fadeIn = Fade(about, "FadeIn");
+                             QCOMPARE(fadeIn->state(), QAbstractAnimation::Running);
+                             QCOMPARE(fadeIn->duration(), 500);
+                             QCOMPARE(fadeIn->propertyName(), QByteArray("windowOpacity"));
+                             QCOMPARE(fadeIn->startValue().toDouble(), 0.0);
+                             QCOMPARE(fadeIn->endValue().toDouble(), 1.0);
+                             QTest::mouseClick(ClickArea(about), Qt::LeftButton);
+                             QVERIFY(about.isVisible());
+                             checkedWhileShown = true;
+                         });
         QVERIFY(checkedWhileShown);
         // 500 ms fading in and 1500 ms shown, then 500 ms fading out.
         QCOMPARE(waits, (std::vector<int>{2000, 500}));
@@ -82,12 +83,13 @@ private slots:
         test::TestHome home;
         TAboutForm about(nullptr, {}, WindowEffects{false});
         std::vector<int> waits;
-        RunStartupSplash([&]() -> TAboutForm& { return about; }, home.IniPath(), [&](int milliseconds) {
-            waits.push_back(milliseconds);
-            QVERIFY(about.isVisible());
-            QCOMPARE(about.windowOpacity(), 1.0);
-            QCOMPARE(Fade(about, "FadeIn")->state(), QAbstractAnimation::Stopped);
-        });
+        RunStartupSplash([&]() -> TAboutForm& { return about; }, home.IniPath(),
+                         [&](int milliseconds) {
+                             waits.push_back(milliseconds);
+                             QVERIFY(about.isVisible());
+                             QCOMPARE(about.windowOpacity(), 1.0);
+                             QCOMPARE(Fade(about, "FadeIn")->state(), QAbstractAnimation::Stopped);
+                         });
         QCOMPARE(waits, std::vector<int>{1500});
         QVERIFY(!about.isVisible());
     }
@@ -160,7 +162,7 @@ private slots:
         };
         for (const Case& c : cases) {
             const auto file = home.AppDir() / "language/test.ini";
-            test::TestHome::WriteFile(file, std::string("[Main]\nLanguage=Test\n") + c.mainSection);
+            test::WriteBytes(file, std::string("[Main]\nLanguage=Test\n") + c.mainSection);
             TAboutForm about(nullptr, file, WindowEffects{false});
             auto* credit = Child<QLabel>(&about, "Label4");
             QCOMPARE(credit->isVisibleTo(&about), c.shown);
@@ -174,8 +176,8 @@ private slots:
         test::TestHome home;
         const auto file = home.AppDir() / "language/test.ini";
         const QString credit = QStringLiteral("Перевод: Екатерина Владимировна Смирнова-Кузнецова");
-        test::TestHome::WriteFile(file, "[Main]\nLanguage=Test\nAuthor=" + credit.mid(9).toStdString() +
-                                            "\nTranslation=Перевод:\n");
+        test::WriteBytes(file,
+                         "[Main]\nLanguage=Test\nAuthor=" + credit.mid(9).toStdString() + "\nTranslation=Перевод:\n");
         TAboutForm about(nullptr, file, WindowEffects{false});
         auto* label = Child<QLabel>(&about, "Label4");
         QCOMPARE(label->text(), credit);
@@ -187,8 +189,8 @@ private slots:
         QVERIFY((QRegion(label->geometry()) - outline).isEmpty());
 
         // Past the smallest type, the line is shortened rather than cut at both ends.
-        test::TestHome::WriteFile(file, "[Main]\nLanguage=Test\nTranslation=Перевод:\nAuthor=" + std::string(40, 'W') +
-                                            " " + std::string(40, 'W') + "\n");
+        test::WriteBytes(file, "[Main]\nLanguage=Test\nTranslation=Перевод:\nAuthor=" + std::string(40, 'W') + " " +
+                                   std::string(40, 'W') + "\n");
         TAboutForm crowded(nullptr, file, WindowEffects{false});
         auto* shortened = Child<QLabel>(&crowded, "Label4");
         QVERIFY(shortened->text().startsWith(QStringLiteral("Перевод: WWW")));

@@ -184,7 +184,7 @@ private slots:
 
     void aSettingsFileThatCannotBeWrittenIsReportedAndTheWindowStays() {
         Machine machine;
-        const std::string settings = test::TestHome::ReadFile(machine.iniPath);
+        const std::string settings = test::ReadBytes(machine.iniPath);
         fs::permissions(machine.appDir, fs::perms::owner_read | fs::perms::owner_exec);
         TMainForm form(machine.Context());
         form.show();
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(shown,
                  QStringList{QStringLiteral("Unable to write to ") + QString::fromStdString(machine.iniPath.string())});
         QVERIFY(form.isVisible());
-        QCOMPARE(test::TestHome::ReadFile(machine.iniPath), settings);
+        QCOMPARE(test::ReadBytes(machine.iniPath), settings);
         fs::permissions(machine.appDir, fs::perms::owner_all);
     }
 

@@ -287,7 +287,7 @@ private slots:
     void aStrayHugeLanguageFileIsRefusedWithANoteAndTheBuiltInTextsShow() {
         test::TestHome home;
         const std::filesystem::path huge = home.AppDir() / "language/huge.ini";
-        test::TestHome::WriteFile(huge, "[Main]\nLanguage=Huge\n[Profile]\nCaption=Huge profile\n");
+        test::WriteBytes(huge, "[Main]\nLanguage=Huge\n[Profile]\nCaption=Huge profile\n");
         // Sparse: 200 MB that take no room on the disk.
         std::filesystem::resize_file(huge, std::uintmax_t{200} << 20);
         IniWriteString(home.IniPath(), "Main", "Language", "Huge");

@@ -76,21 +76,21 @@ public:
     // An executable that records how it was started, under `name`.
     void AddRecorder(const fs::path& path, const std::string& name) const {
         const std::string log = (Root() / "record" / (name + ".log")).string();
-        WriteFile(path, "#!/bin/sh\n{\nprintf 'cwd=%s\\n' \"$(pwd)\"\nprintf 'WINEPREFIX=%s\\n' "
-                        "\"${WINEPREFIX-unset}\"\nfor a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
-                        "printf 'end\\n'\n} > '" +
-                            log + "'\n");
+        test::WriteBytes(path, "#!/bin/sh\n{\nprintf 'cwd=%s\\n' \"$(pwd)\"\nprintf 'WINEPREFIX=%s\\n' "
+                               "\"${WINEPREFIX-unset}\"\nfor a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
+                               "printf 'end\\n'\n} > '" +
+                                   log + "'\n");
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
         fs::create_directories(Root() / "record");
     }
     // What the tool recorded once it has finished writing; empty until then.
     QStringList Record(const std::string& name) const {
-        const QString text = QString::fromStdString(ReadFile(Root() / "record" / (name + ".log")));
+        const QString text = QString::fromStdString(test::ReadBytes(Root() / "record" / (name + ".log")));
         return text.endsWith(QLatin1String("end\n")) ? text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                                      : QStringList();
     }
 
-    void WriteIni(const std::string& text) const { WriteFile(IniPath(), text); }
+    void WriteIni(const std::string& text) const { test::WriteBytes(IniPath(), text); }
     // Settings naming this game folder and a profiles folder, so showing the window asks nothing.
     void UseGame(const fs::path& game) const {
         fs::create_directories(Root() / "profiles");
@@ -99,7 +99,7 @@ public:
     // A file that exists, for entries the dialogs accept.
     std::string Tool(const std::string& relative) const {
         const fs::path path = Root() / relative;
-        WriteFile(path, "#!/bin/sh\n");
+        test::WriteBytes(path, "#!/bin/sh\n");
         return path.string();
     }
 
@@ -159,7 +159,7 @@ private slots:
         });
         form.Action(QStringLiteral("Action_ConfigureProgramms"))->trigger();
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(home.ReadFile(home.IniPath()), stored);
+        QCOMPARE(test::ReadBytes(home.IniPath()), stored);
 
         // Deleting the second of three and saving renumbers; the old third section stays unread.
         WhenModal(dialog, [&] {
@@ -334,7 +334,7 @@ private slots:
     void programsStartThroughWineOrTheDesktopAndRefusalsAreShown() {
         LaunchHome home;
         const fs::path prefix = home.Home() / ".local/share/bottles/bottles/Tools";
-        test::TestHome::WriteFile(prefix / "system.reg", "WINE REGISTRY Version 2\n");
+        test::WriteBytes(prefix / "system.reg", "WINE REGISTRY Version 2\n");
         const std::string exe = home.Tool("home/.local/share/bottles/bottles/Tools/drive_c/Editor/MapEd.exe");
         const std::string notes = home.Tool("docs/notes.txt");
         fs::permissions(notes, fs::perms::owner_exec, fs::perm_options::remove);
@@ -373,9 +373,9 @@ private slots:
         LaunchHome home;
         const fs::path prefix = home.Home() / ".wine";
         const fs::path game = prefix / "drive_c/Games/Heroes V";
-        test::TestHome::WriteFile(prefix / "user.reg", "WINE REGISTRY Version 2\n");
-        test::TestHome::WriteFile(game / "BIN/H5_Game.exe", "MZ");
-        test::TestHome::WriteFile(game / "bina1/H5_Game.exe", "MZ");
+        test::WriteBytes(prefix / "user.reg", "WINE REGISTRY Version 2\n");
+        test::WriteBytes(game / "BIN/H5_Game.exe", "MZ");
+        test::WriteBytes(game / "bina1/H5_Game.exe", "MZ");
         home.UseGame(game);
         TMainForm form(home.Context());
         form.show();
@@ -405,8 +405,8 @@ private slots:
         LaunchHome home;
         const fs::path prefix = home.Home() / ".wine";
         const fs::path game = prefix / "drive_c/Games/Heroes V";
-        test::TestHome::WriteFile(prefix / "user.reg", "WINE REGISTRY Version 2\n");
-        test::TestHome::WriteFile(game / "bin/H5_Game.exe", "MZ");
+        test::WriteBytes(prefix / "user.reg", "WINE REGISTRY Version 2\n");
+        test::WriteBytes(game / "bin/H5_Game.exe", "MZ");
         home.UseGame(game);
         TMainForm form(home.Context());
         form.show();
@@ -426,7 +426,7 @@ private slots:
               Refusal{"echo '0024:fixme:heap:RtlSetHeapInformation' >&2\n"
                       "echo 'wine: could not load kernel32.dll, status c0000135' >&2\nexit 1\n",
                       "wine: could not load kernel32.dll, status c0000135"}}) {
-            test::TestHome::WriteFile(home.Bin() / "wine", std::string("#!/bin/sh\n") + refusal.script);
+            test::WriteBytes(home.Bin() / "wine", std::string("#!/bin/sh\n") + refusal.script);
             watchEnded.clear();
             form.Action(QStringLiteral("Action_RunGame"))->trigger();
             QVERIFY(form.isMinimized());
@@ -446,13 +446,13 @@ private slots:
         LaunchHome home;
         const fs::path prefix = home.Home() / ".wine";
         const fs::path game = prefix / "drive_c/Games/Heroes V";
-        test::TestHome::WriteFile(prefix / "user.reg", "WINE REGISTRY Version 2\n");
-        test::TestHome::WriteFile(game / "bin/H5_Game.exe", "MZ");
+        test::WriteBytes(prefix / "user.reg", "WINE REGISTRY Version 2\n");
+        test::WriteBytes(game / "bin/H5_Game.exe", "MZ");
         const fs::path pidFile = home.Root() / "game.pid";
         // Wine's chatter goes on while the game runs; the game ends only when the test ends it.
-        test::TestHome::WriteFile(home.Bin() / "wine", "#!/bin/sh\necho '0024:fixme:d3d:chatter' >&2\n"
-                                                       "echo \"$$ started\" > '" +
-                                                           pidFile.string() + "'\nexec /bin/sleep 600\n");
+        test::WriteBytes(home.Bin() / "wine", "#!/bin/sh\necho '0024:fixme:d3d:chatter' >&2\n"
+                                              "echo \"$$ started\" > '" +
+                                                  pidFile.string() + "'\nexec /bin/sleep 600\n");
         home.UseGame(game);
         TMainForm form(home.Context());
         form.SetStartWatchTime(std::chrono::milliseconds(100));
@@ -463,8 +463,8 @@ private slots:
 
         form.Action(QStringLiteral("Action_RunGame"))->trigger();
         QVERIFY(form.isMinimized());
-        QTRY_VERIFY(QString::fromStdString(test::TestHome::ReadFile(pidFile)).endsWith(QLatin1String("started\n")));
-        const pid_t pid = static_cast<pid_t>(std::stol(test::TestHome::ReadFile(pidFile)));
+        QTRY_VERIFY(QString::fromStdString(test::ReadBytes(pidFile)).endsWith(QLatin1String("started\n")));
+        const pid_t pid = static_cast<pid_t>(std::stol(test::ReadBytes(pidFile)));
         QTRY_COMPARE(watchEnded.count(), 1);
         const bool running = ::kill(pid, 0) == 0;
         ::kill(pid, SIGTERM);
@@ -477,12 +477,12 @@ private slots:
         LaunchHome home;
         const fs::path library = home.Home() / ".local/share/Steam";
         const fs::path game = library / "steamapps/common/Heroes of Might and Magic 5";
-        test::TestHome::WriteFile(game / "bin/H5_Game.exe", "MZ");
-        test::TestHome::WriteFile(game / "bina1/H5_Game.exe", "MZ");
+        test::WriteBytes(game / "bin/H5_Game.exe", "MZ");
+        test::WriteBytes(game / "bina1/H5_Game.exe", "MZ");
         for (const char* app : {"15170", "15380"})
-            test::TestHome::WriteFile(library / "steamapps" / (std::string("appmanifest_") + app + ".acf"),
-                                      std::string("\"AppState\" { \"appid\" \"") + app +
-                                          "\" \"installdir\" \"Heroes of Might and Magic 5\" }");
+            test::WriteBytes(library / "steamapps" / (std::string("appmanifest_") + app + ".acf"),
+                             std::string("\"AppState\" { \"appid\" \"") + app +
+                                 "\" \"installdir\" \"Heroes of Might and Magic 5\" }");
         home.UseGame(game);
         TMainForm form(home.Context());
         form.show();
@@ -501,7 +501,7 @@ private slots:
 
     void helpOpensTheReadMeAndTheWebSites() {
         LaunchHome home;
-        test::TestHome::WriteFile(home.AppDir() / "readme.html", "<html></html>");
+        test::WriteBytes(home.AppDir() / "readme.html", "<html></html>");
         home.WriteIni("[Main]\nCommunityPage=https://example.org/heroes?a=1&b=2\n");
         TMainForm form(home.Context());
         QVERIFY(form.Action(QStringLiteral("Action_OpenHome"))->isEnabled());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace morvane::test {
 
@@ -39,6 +41,16 @@ struct CaseNameOfStoredText {
         return name + "_at_" + std::to_string(caseInfo.index);
     }
 };
+
+// A failing case prints as its `name`, not as gtest's byte dump. A test file takes this one template
+// with `using test::PrintTo;` in its unnamed namespace, where gtest's look-up finds it.
+template <typename Case>
+requires requires(const Case& c) {
+    std::string_view(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // The last argument of INSTANTIATE_TEST_SUITE_P for every parameterised case in these tests.
 inline constexpr CaseNameOfField CaseName{};

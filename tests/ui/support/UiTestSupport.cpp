@@ -8,9 +8,6 @@
 #include <QTest>
 #include <QWindow>
 
-#include <fstream>
-#include <iterator>
-
 namespace morvane::test {
 
 TestHome::TestHome() {
@@ -22,8 +19,7 @@ TestHome::TestHome() {
 
 void InstallRussianTexts(const std::filesystem::path& appDir, const std::filesystem::path& iniPath) {
     std::filesystem::create_directories(appDir / "language");
-    TestHome::WriteFile(appDir / "language/russian.ini",
-                        TestHome::ReadFile(std::filesystem::path(MORVANE_LANGUAGE_DIR) / "russian.ini"));
+    WriteBytes(appDir / "language/russian.ini", ReadBytes(std::filesystem::path(MORVANE_LANGUAGE_DIR) / "russian.ini"));
     IniWriteString(iniPath, "Main", "Language", "Русский");
 }
 
@@ -36,17 +32,6 @@ StartupContext TestHome::Context() const {
     context.environment.home = Root() / "home";
     context.environment.user = "player";
     return context;
-}
-
-void TestHome::WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string TestHome::ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool IsModalOnScreen(QWidget* dialog) {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "support/TempDir.h" // ReadBytes and WriteBytes, the tests' one pair of file helpers
+
 #include "ui/app/TMainForm.h"
 
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QtGlobal>
-#include <QTemporaryDir>
 
 #include <filesystem>
 #include <string>
@@ -23,10 +25,6 @@ public:
     std::filesystem::path AppDir() const { return Root() / "app"; }
     std::filesystem::path IniPath() const { return AppDir() / "morvane.ini"; }
     StartupContext Context() const;
-
-    // Writes a file (creating its folders) with the given bytes.
-    static void WriteFile(const std::filesystem::path& path, const std::string& bytes);
-    static std::string ReadFile(const std::filesystem::path& path);
 
 private:
     QTemporaryDir m_dir;
