@@ -1,6 +1,7 @@
 // Files that change on disk while Morvane holds a profile: the game rewrites its options when it
 // ends, a second Morvane saves. Saves must notice, and apply only the player's changes.
 
+#include "core/app/AppState.h"
 #include "core/catalogue/ChangeMerge.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/RunningPrograms.h"

@@ -1,5 +1,6 @@
 #include "core/profile/ProfileFiles.h"
 #include "core/Error.h"
+#include "core/app/AppState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

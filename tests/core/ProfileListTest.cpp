@@ -1,4 +1,4 @@
-#include "core/app/ProfileList.h"
+#include "core/profile/ProfileList.h"
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/settings/MorvaneSettings.h"

@@ -1,7 +1,8 @@
 #include "core/profile/ProfileManagement.h"
+#include "core/app/AppState.h"
 
 #include "core/Error.h"
-#include "core/app/ProfileList.h"
+#include "core/profile/ProfileList.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/MorvaneSettings.h"
 #include "support/TempDir.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/profile/ConfigDocument.h"
+#include "core/profile/ProfileFiles.h"
+#include "core/profile/ProfileManagement.h"
 
 #include <filesystem>
 #include <string>
@@ -26,6 +28,23 @@ struct AppState {
     ConfigDocument InputCfg;
     ProfileStamps Stamps; // what the three files held when last read or written
 };
+
+// The profile operations as the window and the command line use them: the state's folders
+// locate the profile, and the state's documents and stamps are what is loaded and saved. The
+// operations themselves (core/profile) take only the folders and documents they need.
+ProfileFolders ProfileFoldersOf(const AppState& state);
+ProfileManagementContext ProfileManagementOf(const AppState& state);
+ProfileLocation LocateProfile(const AppState& state, const std::string& profileName, bool addon);
+// Loads the profile into the state's documents and stamps; all or nothing (see LoadProfileFiles).
+void LoadProfileFiles(AppState& state, const std::string& profileName, bool addon, bool backup);
+void SaveProfileFiles(AppState& state, ProfileDocuments& documents, const std::string& profileName, bool addon,
+                      bool backup);
+ChangedFiles FilesChangedOnDisk(const AppState& state, const std::string& profileName, bool addon);
+ProfileDocuments ReadProfileDocuments(const AppState& state, const std::string& profileName, bool addon,
+                                      ProfileStamps& stamps);
+ProfileActionResult CreateProfile(const AppState& state, bool addon, const std::string& name);
+ProfileActionResult RenameProfile(const AppState& state, const std::string& oldName, const std::string& newName);
+ProfileActionResult DeleteProfile(const AppState& state, const std::string& name);
 
 // What the main window stores when the program ends: the selected profile, when there is one,
 // and the edition (0 the original game, 1 the add-on).

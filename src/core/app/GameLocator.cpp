@@ -1,5 +1,6 @@
 #include "core/app/GameLocator.h"
 
+#include "core/Error.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/SteamLibraries.h"
 #include "core/platform/WindowsPath.h"
@@ -103,6 +104,24 @@ GameLocator::GameLocator(Environment environment) : m_environment(std::move(envi
 
 GameLocator::~GameLocator() = default;
 
+std::optional<fs::path> GameFolderNamedBy(const fs::path& prefix, const std::string& user) {
+    const WineRegistry registry = OpenPrefixRegistry(prefix, FindPrefixUser(prefix, user));
+    const auto installPath = ReadGameInstallPath(registry);
+    if (!installPath || installPath->empty())
+        return std::nullopt;
+    return MapWindowsPath(prefix, *installPath);
+}
+
+std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const Environment& environment) {
+    for (const WinePrefix& prefix : FindWinePrefixes(environment)) {
+        const auto named = GameFolderNamedBy(prefix.path, environment.user);
+        std::error_code error;
+        if (named && fs::equivalent(*named, gameFolder, error) && !error)
+            return prefix.path;
+    }
+    return std::nullopt;
+}
+
 #ifdef _WIN32
 
 // Windows answers from its registry directly; there is nothing to search for or keep.
@@ -110,7 +129,9 @@ GameLocator::~GameLocator() = default;
 std::string GameLocator::FindGamePath() const {
     try {
         return ReadGameInstallPath(*OpenWindowsRegistry()).value_or(std::string());
-    } catch (...) {
+    } catch (const std::system_error&) {
+        return {}; // a folder or registry file that cannot be read: nothing found
+    } catch (const MorvaneError&) {
         return {};
     }
 }
@@ -126,7 +147,9 @@ std::string GameLocator::FindProfiles(bool addon) const {
             if (IsExistingFolder(folder))
                 return folder;
         }
-    } catch (...) {
+    } catch (const std::system_error&) {
+        // A folder or registry file that cannot be read: nothing found.
+    } catch (const MorvaneError&) {
     }
     return {};
 }
@@ -140,11 +163,7 @@ const GameLocator::Findings& GameLocator::Locate() const {
     const std::vector<WinePrefix> prefixes = FindWinePrefixes(m_environment);
 
     for (const WinePrefix& prefix : prefixes) {
-        const WineRegistry registry = OpenPrefixRegistry(prefix.path, FindPrefixUser(prefix.path, m_environment.user));
-        auto installPath = ReadGameInstallPath(registry);
-        if (!installPath || installPath->empty())
-            continue;
-        auto mapped = MapWindowsPath(prefix.path, *installPath);
+        const auto mapped = GameFolderNamedBy(prefix.path, m_environment.user);
         if (!mapped)
             continue;
         findings->gamePath = PathToUtf8(*mapped);
@@ -204,7 +223,9 @@ const GameLocator::Findings& GameLocator::Locate() const {
 std::string GameLocator::FindGamePath() const {
     try {
         return Locate().gamePath;
-    } catch (...) {
+    } catch (const std::system_error&) {
+        return {}; // a folder or registry file that cannot be read: nothing found
+    } catch (const MorvaneError&) {
         return {};
     }
 }
@@ -220,7 +241,9 @@ std::string GameLocator::FindProfiles(bool addon) const {
                     return PathToUtf8(folder);
             }
         }
-    } catch (...) {
+    } catch (const std::system_error&) {
+        // A folder or registry file that cannot be read: nothing found.
+    } catch (const MorvaneError&) {
     }
     return {};
 }

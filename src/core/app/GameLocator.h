@@ -21,6 +21,15 @@ bool HoldsGameExecutable(const std::filesystem::path& folder);
 // Nothing when the key, its subkeys or the value are missing or the value is not a string.
 std::optional<std::string> ReadGameInstallPath(const Registry& registry);
 
+// The game's install folder as the registry of the Wine prefix `prefix` names it, as a path of
+// this system; nothing when the registry does not name the game or the path maps to no folder.
+// `user` is the login name the prefix's user folder is looked up by.
+std::optional<std::filesystem::path> GameFolderNamedBy(const std::filesystem::path& prefix, const std::string& user);
+// The first prefix, in the search order of FindWinePrefixes, whose registry names `gameFolder` as
+// the game's install folder: the one the game runs in.
+std::optional<std::filesystem::path> FindPrefixNamingGame(const std::filesystem::path& gameFolder,
+                                                          const Environment& environment);
+
 // Finds the game's folder and the profiles folders of the game and of its add-on. On Windows
 // they come from the registry. Elsewhere they come from the first Wine prefix (in the order of
 // FindWinePrefixes) whose registry names the game, and the documents folder of that same

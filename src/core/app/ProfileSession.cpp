@@ -2,11 +2,11 @@
 
 #include "core/Error.h"
 #include "core/TextUtil.h"
-#include "core/app/ProfileList.h"
 #include "core/catalogue/AllParams.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/RunningPrograms.h"
 #include "core/profile/ProfileFiles.h"
+#include "core/profile/ProfileList.h"
 
 #include <algorithm>
 

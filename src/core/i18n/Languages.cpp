@@ -223,4 +223,14 @@ fs::path FindQtTranslation(const fs::path& languageFile, const fs::path& transla
     return {};
 }
 
+bool IsRussianLanguage(const fs::path& languageFile) {
+    // The built-in texts, shown until a language file is chosen, are Russian.
+    if (languageFile.empty())
+        return true;
+    // The language file names itself in [Main] Language.
+    const std::string name = FoldLetterCase(ReadLanguageText(languageFile, language::kLanguageName));
+    return name == FoldLetterCase("Русский") || name == "russian" ||
+           FoldLetterCase(PathToUtf8(languageFile.stem())) == "russian";
+}
+
 } // namespace morvane

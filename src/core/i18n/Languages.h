@@ -98,6 +98,9 @@ std::string ReadLanguageText(const std::filesystem::path& languageFile, const La
 // The display name of a language file, [Main] Language, read from its first kLanguageHeadBytes;
 // "unknown" when it has none or is no regular file.
 std::string ReadLanguageName(const std::filesystem::path& languageFile);
+// Whether the texts in use are Russian: the built-in texts (no language file yet), or a file
+// naming itself Русский or Russian, or named russian.ini. The Russian read-me goes with them.
+bool IsRussianLanguage(const std::filesystem::path& languageFile);
 
 // Throws MorvaneError, with a note on what it is, when `languageFile` is larger than any language
 // file (kMaxLanguageFileBytes): its texts are not to be read.

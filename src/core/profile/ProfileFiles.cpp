@@ -20,12 +20,12 @@ fs::path ProfileLocation::GameProfilesFile(const std::string& name) const {
     return JoinCaseInsensitive(gameProfilesFolder, name);
 }
 
-ProfileLocation LocateProfile(const AppState& state, const std::string& profileName, bool addon) {
+ProfileLocation LocateProfile(const ProfileFolders& folders, const std::string& profileName, bool addon) {
     ProfileLocation location;
-    location.profilesFolder = PathFromUtf8(state.ProfilesPath);
+    location.profilesFolder = folders.profiles;
     location.profileFolder = JoinCaseInsensitive(location.profilesFolder, profileName);
-    location.gameProfilesFolder = JoinCaseInsensitive(PathFromUtf8(state.GamePath), "Profiles");
-    location.templateFolder = state.AppDir / "template";
+    location.gameProfilesFolder = JoinCaseInsensitive(folders.game, "Profiles");
+    location.templateFolder = folders.templates;
     location.files = FilesOfEdition(addon);
     return location;
 }
@@ -34,8 +34,7 @@ fs::path BackupPath(const fs::path& file) {
     return ResolveCaseInsensitive(file.parent_path() / PathFromUtf8(PathToUtf8(file.filename()) + ".bak"));
 }
 
-void LoadProfileFiles(AppState& state, const std::string& profileName, bool addon, bool backup) {
-    const ProfileLocation location = LocateProfile(state, profileName, addon);
+LoadedFiles LoadProfileFiles(const ProfileLocation& location, bool backup) {
     const EditionFiles& files = location.files;
 
     fs::path profileAutoexec = location.ProfileFile(files.autoexec);
@@ -45,17 +44,10 @@ void LoadProfileFiles(AppState& state, const std::string& profileName, bool addo
         profileAutoexec = location.ProfileFile(files.autoexec);
     }
 
-    ConfigDocument user;
-    ConfigDocument autoexec;
-    ConfigDocument input;
-    ProfileStamps stamps;
-    stamps.UserCfg = user.LoadFromFile(location.ProfileFile(files.user));
-    stamps.AutoexecCfg = autoexec.LoadFromFile(profileAutoexec);
-    stamps.InputCfg = input.LoadFromFile(location.ProfileFile(files.input));
-    state.UserCfg = std::move(user);
-    state.AutoexecCfg = std::move(autoexec);
-    state.InputCfg = std::move(input);
-    state.Stamps = stamps;
+    LoadedFiles loaded;
+    loaded.stamps.UserCfg = loaded.documents.UserCfg.LoadFromFile(location.ProfileFile(files.user));
+    loaded.stamps.AutoexecCfg = loaded.documents.AutoexecCfg.LoadFromFile(profileAutoexec);
+    loaded.stamps.InputCfg = loaded.documents.InputCfg.LoadFromFile(location.ProfileFile(files.input));
 
     if (backup)
         CopyFileAtomically(gameAutoexec, BackupPath(gameAutoexec), false);
@@ -63,11 +55,11 @@ void LoadProfileFiles(AppState& state, const std::string& profileName, bool addo
 
     const fs::path global = JoinCaseInsensitive(location.profilesFolder, files.global);
     CopyFileAtomically(location.templateFolder / files.global, global, false);
+    return loaded;
 }
 
-void SaveProfileFiles(AppState& state, ProfileDocuments& documents, const std::string& profileName, bool addon,
+void SaveProfileFiles(const ProfileLocation& location, ProfileDocuments& documents, ProfileStamps& stamps,
                       bool backup) {
-    const ProfileLocation location = LocateProfile(state, profileName, addon);
     const EditionFiles& files = location.files;
     struct Target {
         ConfigDocument& document;
@@ -75,9 +67,9 @@ void SaveProfileFiles(AppState& state, ProfileDocuments& documents, const std::s
         fs::path file;
         bool withBackup;
     };
-    Target targets[] = {{documents.UserCfg, state.Stamps.UserCfg, location.ProfileFile(files.user), backup},
-                        {documents.AutoexecCfg, state.Stamps.AutoexecCfg, location.ProfileFile(files.autoexec), backup},
-                        {documents.InputCfg, state.Stamps.InputCfg, location.ProfileFile(files.input), false}};
+    Target targets[] = {{documents.UserCfg, stamps.UserCfg, location.ProfileFile(files.user), backup},
+                        {documents.AutoexecCfg, stamps.AutoexecCfg, location.ProfileFile(files.autoexec), backup},
+                        {documents.InputCfg, stamps.InputCfg, location.ProfileFile(files.input), false}};
     // Backups first: a backup that fails stops the save before any file changed.
     for (const Target& target : targets)
         if (target.document.Edited() && target.withBackup)
@@ -91,16 +83,13 @@ void SaveProfileFiles(AppState& state, ProfileDocuments& documents, const std::s
     CopyFileAtomically(location.ProfileFile(files.autoexec), location.GameProfilesFile(files.autoexec), true);
 }
 
-ChangedFiles FilesChangedOnDisk(const AppState& state, const std::string& profileName, bool addon) {
-    const ProfileLocation location = LocateProfile(state, profileName, addon);
-    return {!StillMatches(location.ProfileFile(location.files.user), state.Stamps.UserCfg),
-            !StillMatches(location.ProfileFile(location.files.autoexec), state.Stamps.AutoexecCfg),
-            !StillMatches(location.ProfileFile(location.files.input), state.Stamps.InputCfg)};
+ChangedFiles FilesChangedOnDisk(const ProfileLocation& location, const ProfileStamps& stamps) {
+    return {!StillMatches(location.ProfileFile(location.files.user), stamps.UserCfg),
+            !StillMatches(location.ProfileFile(location.files.autoexec), stamps.AutoexecCfg),
+            !StillMatches(location.ProfileFile(location.files.input), stamps.InputCfg)};
 }
 
-ProfileDocuments ReadProfileDocuments(const AppState& state, const std::string& profileName, bool addon,
-                                      ProfileStamps& stamps) {
-    const ProfileLocation location = LocateProfile(state, profileName, addon);
+ProfileDocuments ReadProfileDocuments(const ProfileLocation& location, ProfileStamps& stamps) {
     ProfileDocuments documents;
     ProfileStamps read;
     read.UserCfg = documents.UserCfg.LoadFromFile(location.ProfileFile(location.files.user));

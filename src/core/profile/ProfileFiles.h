@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/AppState.h"
+#include "core/profile/ConfigDocument.h"
 
 #include <filesystem>
 #include <string>
@@ -30,27 +30,39 @@ struct ProfileLocation {
     std::filesystem::path GameProfilesFile(const std::string& name) const;
 };
 
-ProfileLocation LocateProfile(const AppState& state, const std::string& profileName, bool addon);
+// The folders a profile's files are found in: the edition's profiles folder, the game's install
+// folder (its Profiles folder holds the game's copy of the autoexec file) and Morvane's templates.
+struct ProfileFolders {
+    std::filesystem::path profiles;
+    std::filesystem::path game;
+    std::filesystem::path templates;
+};
+
+ProfileLocation LocateProfile(const ProfileFolders& folders, const std::string& profileName, bool addon);
 
 // A file's one-time backup: its full name followed by ".bak".
 std::filesystem::path BackupPath(const std::filesystem::path& file);
 
-// Loads the selected profile's three files into the documents and puts the copies in place the
-// game relies on: the autoexec file into an empty profile, the one-time backup of the game's
-// own autoexec file, the profile's autoexec file into the game's Profiles folder, and the global
-// file from the template folder. The three files are read before any document changes, so a
-// file that cannot be opened leaves every document as it was and copies nothing into the game's
-// folders; the failure is thrown as "Cannot open file ...".
-void LoadProfileFiles(AppState& state, const std::string& profileName, bool addon, bool backup);
+// A profile's documents as loaded, and what its files held.
+struct LoadedFiles {
+    ProfileDocuments documents;
+    ProfileStamps stamps;
+};
 
-// Writes the documents into the selected profile: each document that was edited since it was
-// loaded or last saved is written atomically, after the one-time backup of its file (user and
-// autoexec files only), in the order user, autoexec, input; then the autoexec copy for the game.
-// A save that changes nothing writes nothing. Each document written is marked unedited, and its
-// new stamp replaces the state's. A file that cannot be written stops the save there with
+// Loads a profile's three files and puts the copies in place the game relies on: the autoexec
+// file into an empty profile, the one-time backup of the game's own autoexec file, the profile's
+// autoexec file into the game's Profiles folder, and the global file from the template folder. The
+// three files are read before anything is copied, so a file that cannot be opened copies nothing
+// into the game's folders; the failure is thrown as "Cannot open file ...".
+LoadedFiles LoadProfileFiles(const ProfileLocation& location, bool backup);
+
+// Writes the documents into the profile: each document that was edited since it was loaded or
+// last saved is written atomically, after the one-time backup of its file (user and autoexec files
+// only), in the order user, autoexec, input; then the autoexec copy for the game. A save that
+// changes nothing writes nothing. Each document written is marked unedited and its new stamp
+// replaces the one in `stamps`. A file that cannot be written stops the save there with
 // "Cannot create file ...".
-void SaveProfileFiles(AppState& state, ProfileDocuments& documents, const std::string& profileName, bool addon,
-                      bool backup);
+void SaveProfileFiles(const ProfileLocation& location, ProfileDocuments& documents, ProfileStamps& stamps, bool backup);
 
 // Which of the profile's files changed on disk since Morvane last read or wrote them (another
 // program, the game itself, a second Morvane).
@@ -61,11 +73,10 @@ struct ChangedFiles {
 
     bool Any() const { return user || autoexec || input; }
 };
-ChangedFiles FilesChangedOnDisk(const AppState& state, const std::string& profileName, bool addon);
+ChangedFiles FilesChangedOnDisk(const ProfileLocation& location, const ProfileStamps& stamps);
 
 // Reads the profile's three files as they are now, without copying anything anywhere; throws
 // "Cannot open file ..." like a load.
-ProfileDocuments ReadProfileDocuments(const AppState& state, const std::string& profileName, bool addon,
-                                      ProfileStamps& stamps);
+ProfileDocuments ReadProfileDocuments(const ProfileLocation& location, ProfileStamps& stamps);
 
 } // namespace morvane

@@ -2,11 +2,11 @@
 
 #include "core/Error.h"
 #include "core/TextUtil.h"
-#include "core/app/ProfileList.h"
 #include "core/i18n/LanguageKeys.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/TextCodec.h"
 #include "core/profile/ProfileFiles.h"
+#include "core/profile/ProfileList.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/MorvaneSettings.h"
 
@@ -58,20 +58,20 @@ bool NamesOneFolder(std::string_view name) {
     return true;
 }
 
-void RequireProfilesFolder(const AppState& state) {
+void RequireProfilesFolder(const ProfileManagementContext& context) {
     // An empty ProfilesPath would put the profile into whatever folder Morvane was started from.
-    if (state.ProfilesPath.empty())
+    if (context.folders.profiles.empty())
         throw MorvaneError("No profiles folder is set.");
 }
 
-fs::path ProfilesFolder(const AppState& state) {
-    RequireProfilesFolder(state);
-    return PathFromUtf8(state.ProfilesPath);
+fs::path ProfilesFolder(const ProfileManagementContext& context) {
+    RequireProfilesFolder(context);
+    return context.folders.profiles;
 }
 
-void RequireValidName(const AppState& state, const std::string& name) {
+void RequireValidName(const ProfileManagementContext& context, const std::string& name) {
     if (const ProfileNameFault fault = FindProfileNameFault(name); fault != ProfileNameFault::None)
-        throw MorvaneError(InvalidProfileNameText(state.LanguageFile, fault));
+        throw MorvaneError(InvalidProfileNameText(context.languageFile, fault));
 }
 
 // Windows keeps these names for devices, with any extension and in any letter case; a folder of
@@ -130,9 +130,9 @@ void MakeNewProfileFolder(const ProfileLocation& location) {
     }
 }
 
-void RememberCurrentProfile(const AppState& state, const std::string& name) {
+void RememberCurrentProfile(const ProfileManagementContext& context, const std::string& name) {
     // Quoted where needed, so a name with blanks around it reads back as it stands.
-    WriteSetting(state.IniPath, settings::kCurrentProfile, QuotedForSettings(ProfileNameForSettings(name)));
+    WriteSetting(context.iniPath, settings::kCurrentProfile, QuotedForSettings(ProfileNameForSettings(name)));
 }
 
 // Whether the profiles folder holds an entry named `name` in any letter case other than `source`
@@ -151,10 +151,10 @@ bool HoldsAnotherSpelling(const fs::path& profiles, const std::string& name, con
 
 // After a profile folder was made or renamed: a settings file that refuses the name is reported
 // as the result's failure, not thrown, since the profile list must show the folder as it now is.
-ProfileActionResult RememberNewCurrentProfile(const AppState& state, const std::string& name,
+ProfileActionResult RememberNewCurrentProfile(const ProfileManagementContext& context, const std::string& name,
                                               ProfileActionResult result) {
     try {
-        RememberCurrentProfile(state, name);
+        RememberCurrentProfile(context, name);
     } catch (const MorvaneError& refused) {
         result.failure = refused.what();
     }
@@ -215,11 +215,11 @@ std::string InvalidProfileNameText(const fs::path& languageFile, ProfileNameFaul
     return MessageText(languageFile, key);
 }
 
-ProfileActionResult CreateProfile(const AppState& state, bool addon, const std::string& name) {
-    RequireValidName(state, name);
-    RequireProfilesFolder(state);
+ProfileActionResult CreateProfile(const ProfileManagementContext& context, bool addon, const std::string& name) {
+    RequireValidName(context, name);
+    RequireProfilesFolder(context);
     // Another spelling of an existing profile is that profile; only its missing files are added.
-    const ProfileLocation location = LocateProfile(state, name, addon);
+    const ProfileLocation location = LocateProfile(context.folders, name, addon);
     std::error_code error;
     if (!fs::exists(fs::symlink_status(location.profileFolder, error)))
         MakeNewProfileFolder(location);
@@ -227,14 +227,15 @@ ProfileActionResult CreateProfile(const AppState& state, bool addon, const std::
         ThrowCannotCreate(location.profileFolder, std::make_error_code(std::errc::file_exists));
     else if (const std::error_code copyError = CopyTemplates(location, location.profileFolder))
         ThrowCannotCreate(location.profileFolder, copyError);
-    return RememberNewCurrentProfile(state, name, {});
+    return RememberNewCurrentProfile(context, name, {});
 }
 
-ProfileActionResult RenameProfile(const AppState& state, const std::string& oldName, const std::string& newName) {
-    RequireValidName(state, newName);
+ProfileActionResult RenameProfile(const ProfileManagementContext& context, const std::string& oldName,
+                                  const std::string& newName) {
+    RequireValidName(context, newName);
     if (!NamesOneFolder(oldName))
-        throw MorvaneError(InvalidProfileNameText(state.LanguageFile));
-    const fs::path profiles = ProfilesFolder(state);
+        throw MorvaneError(InvalidProfileNameText(context.languageFile));
+    const fs::path profiles = ProfilesFolder(context);
     const fs::path source = profiles / PathFromUtf8(oldName);
     const fs::path target = profiles / PathFromUtf8(newName);
 
@@ -247,10 +248,10 @@ ProfileActionResult RenameProfile(const AppState& state, const std::string& oldN
         fs::rename(source, target, error);
     ProfileActionResult result;
     if (!error)
-        return RememberNewCurrentProfile(state, newName, result);
+        return RememberNewCurrentProfile(context, newName, result);
     result.failure = RenameFailure(source, target, error);
     try {
-        RememberCurrentProfile(state, newName);
+        RememberCurrentProfile(context, newName);
     } catch (const MorvaneError& refused) {
         // Nothing changed at all: the action ends here.
         throw MorvaneError(result.failure + "\n" + refused.what());
@@ -258,10 +259,10 @@ ProfileActionResult RenameProfile(const AppState& state, const std::string& oldN
     return result;
 }
 
-ProfileActionResult DeleteProfile(const AppState& state, const std::string& name) {
+ProfileActionResult DeleteProfile(const ProfileManagementContext& context, const std::string& name) {
     if (!NamesOneFolder(name))
-        throw MorvaneError(InvalidProfileNameText(state.LanguageFile));
-    const fs::path profiles = ProfilesFolder(state);
+        throw MorvaneError(InvalidProfileNameText(context.languageFile));
+    const fs::path profiles = ProfilesFolder(context);
     const fs::path folder = profiles / PathFromUtf8(name);
     // Moved aside first: a rename either works or changes nothing, so a folder that cannot be
     // deleted (read-only, in use on Windows) stays whole instead of losing some of its files.
@@ -277,7 +278,7 @@ ProfileActionResult DeleteProfile(const AppState& state, const std::string& name
     if (error)
         result.failure =
             FormatMessage("Cannot delete \"%s\". %s", {PathToUtf8(folder), FileErrorReason(error)}) + "\n" +
-            FormatMessage(MessageText(state.LanguageFile, language::kDeleteProfileRemains), {PathToUtf8(aside)});
+            FormatMessage(MessageText(context.languageFile, language::kDeleteProfileRemains), {PathToUtf8(aside)});
     return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/AppState.h"
+#include "core/profile/ProfileFiles.h"
 
 #include <filesystem>
 #include <string>
@@ -8,8 +8,17 @@
 
 namespace morvane {
 
+// What managing the profiles of an edition works on: its profiles folder (with the game's and
+// Morvane's template folders), the settings file that records the current profile, and the
+// language file the refusals are read from.
+struct ProfileManagementContext {
+    ProfileFolders folders;
+    std::filesystem::path iniPath;
+    std::filesystem::path languageFile;
+};
+
 // Creating, renaming and deleting profile folders in the profiles folder in use
-// (AppState::ProfilesPath). Names are the folders' own bytes. Each operation changes the disk at
+// (ProfileManagementContext::folders.profiles). Names are the folders' own bytes. Each operation changes the disk at
 // once and records which profile is to be current; the window then lists the profiles again
 // (FindProfiles), which selects and loads that profile. A thrown MorvaneError ends the action
 // before that: nothing was changed on disk or in the settings file unless its text says so.
@@ -45,7 +54,7 @@ struct ProfileActionResult {
 // copied into it. Then [Main] CurrentProfile names the profile. Throws the invalid-name text, or
 // "Cannot create folder ..." with the system's reason for the first thing that failed (a full
 // disk, a read-only folder), leaving no profile behind and the settings file untouched.
-ProfileActionResult CreateProfile(const AppState& state, bool addon, const std::string& name);
+ProfileActionResult CreateProfile(const ProfileManagementContext& context, bool addon, const std::string& name);
 
 // Renames the profile folder `oldName` to `newName`. A profile, file or link of that name (in any
 // letter case) is never replaced: the rename then fails with the reason "File exists". Renaming
@@ -53,12 +62,13 @@ ProfileActionResult CreateProfile(const AppState& state, bool addon, const std::
 // afterwards whether or not the rename worked, so the profile of that name, if any, is the one
 // selected next. Throws the invalid-name text before anything is touched, and both failures when
 // neither the rename nor the settings file worked.
-ProfileActionResult RenameProfile(const AppState& state, const std::string& oldName, const std::string& newName);
+ProfileActionResult RenameProfile(const ProfileManagementContext& context, const std::string& oldName,
+                                  const std::string& newName);
 
 // Deletes the profile folder `name` with everything in it, for good. The folder is first renamed
 // to a hidden name beside it, so a delete the system refuses changes nothing; should the removal
 // still fail part way, what is left stays in that hidden folder and the failure names it. A
 // profile that is a link to a folder loses the link only. [Main] CurrentProfile is left as it is.
-ProfileActionResult DeleteProfile(const AppState& state, const std::string& name);
+ProfileActionResult DeleteProfile(const ProfileManagementContext& context, const std::string& name);
 
 } // namespace morvane

@@ -151,35 +151,6 @@ fs::path RealPath(const fs::path& file) {
     return error ? file : real;
 }
 
-bool SameFolder(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return fs::equivalent(a, b, error) && !error;
-}
-
-// The first prefix, in the search order, whose registry says the game is installed in `gameFolder`.
-std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const Environment& environment) {
-    for (const WinePrefix& prefix : FindWinePrefixes(environment)) {
-        const WineRegistry registry = OpenPrefixRegistry(prefix.path, FindPrefixUser(prefix.path, environment.user));
-        const auto installPath = ReadGameInstallPath(registry);
-        if (!installPath || installPath->empty())
-            continue;
-        const auto mapped = MapWindowsPath(prefix.path, *installPath);
-        if (mapped && SameFolder(*mapped, gameFolder))
-            return prefix.path;
-    }
-    return std::nullopt;
-}
-
-bool IsRussianLanguage(const fs::path& languageFile) {
-    // The built-in texts, shown until a language file is chosen, are Russian.
-    if (languageFile.empty())
-        return true;
-    // The language file names itself in [Main] Language.
-    const std::string name = FoldLetterCase(ReadLanguageText(languageFile, language::kLanguageName));
-    return name == FoldLetterCase("Русский") || name == "russian" ||
-           FoldLetterCase(PathToUtf8(languageFile.stem())) == "russian";
-}
-
 } // namespace
 
 std::optional<fs::path> FindOnPath(std::string_view name, std::string_view pathVariable) {

@@ -2,7 +2,7 @@
 
 #include "core/Error.h"
 #include "core/app/GameLocator.h"
-#include "core/app/ProfileList.h"
+#include "core/profile/ProfileList.h"
 #include "core/app/StartupFolders.h"
 #include "core/catalogue/AllParams.h"
 #include "core/catalogue/Catalogue.h"

@@ -1,4 +1,4 @@
-#include "core/app/ProfileList.h"
+#include "core/profile/ProfileList.h"
 
 #include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
@@ -9,13 +9,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "core/platform/WindowsApi.h"
 #endif
 
 namespace fs = std::filesystem;
