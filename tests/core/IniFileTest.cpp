@@ -292,6 +292,20 @@ TEST_F(IniFileTest, TheLongestValueAReadReturnsIsStoredWholeQuotedOrNot) {
     }
 }
 
+// The settings dialog stores its keys together: the file holds all of them or, when one of them
+// cannot be stored, none.
+TEST_F(IniFileTest, SeveralValuesAreWrittenTogetherOrNotAtAll) {
+    WriteBytes("[Main]\r\nGame=1\r\n");
+    EXPECT_THROW(IniWriteStrings(m_file, {{"Main", "GamePath", "/games/heroes"}, {"Main", "Bad", "one\ntwo"}}),
+                 MorvaneError);
+    EXPECT_EQ(ReadBytes(), "[Main]\r\nGame=1\r\n");
+
+    IniWriteStrings(m_file, {{"Main", "GamePath", "/games/heroes"}, {"Main", "Game", "0"}, {"Other", "Key", "v"}});
+    EXPECT_EQ(IniReadString(m_file, "Main", "GamePath", "-"), "/games/heroes");
+    EXPECT_EQ(IniReadString(m_file, "Main", "Game", "-"), "0");
+    EXPECT_EQ(IniReadString(m_file, "Other", "Key", "-"), "v");
+}
+
 TEST_F(IniFileTest, WrittenValuesReadBack) {
     IniWriteString(m_file, "Main", "GamePath", "/home/me/Games/Heroes of Might and Magic V");
     IniWriteString(m_file, "Main", "Language", "Русский");

@@ -136,8 +136,14 @@ IniValues IniReadAll(const fs::path& file) {
 
 void IniWriteString(const fs::path& file, const std::string& section, const std::string& key,
                     const std::string& value) {
-    RequireStorableIniValue(file, value);
-    RequireStorable(file, {section, key});
+    IniWriteStrings(file, {{section, key, value}});
+}
+
+void IniWriteStrings(const fs::path& file, const std::vector<IniEntry>& entries) {
+    for (const IniEntry& entry : entries) {
+        RequireStorableIniValue(file, entry.value);
+        RequireStorable(file, {entry.section, entry.key});
+    }
     // Later reads see what is written: every reading kept so far is dropped, whatever name the
     // file was read under.
     ThreadReadings().files.clear();
@@ -150,8 +156,10 @@ void IniWriteString(const fs::path& file, const std::string& section, const std:
 
     // The whole file is stored as UTF-8: a Windows-1251 file is converted line for line, since a
     // UTF-8 value added to it would make the file neither encoding and garble every later read.
-    std::string updated(StartsWithUtf8Bom(original) ? kUtf8Bom : std::string_view());
-    updated += SetIniValue(DecodeSettingsText(original), section, key, value);
+    std::string text = DecodeSettingsText(original);
+    for (const IniEntry& entry : entries)
+        text = SetIniValue(text, entry.section, entry.key, entry.value);
+    const std::string updated = std::string(StartsWithUtf8Bom(original) ? kUtf8Bom : std::string_view()) + text;
 
     // A file that already says this stays untouched: no rewrite, no sync, at start-up and exit.
     if (bytes && updated == *bytes)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -24,6 +25,16 @@ std::string IniReadString(const std::filesystem::path& file, const std::string& 
                           const std::string& defaultValue);
 void IniWriteString(const std::filesystem::path& file, const std::string& section, const std::string& key,
                     const std::string& value);
+
+// One value for IniWriteStrings.
+struct IniEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+// Writes every entry in one atomic write of the file: all of them or, when one is refused or the
+// file cannot be written, none.
+void IniWriteStrings(const std::filesystem::path& file, const std::vector<IniEntry>& entries);
 
 // Throws the refusal IniWriteString would give for `value`, for a writer of several values that
 // must check them all before it writes any.

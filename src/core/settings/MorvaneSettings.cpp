@@ -72,6 +72,23 @@ void WriteSetting(const std::filesystem::path& iniPath, const BoolSetting& setti
     IniWriteBool(iniPath, Text(setting.section), Text(setting.key), value);
 }
 
+SettingValue::SettingValue(const TextSetting& setting, std::string value)
+    : entry{Text(setting.section), Text(setting.key), std::move(value)} {}
+
+SettingValue::SettingValue(const IntegerSetting& setting, int value)
+    : entry{Text(setting.section), Text(setting.key), std::to_string(value)} {}
+
+SettingValue::SettingValue(const BoolSetting& setting, bool value)
+    : entry{Text(setting.section), Text(setting.key), value ? "1" : "0"} {}
+
+void WriteSettings(const std::filesystem::path& iniPath, const std::vector<SettingValue>& values) {
+    std::vector<IniEntry> entries;
+    entries.reserve(values.size());
+    for (const SettingValue& value : values)
+        entries.push_back(value.entry);
+    IniWriteStrings(iniPath, entries);
+}
+
 std::string QuotedForSettings(const std::string& text) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     const bool blanksAround = !text.empty() && (isBlank(text.front()) || isBlank(text.back()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/IniFile.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -77,6 +79,17 @@ bool ReadSetting(const std::filesystem::path& iniPath, const BoolSetting& settin
 void WriteSetting(const std::filesystem::path& iniPath, const TextSetting& setting, const std::string& value);
 void WriteSetting(const std::filesystem::path& iniPath, const IntegerSetting& setting, int value);
 void WriteSetting(const std::filesystem::path& iniPath, const BoolSetting& setting, bool value);
+
+// One setting and its value, for WriteSettings.
+struct SettingValue {
+    SettingValue(const TextSetting& setting, std::string value);
+    SettingValue(const IntegerSetting& setting, int value);
+    SettingValue(const BoolSetting& setting, bool value);
+
+    IniEntry entry;
+};
+// Writes several settings in one atomic write of the file: all of them or none.
+void WriteSettings(const std::filesystem::path& iniPath, const std::vector<SettingValue>& values);
 
 // A reader trims the blanks around a value and takes one pair of matching quotes off it. This is
 // the text to write so that `text` reads back exactly: inside one more pair of quotes when it has

@@ -2,7 +2,6 @@
 
 #include "core/Error.h"
 #include "core/app/GameLocator.h"
-#include "core/profile/ProfileList.h"
 #include "core/app/StartupFolders.h"
 #include "core/catalogue/AllParams.h"
 #include "core/catalogue/Catalogue.h"
@@ -14,6 +13,7 @@
 #include "core/platform/RunningPrograms.h"
 #include "core/platform/TextCodec.h"
 #include "core/profile/ProfileFiles.h"
+#include "core/profile/ProfileList.h"
 #include "core/profile/ProfileManagement.h"
 #include "core/profile/ProfileText.h"
 #include "core/settings/IniFile.h"
@@ -582,10 +582,10 @@ void TMainForm::Action_CreateProfileExecute() {
 }
 
 void TMainForm::ShowProfilesAfter(const ProfileActionResult& result, const std::string& select) {
+    // The failure takes the one error path; then the folders are listed as they now are, and the
+    // profile named is selected even when the settings file could not record it.
     if (!result.failure.empty())
-        MessageBox::ShowError(this, ToQString(result.failure));
-    // The folders are listed as they now are, and the profile named is selected even when the
-    // settings file could not record it.
+        Guard([&result] { throw MorvaneError(result.failure); });
     FindProfiles(m_state.ProfilesPath, select.empty() ? nullptr : &select);
 }
 

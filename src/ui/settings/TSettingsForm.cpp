@@ -205,21 +205,22 @@ void TSettingsForm::Accept() {
     // written, and is never used: the dialog keeps the folders it had.
     for (const std::string* path : {&folders.gamePath, &folders.profilesPath, &folders.profilesHOFPath})
         RequireStorableIniValue(m_iniPath, *path);
-    m_outcome.folders = folders;
-    WriteSetting(m_iniPath, settings::kGamePath, folders.gamePath);
-    WriteSetting(m_iniPath, settings::kProfilesPath, folders.profilesPath);
-    WriteSetting(m_iniPath, settings::kProfilesHOFPath, folders.profilesHOFPath);
-    WriteSetting(m_iniPath, settings::kShowSplashScreen, m_showSplashScreen->isChecked());
-    WriteSetting(m_iniPath, settings::kBackup, m_backup->isChecked());
-
+    std::vector<SettingValue> values{{settings::kGamePath, folders.gamePath},
+                                     {settings::kProfilesPath, folders.profilesPath},
+                                     {settings::kProfilesHOFPath, folders.profilesHOFPath},
+                                     {settings::kShowSplashScreen, m_showSplashScreen->isChecked()},
+                                     {settings::kBackup, m_backup->isChecked()}};
     // With no language selected the language stays as it is.
-    if (m_languages->currentIndex() >= 0) {
-        const std::string chosen = ToUtf8(m_languages->currentText());
-        if (chosen != ReadSetting(m_iniPath, settings::kLanguage)) {
-            WriteSetting(m_iniPath, settings::kLanguage, chosen);
-            CloseWithoutCheck(SettingsDialogOutcome::Ending::RestartProgram);
-            return;
-        }
+    const std::string chosen = m_languages->currentIndex() >= 0 ? ToUtf8(m_languages->currentText()) : std::string();
+    const bool newLanguage = !chosen.empty() && chosen != ReadSetting(m_iniPath, settings::kLanguage);
+    if (newLanguage)
+        values.emplace_back(settings::kLanguage, chosen);
+    // One write: the settings file never holds half of what the dialog was confirmed with.
+    WriteSettings(m_iniPath, values);
+    m_outcome.folders = folders;
+    if (newLanguage) {
+        CloseWithoutCheck(SettingsDialogOutcome::Ending::RestartProgram);
+        return;
     }
     accept();
 }
