@@ -4,10 +4,12 @@
 #include "ui/app/TMainForm.h"
 #include "ui/widgets/ColourSwatch.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -52,6 +54,40 @@ private slots:
         test::OpenPage(form, "GameSheet_1");
         QCOMPARE(test::Child<QLineEdit>(&form, "quick_combat_step_limit")->text(), QStringLiteral("250"));
         QCOMPARE(test::Child<ColourSwatch>(&form, "change_tb_fade_1")->Colour(), QColor(1, 2, 3));
+    }
+
+    // Another Morvane process saves the profile the window shows with unsaved edits: the window's
+    // Save keeps both changes, and the window says the files changed before that.
+    void aSaveByAnotherProcessIsKeptWhenTheWindowSaves() {
+        test::CliHome home;
+        const fs::path app = home.IniPath().parent_path();
+        fs::copy(MORVANE_TEMPLATE_DIR, app / "template", fs::copy_options::recursive);
+        test::InstallRussianTexts(app, home.IniPath());
+        StartupContext context{app, home.IniPath(), {}};
+        context.environment.home = home.Root() / "home";
+        TMainForm form(context);
+        form.show();
+        auto* profiles = test::Child<QComboBox>(&form, "ProfilesComboBox");
+        QTRY_COMPARE(profiles->currentText(), QStringLiteral("Second"));
+        MessageBox::TakeShownMessages();
+        test::OpenPage(form, "StandartSheet");
+        test::Child<QComboBox>(&form, "gfx_resolution")->setCurrentIndex(1); // 800x600
+        QTRY_VERIFY(form.windowTitle().endsWith(QStringLiteral(" *")));
+
+        const test::CliResult set = test::RunCli(
+            {"--settings", home.IniPath().string(), "set", "Second", "autosave=off", "sound_musicvolume=0.3"});
+        QCOMPARE(set.exitCode, 0);
+        QTRY_VERIFY(form.statusBar()->currentMessage().contains(QStringLiteral("при сохранении")));
+
+        form.Action(QStringLiteral("Action_SaveProfile"))->trigger();
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        const test::CliResult get = test::RunCli({"--settings", home.IniPath().string(), "get", "Second",
+                                                  "gfx_resolution", "autosave", "sound_musicvolume"});
+        QCOMPARE(get.exitCode, 0);
+        QCOMPARE(QString::fromStdString(get.out),
+                 QStringLiteral("gfx_resolution = 800x600\nautosave = 0\nsound_musicvolume = 0.3\n"));
+        QVERIFY(!form.windowTitle().endsWith(QStringLiteral(" *")));
+        QVERIFY(!test::Child<QCheckBox>(&form, "autosave")->isChecked());
     }
 };
 
