@@ -110,33 +110,6 @@ TEST_F(IniFileTest, EveryReadSeesTheFileAsItIsNow) {
     EXPECT_EQ(IniReadString(m_file, "Main", "CurrentProfile", ""), "changed by hand");
 }
 
-TEST_F(IniFileTest, AReadingScopeReadsEachFileOnceAndSeesItsOwnWrites) {
-    WriteBytes("[Main]\r\nCurrentProfile=one\r\n");
-    {
-        const IniReadingScope scope;
-        ASSERT_EQ(IniReadString(m_file, "Main", "CurrentProfile", ""), "one");
-        WriteBytes("[Main]\r\nCurrentProfile=changed by hand\r\nGame=1\r\n");
-        EXPECT_EQ(IniReadString(m_file, "Main", "CurrentProfile", ""), "one"); // the one reading
-        {
-            const IniReadingScope nested;
-            EXPECT_EQ(IniReadInteger(m_file, "Main", "Game", 7), 7);
-        }
-        EXPECT_EQ(IniReadString(m_file, "Main", "CurrentProfile", ""), "one"); // still the outer reading
-
-        // A write starts from the file as it is, and later reads see the write.
-        IniWriteString(m_file, "Main", "CurrentProfile", "two");
-        EXPECT_EQ(ReadBytes(), "[Main]\r\nCurrentProfile=two\r\nGame=1\r\n");
-        EXPECT_EQ(IniReadString(m_file, "Main", "CurrentProfile", ""), "two");
-        EXPECT_EQ(IniReadInteger(m_file, "Main", "Game", 7), 1);
-
-        // So does a write to the same file under another name.
-        IniWriteInteger(m_folder / "." / "morvane.ini", "Main", "Game", 2);
-        EXPECT_EQ(IniReadInteger(m_file, "Main", "Game", 7), 2);
-    }
-    WriteBytes("[Main]\r\nCurrentProfile=after\r\n");
-    EXPECT_EQ(IniReadString(m_file, "Main", "CurrentProfile", ""), "after");
-}
-
 struct LimitCase {
     const char* name;
     std::string stored;

@@ -43,6 +43,27 @@ void WriteNumberedLanguages(const fs::path& folder, int count) {
 
 // Language discovery.
 
+// A window's texts come from one reading of its language file: what the file says then, the empty
+// text for an empty value, the stand-in for a key it lacks; before a file is chosen, the built-in
+// texts.
+TEST(LanguageTextsTest, ReadsTheFileOnceAndAnswersEveryKeyFromThatReading) {
+    test::TempDir dir;
+    const auto file = dir / "english.ini";
+    test::WriteBytes(file, "[Main]\r\nLanguage=English\r\n[Save]\r\nCaption=&Save\r\nHint=\r\n"
+                           "[UnsavedChanges]\r\nQuestion=Save \"%s\"?\r\n");
+    const LanguageTexts texts(file);
+    test::WriteBytes(file, "[Save]\r\nCaption=changed on disk\r\n");
+    EXPECT_EQ(texts.Text(language::kSave.caption), "&Save");
+    EXPECT_EQ(texts.Text(language::kSave.hint), "");
+    EXPECT_EQ(texts.Text(language::kReopen.caption), "-");
+    EXPECT_EQ(texts.Message(language::kSaveChanges, {"Alpha"}), "Save \"Alpha\"?");
+    EXPECT_EQ(texts.Message(language::kGameRunningStart, {}), std::string(language::kGameRunningStart.missing));
+    EXPECT_EQ(texts.File(), file);
+
+    const LanguageTexts builtIn;
+    EXPECT_EQ(builtIn.Text(language::kSave.caption), std::string(language::kSave.caption.builtIn));
+}
+
 TEST(DiscoverLanguagesTest, ListsEveryEntrySortedByNameWithUnknownForWhatNamesNoLanguage) {
     TempDir app;
     const fs::path folder = app / "language";

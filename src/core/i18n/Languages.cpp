@@ -207,11 +207,10 @@ std::string LanguageMessage(const fs::path& languageFile, const LanguageKey& key
     return FormatMessage(pattern, args);
 }
 
-fs::path FindQtTranslation(const fs::path& languageFile, const fs::path& translationsFolder,
-                           std::string_view catalogue) {
-    if (languageFile.empty())
+fs::path FindQtTranslation(const LanguageTexts& texts, const fs::path& translationsFolder, std::string_view catalogue) {
+    if (texts.File().empty())
         return {};
-    const std::string locale = ReadLanguageText(languageFile, language::kLocale);
+    const std::string locale = texts.Text(language::kLocale);
     if (!IsLocaleName(locale))
         return {};
     const std::string language = locale.substr(0, locale.find('_'));
@@ -223,6 +222,11 @@ fs::path FindQtTranslation(const fs::path& languageFile, const fs::path& transla
     return {};
 }
 
+fs::path FindQtTranslation(const fs::path& languageFile, const fs::path& translationsFolder,
+                           std::string_view catalogue) {
+    return FindQtTranslation(LanguageTexts(languageFile), translationsFolder, catalogue);
+}
+
 bool IsRussianLanguage(const fs::path& languageFile) {
     // The built-in texts, shown until a language file is chosen, are Russian.
     if (languageFile.empty())
@@ -231,6 +235,24 @@ bool IsRussianLanguage(const fs::path& languageFile) {
     const std::string name = FoldLetterCase(ReadLanguageText(languageFile, language::kLanguageName));
     return name == FoldLetterCase("Русский") || name == "russian" ||
            FoldLetterCase(PathToUtf8(languageFile.stem())) == "russian";
+}
+
+LanguageTexts::LanguageTexts(fs::path languageFile) : m_file(std::move(languageFile)) {
+    if (!m_file.empty())
+        m_values = IniReadAll(m_file);
+}
+
+std::string LanguageTexts::Text(const LanguageKey& key) const {
+    if (m_file.empty())
+        return std::string(key.builtIn);
+    return m_values.Find(key.section, key.key).value_or(std::string(key.missing));
+}
+
+std::string LanguageTexts::Message(const LanguageKey& key, std::initializer_list<std::string> args) const {
+    // Without a language file a message reads its stand-in sentence, as LanguageMessage does.
+    const std::string pattern = m_file.empty() ? std::string(key.missing)
+                                               : m_values.Find(key.section, key.key).value_or(std::string(key.missing));
+    return FormatMessage(pattern, args);
 }
 
 } // namespace morvane

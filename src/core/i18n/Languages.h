@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextUtil.h" // SortedByFolding, the order used when none is given
+#include "core/settings/IniText.h"
 
 #include "core/i18n/LanguageKeys.h"
 
@@ -102,6 +103,24 @@ std::string ReadLanguageName(const std::filesystem::path& languageFile);
 // naming itself Русский or Russian, or named russian.ini. The Russian read-me goes with them.
 bool IsRussianLanguage(const std::filesystem::path& languageFile);
 
+// The texts of one language file, read once: a window takes its texts from here instead of
+// reading the file per text. Without a file (before one is chosen) every text is its built-in
+// one; a key the file lacks reads as its stand-in, an empty value as the empty text.
+class LanguageTexts {
+public:
+    LanguageTexts() = default;
+    explicit LanguageTexts(std::filesystem::path languageFile);
+
+    const std::filesystem::path& File() const { return m_file; }
+    std::string Text(const LanguageKey& key) const;
+    // Text(key) with its %s marks filled in, in order.
+    std::string Message(const LanguageKey& key, std::initializer_list<std::string> args) const;
+
+private:
+    std::filesystem::path m_file;
+    IniValues m_values;
+};
+
 // Throws MorvaneError, with a note on what it is, when `languageFile` is larger than any language
 // file (kMaxLanguageFileBytes): its texts are not to be read.
 void RequireLanguageFileSize(const std::filesystem::path& languageFile);
@@ -117,5 +136,8 @@ std::string LanguageMessage(const std::filesystem::path& languageFile, const Lan
 // ("pt"). Empty when the file names no well-formed locale or the folder has no such file.
 std::filesystem::path FindQtTranslation(const std::filesystem::path& languageFile,
                                         const std::filesystem::path& translationsFolder, std::string_view catalogue);
+class LanguageTexts;
+std::filesystem::path FindQtTranslation(const LanguageTexts& texts, const std::filesystem::path& translationsFolder,
+                                        std::string_view catalogue);
 
 } // namespace morvane

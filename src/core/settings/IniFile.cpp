@@ -78,27 +78,6 @@ void RequireStorable(const fs::path& file, std::initializer_list<std::string_vie
     }
 }
 
-struct Readings {
-    int scopes = 0;
-    std::map<fs::path, IniValues> files;
-};
-
-Readings& ThreadReadings() {
-    thread_local Readings readings;
-    return readings;
-}
-
-// The values of `file` from this thread's one reading of it, while a reading scope lives.
-const IniValues* ScopedValues(const fs::path& file) {
-    Readings& readings = ThreadReadings();
-    if (readings.scopes == 0)
-        return nullptr;
-    auto found = readings.files.find(file);
-    if (found == readings.files.end())
-        found = readings.files.emplace(file, IniReadAll(file)).first;
-    return &found->second;
-}
-
 } // namespace
 
 void RequireStorableIniValue(const fs::path& file, std::string_view value) {
@@ -110,19 +89,8 @@ void RequireStorableIniValue(const fs::path& file, std::string_view value) {
                           {std::string(value), PathToUtf8(file), std::to_string(kIniValueMaxCharacters)}));
 }
 
-IniReadingScope::IniReadingScope() {
-    ++ThreadReadings().scopes;
-}
-
-IniReadingScope::~IniReadingScope() {
-    if (--ThreadReadings().scopes == 0)
-        ThreadReadings().files.clear();
-}
-
 std::string IniReadString(const fs::path& file, const std::string& section, const std::string& key,
                           const std::string& defaultValue) {
-    if (const IniValues* values = ScopedValues(file))
-        return values->Find(section, key).value_or(defaultValue);
     const auto text = ReadIniText(file);
     if (!text)
         return defaultValue;
@@ -144,9 +112,6 @@ void IniWriteStrings(const fs::path& file, const std::vector<IniEntry>& entries)
         RequireStorableIniValue(file, entry.value);
         RequireStorable(file, {entry.section, entry.key});
     }
-    // Later reads see what is written: every reading kept so far is dropped, whatever name the
-    // file was read under.
-    ThreadReadings().files.clear();
     std::error_code error;
     const auto bytes = ReadWholeFile(file, error);
     // An existing file we cannot read cannot be rewritten without losing what it holds.

@@ -10,8 +10,8 @@
 namespace morvane {
 
 // One-shot access to a settings or language file in the Windows INI format. Every call opens
-// the file, does one read or one write and closes it again, so nothing is cached, unless an
-// IniReadingScope lives (see there).
+// the file, does one read or one write and closes it again, so nothing is cached; a reader of many
+// keys reads the file once with IniReadAll (or SettingsSnapshot, LanguageTexts) and asks that.
 // Texts are UTF-8 in memory. Reading accepts UTF-8 (a BOM is skipped) or, when the file is not
 // valid UTF-8, Windows-1251; writing stores UTF-8.
 // A write that would leave the file as it is writes nothing. Writes replace the file atomically and throw MorvaneError
@@ -40,19 +40,9 @@ void IniWriteStrings(const std::filesystem::path& file, const std::vector<IniEnt
 // must check them all before it writes any.
 void RequireStorableIniValue(const std::filesystem::path& file, std::string_view value);
 
-// Every value of the file, read once, for reading many keys; a file that cannot be read holds none.
+// Every value of the file, read once, for reading many keys (a window's texts, a dialog's settings);
+// a file that cannot be read holds none.
 IniValues IniReadAll(const std::filesystem::path& file);
-
-// While one lives, this thread reads each file once: a window that sets a hundred texts, or opens
-// with twenty settings, reads each file once, not once per key. A write through these functions
-// drops the readings, so a later read sees it. Scopes nest; the readings end with the outermost.
-class IniReadingScope {
-public:
-    IniReadingScope();
-    ~IniReadingScope();
-    IniReadingScope(const IniReadingScope&) = delete;
-    IniReadingScope& operator=(const IniReadingScope&) = delete;
-};
 
 int IniReadInteger(const std::filesystem::path& file, const std::string& section, const std::string& key,
                    int defaultValue);

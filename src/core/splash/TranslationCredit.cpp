@@ -13,8 +13,8 @@ TranslationCredit ReadTranslationCredit(const std::filesystem::path& languageFil
     if (languageFile.empty())
         return {};
     // A language file describes itself in its [Main] section; a missing text reads "-".
-    return DecideTranslationCredit(ReadLanguageText(languageFile, language::kTranslation),
-                                   ReadLanguageText(languageFile, language::kAuthor));
+    const LanguageTexts texts(languageFile);
+    return DecideTranslationCredit(texts.Text(language::kTranslation), texts.Text(language::kAuthor));
 }
 
 } // namespace morvane

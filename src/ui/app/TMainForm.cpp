@@ -84,8 +84,6 @@ TMainForm::TMainForm(const StartupContext& context, QWidget* parent) : QMainWind
                                                {ToUtf8(QCoreApplication::applicationFilePath())}));
         RequestQuit();
     };
-    // The window's texts and settings come from one reading of each file.
-    const IniReadingScope readings;
     FormCreate(context);
 }
 
@@ -93,7 +91,6 @@ TMainForm::~TMainForm() = default;
 
 TSettingsForm* TMainForm::SettingsForm() {
     if (m_settingsForm == nullptr) {
-        const IniReadingScope readings;
         m_settingsForm = new TSettingsForm(this, m_state.IniPath, m_state.LanguageFile);
     }
     return m_settingsForm;
@@ -101,7 +98,6 @@ TSettingsForm* TMainForm::SettingsForm() {
 
 TAboutForm* TMainForm::AboutForm() {
     if (m_aboutForm == nullptr) {
-        const IniReadingScope readings;
         m_aboutForm = new TAboutForm(this, m_state.LanguageFile);
         m_aboutForm->SetVersion(m_state.AppVersion);
         m_aboutForm->EnableClickToClose();
@@ -111,7 +107,6 @@ TAboutForm* TMainForm::AboutForm() {
 
 TProgrammsForm* TMainForm::ProgrammsForm() {
     if (m_programmsForm == nullptr) {
-        const IniReadingScope readings;
         m_itemProgramForm = new TItemProgramForm(this, m_state.LanguageFile);
         m_programmsForm = new TProgrammsForm(this, m_state.IniPath, m_state.LanguageFile, *m_itemProgramForm,
                                              [this] { GetProgrammsToMenu(); });
@@ -134,10 +129,7 @@ void TMainForm::FormCreate(const StartupContext& context) {
     CreateCentralArea();
     m_optionPages = new OptionPages(
         *m_pageControl, m_options, [this](const std::function<void()>& handler) { Guard(handler); },
-        [this](QWidget& sheet) {
-            const IniReadingScope readings;
-            ApplyPageTexts(sheet, m_state.LanguageFile);
-        });
+        [this](QWidget& sheet) { ApplyPageTexts(sheet, m_texts); });
     LoadLanguage();
     ConnectPresetButtons();
     AddProfileDeleteKey();
@@ -408,7 +400,6 @@ QStringList TMainForm::LanguageNames() const {
 }
 
 void TMainForm::LoadLanguage() {
-    const IniReadingScope readings;
     LanguageChoice choice = DecideLanguage(m_state.AppDir, m_state.IniPath, SortedForDisplay);
     m_languages = std::move(choice.languages);
     m_state.LanguageFile = choice.languageFile;
@@ -420,8 +411,9 @@ void TMainForm::LoadLanguage() {
         RequireLanguageFileSize(file);
         m_state.LanguageFile = file;
     });
-    InstallQtTranslations(this, m_state.AppDir, m_state.LanguageFile);
-    ApplyMainWindowTexts(*this, m_state.LanguageFile);
+    m_texts = LanguageTexts(m_state.LanguageFile);
+    InstallQtTranslations(this, m_state.AppDir, m_texts);
+    ApplyMainWindowTexts(*this, m_texts);
 }
 
 void TMainForm::RequestQuit() {
@@ -441,10 +433,7 @@ GameLocator& TMainForm::Locator() {
 }
 
 void TMainForm::FormShow() {
-    const StartupDecision decision = [this] {
-        const IniReadingScope readings; // one reading of the settings file for all its folders
-        return DecideStartupFolders(m_state.IniPath, Locator());
-    }();
+    const StartupDecision decision = [this] { return DecideStartupFolders(m_state.IniPath, Locator()); }();
     SetRuntimeFolders(decision.folders);
     if (decision.settingsDialogNeeded) {
         // The profile list stays empty until the dialog closes with usable folders.
@@ -459,7 +448,6 @@ void TMainForm::FormShow() {
         m_actions.value(QStringLiteral("Action_Heroes_HoF"))->setEnabled(false);
     if (!decision.addonRunnable)
         m_actions.value(QStringLiteral("Action_RunAddon1"))->setEnabled(false);
-    const IniReadingScope readings;
     FindProfiles(m_state.ProfilesPath);
 }
 
@@ -572,9 +560,9 @@ void TMainForm::Action_CreateProfileExecute() {
         return; // no profiles folder in use: there is nowhere to put a profile
     if (!ConfirmDiscard())
         return;
-    const std::filesystem::path& language = m_state.LanguageFile;
-    const std::optional<QString> name = InputBox::GetText(this, LanguageText(language, language::kNewProfileCaption),
-                                                          LanguageText(language, language::kNewProfileText), QString());
+    const std::optional<QString> name =
+        InputBox::GetText(this, MessageText(m_state.LanguageFile, language::kNewProfileCaption),
+                          MessageText(m_state.LanguageFile, language::kNewProfileText), QString());
     if (!name || name->isEmpty())
         return;
     const std::string typed = ToUtf8(*name);
@@ -594,10 +582,9 @@ void TMainForm::Action_RenameProfileExecute() {
         return;
     const std::string oldName = SelectedProfile();
     const QString shown = m_profilesComboBox->currentText();
-    const std::filesystem::path& language = m_state.LanguageFile;
     const std::optional<QString> typed =
-        InputBox::GetText(this, LanguageText(language, language::kRenameProfileCaption),
-                          LanguageText(language, language::kRenameProfileText), shown);
+        InputBox::GetText(this, MessageText(m_state.LanguageFile, language::kRenameProfileCaption),
+                          MessageText(m_state.LanguageFile, language::kRenameProfileText), shown);
     if (!typed || typed->isEmpty())
         return;
     // A folder name that is not UTF-8 shows altered; left as shown, it still means that folder.
@@ -609,7 +596,7 @@ void TMainForm::Action_DeleteProfileExecute() {
     if (m_profilesComboBox->currentIndex() < 0)
         return;
     const std::string name = SelectedProfile();
-    const QString question = LanguageText(m_state.LanguageFile, language::kDeleteProfileText) + QLatin1Char(' ') +
+    const QString question = MessageText(m_state.LanguageFile, language::kDeleteProfileText) + QLatin1Char(' ') +
                              m_profilesComboBox->currentText() + QLatin1Char('?');
     if (MessageBox::Ask(this, QString::fromUtf8(kApplicationTitle), question) != MessageBox::Answer::Yes ||
         !ConfirmDiscard())
@@ -636,8 +623,7 @@ bool TMainForm::SaveProfile() {
     if (m_profilesComboBox->currentIndex() < 0 || m_loadedProfile.empty() || !m_optionPages->FinishEditing())
         return false;
     if (GameRunning(m_loadedAddon) &&
-        MessageBox::Warn(this, LanguageText(m_state.LanguageFile, language::kGameRunningSave)) !=
-            MessageBox::Answer::Ok)
+        MessageBox::Warn(this, MessageText(m_state.LanguageFile, language::kGameRunningSave)) != MessageBox::Answer::Ok)
         return false;
     const ChangedFiles changed = FilesChangedOnDisk(m_state, m_loadedName, m_loadedAddon);
     if (changed.Any()) {
@@ -681,11 +667,11 @@ void TMainForm::SaveIntoNewerFiles(const ChangedFiles& changed) {
         std::string names;
         for (const std::string_view control : plan.conflicts)
             names += (names.empty() ? "" : ", ") + std::string(FindCatalogueRow(control)->variable);
-        const std::filesystem::path& language = m_state.LanguageFile;
         keepMine =
-            MessageBox::Choose(this, ToQString(LanguageMessage(language, language::kChangedOnDiskConflict, {names})),
-                               LanguageText(language, language::kChangedOnDiskKeepMine),
-                               LanguageText(language, language::kChangedOnDiskKeepFile)) == MessageBox::Answer::Yes;
+            MessageBox::Choose(
+                this, ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskConflict, {names})),
+                MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepMine),
+                MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepFile)) == MessageBox::Answer::Yes;
     }
     CatalogueState merged = MergedState(m_options, newer, plan, keepMine, password);
     ProfileDocuments saved =
@@ -782,13 +768,13 @@ void TMainForm::LoadedFilesChangedOnDisk() {
     if (!FilesChangedOnDisk(m_state, m_loadedName, m_loadedAddon).Any())
         return; // Morvane's own save, or a file only touched
     if (IsModified()) {
-        statusBar()->showMessage(LanguageText(m_state.LanguageFile, language::kChangedOnDiskPending));
+        statusBar()->showMessage(MessageText(m_state.LanguageFile, language::kChangedOnDiskPending));
         return;
     }
     if (LoadedProfileKey(SelectedProfile()) != m_loadedProfile)
         return;
     ProfilesComboBoxChange();
-    statusBar()->showMessage(LanguageText(m_state.LanguageFile, language::kChangedOnDiskReloaded));
+    statusBar()->showMessage(MessageText(m_state.LanguageFile, language::kChangedOnDiskReloaded));
 }
 
 bool TMainForm::GameRunning(bool addon) const {
@@ -815,7 +801,6 @@ void TMainForm::Action_ViewExecute() {
         return;
     const ProfileDocuments saved = DocumentsToSave();
     if (m_viewForm == nullptr) {
-        const IniReadingScope readings;
         m_viewForm = new TViewForm(this, m_state.LanguageFile);
     }
     m_viewForm->ShowText(ToQString(ProfileViewText(saved.UserCfg, saved.AutoexecCfg)));
@@ -845,7 +830,7 @@ LaunchContext TMainForm::CurrentLaunch() const {
 
 void TMainForm::StartGame(bool addon) {
     if (GameRunning(addon))
-        throw MorvaneError(ToUtf8(LanguageText(m_state.LanguageFile, language::kGameRunningStart)));
+        throw MorvaneError(ToUtf8(MessageText(m_state.LanguageFile, language::kGameRunningStart)));
     const LaunchPlan plan = PlanGameStart(m_state.GamePath, addon, CurrentLaunch());
     const Qt::WindowStates before = windowState() & ~Qt::WindowMinimized;
     showMinimized();
@@ -969,7 +954,7 @@ void TMainForm::SpeedButton_DefaultsClick() {
 }
 
 void TMainForm::SpeedButton_PerformanceClick() {
-    const QString warning = LanguageText(m_state.LanguageFile, language::kPerformanceMessage);
+    const QString warning = MessageText(m_state.LanguageFile, language::kPerformanceMessage);
     if (MessageBox::Warn(this, warning) != MessageBox::Answer::Ok)
         return;
     ApplyPresetToPages(Preset::Performance);

@@ -235,6 +235,7 @@ private:
     std::function<void()> m_restartHandler;
     std::chrono::milliseconds m_startWatchTime = kStartWatchTime;
     std::vector<LanguageEntry> m_languages;
+    LanguageTexts m_texts;       // the language file in use, read once
     std::string m_loadedProfile; // folder, edition and name of the profile the documents hold
     std::string m_loadedName;    // the profile the documents hold, with its edition
     bool m_loadedAddon = false;

@@ -24,11 +24,11 @@ namespace {
 
 class TextReader {
 public:
-    explicit TextReader(const std::filesystem::path& file) : m_file(file) {}
-    QString operator()(const LanguageKey& key) const { return ToQString(ReadLanguageText(m_file, key)); }
+    explicit TextReader(const LanguageTexts& texts) : m_texts(texts) {}
+    QString operator()(const LanguageKey& key) const { return ToQString(m_texts.Text(key)); }
 
 private:
-    const std::filesystem::path& m_file;
+    const LanguageTexts& m_texts;
 };
 
 // The window's objects by name, gathered in one walk: a search per text would walk the whole
@@ -145,16 +145,16 @@ void ApplyOptionControls(const NamedObjects& window, const TextReader& text) {
 
 } // namespace
 
-void ApplyMainWindowTexts(QMainWindow& window, const std::filesystem::path& languageFile) {
-    const TextReader text(languageFile);
+void ApplyMainWindowTexts(QMainWindow& window, const LanguageTexts& texts) {
+    const TextReader text(texts);
     const NamedObjects objects(window);
     ApplyFrame(objects, text);
     ApplyGroups(objects, text);
     ApplyOptionControls(objects, text);
 }
 
-void ApplyPageTexts(QWidget& sheet, const std::filesystem::path& languageFile) {
-    const TextReader text(languageFile);
+void ApplyPageTexts(QWidget& sheet, const LanguageTexts& texts) {
+    const TextReader text(texts);
     const NamedObjects objects(sheet);
     ApplyGroups(objects, text);
     ApplyOptionControls(objects, text);

@@ -1,5 +1,7 @@
 #include "ui/profile/TViewForm.h"
 
+#include "core/i18n/Languages.h"
+
 #include "core/i18n/LanguageKeys.h"
 #include "ui/app/LanguageText.h"
 
@@ -28,7 +30,7 @@ constexpr int kShownColumns = 80;
 
 TViewForm::TViewForm(QWidget* parent, const std::filesystem::path& languageFile) : QDialog(parent) {
     setObjectName(QLatin1String(view_form::kWindow));
-    setWindowTitle(LanguageText(languageFile, language::kView.caption));
+    setWindowTitle(LanguageText(LanguageTexts(languageFile), language::kView.caption));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
 

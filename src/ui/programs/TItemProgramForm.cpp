@@ -26,7 +26,7 @@ constexpr QSize kDesignSize(339, 202);
 } // namespace
 
 TItemProgramForm::TItemProgramForm(QWidget* parent, std::filesystem::path languageFile)
-    : QDialog(parent), m_languageFile(std::move(languageFile)) {
+    : QDialog(parent), m_texts(std::move(languageFile)) {
     setObjectName(QStringLiteral("ItemProgramForm"));
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -92,7 +92,7 @@ TItemProgramForm::TItemProgramForm(QWidget* parent, std::filesystem::path langua
 }
 
 void TItemProgramForm::FormCreate() {
-    const auto& file = m_languageFile;
+    const LanguageTexts& file = m_texts;
     setWindowTitle(LanguageText(file, language::kItemProgrammCaption));
     m_nameLabel->setText(LanguageText(file, language::kProgramName));
     m_pathLabel->setText(LanguageText(file, language::kProgramPath));
@@ -120,7 +120,7 @@ void TItemProgramForm::BrowseProgram() {
         !m_pathEdit->text().trimmed().isEmpty() && current.dir().exists() ? current.dir().path() : QDir::homePath();
     const QStringList filters{
         QStringLiteral("*.exe (*.exe *.EXE *.Exe)"),
-        LanguageText(m_languageFile, language::kItemProgrammAllFiles) + QStringLiteral(" (*)"),
+        LanguageText(m_texts, language::kItemProgrammAllFiles) + QStringLiteral(" (*)"),
     };
     const QString file = FileDialog::GetOpenFileName(this, windowTitle(), folder, filters);
     if (!file.isEmpty())

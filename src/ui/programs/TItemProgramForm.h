@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/Languages.h"
+
 #include "core/programs/ProgramList.h"
 
 #include <QDialog>
@@ -48,7 +50,7 @@ private:
     void BrowseProgram();
     void Accept();
 
-    std::filesystem::path m_languageFile;
+    LanguageTexts m_texts; // read once, when the dialog is made
     Mode m_mode = Mode::Add;
     QLabel* m_nameLabel = nullptr;
     QLineEdit* m_nameEdit = nullptr;

@@ -26,7 +26,7 @@ constexpr int kColumnWidths[] = {120, 190, 130};
 
 TProgrammsForm::TProgrammsForm(QWidget* parent, std::filesystem::path iniPath, std::filesystem::path languageFile,
                                TItemProgramForm& itemForm, std::function<void()> rebuildMenu)
-    : QDialog(parent), m_iniPath(std::move(iniPath)), m_languageFile(std::move(languageFile)), m_itemForm(itemForm),
+    : QDialog(parent), m_iniPath(std::move(iniPath)), m_texts(std::move(languageFile)), m_itemForm(itemForm),
       m_rebuildMenu(std::move(rebuildMenu)) {
     setObjectName(QStringLiteral("ProgrammsForm"));
     setModal(true);
@@ -108,7 +108,7 @@ TProgrammsForm::TProgrammsForm(QWidget* parent, std::filesystem::path iniPath, s
 }
 
 void TProgrammsForm::FormCreate() {
-    const auto& file = m_languageFile;
+    const LanguageTexts& file = m_texts;
     setWindowTitle(LanguageText(file, language::kProgrammsCaption));
     m_addButton->setText(LanguageText(file, language::kProgrammsAdd));
     m_editButton->setText(LanguageText(file, language::kProgrammsEdit));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/Languages.h"
+
 #include "core/programs/ProgramList.h"
 
 #include <QDialog>
@@ -50,7 +52,7 @@ private:
     void UpdateButtons();
 
     std::filesystem::path m_iniPath;
-    std::filesystem::path m_languageFile;
+    LanguageTexts m_texts; // read once, when the dialog is made
     TItemProgramForm& m_itemForm;
     std::function<void()> m_rebuildMenu;
     std::vector<ProgramEntry> m_entries;

@@ -35,7 +35,7 @@ bool IsGameFolder(const std::string& folder) {
 } // namespace
 
 TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std::filesystem::path languageFile)
-    : QDialog(parent), m_iniPath(std::move(iniPath)), m_languageFile(std::move(languageFile)) {
+    : QDialog(parent), m_iniPath(std::move(iniPath)), m_texts(std::move(languageFile)) {
     setObjectName(QStringLiteral("SettingsForm"));
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -133,7 +133,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std
 }
 
 void TSettingsForm::FormCreate() {
-    const auto& file = m_languageFile;
+    const LanguageTexts& file = m_texts;
     setWindowTitle(LanguageText(file, language::kSettings.caption));
     m_gamePath.label->setText(LanguageText(file, language::kSettingsGamePath));
     m_profilesPath.label->setText(LanguageText(file, language::kSettingsProfilesPath));
@@ -181,7 +181,7 @@ void TSettingsForm::CloseWithoutCheck(SettingsDialogOutcome::Ending ending) {
 }
 
 void TSettingsForm::ShowMessage(const LanguageKey* message) {
-    MessageBox::ShowError(this, LanguageText(m_languageFile, *message));
+    MessageBox::ShowError(this, MessageText(m_texts.File(), *message));
 }
 
 void TSettingsForm::BrowseFolder(const FolderRow& row) {

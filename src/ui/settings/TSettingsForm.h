@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/i18n/Languages.h"
+
 #include "core/app/StartupFolders.h"
 #include "core/i18n/LanguageKeys.h"
 
@@ -84,7 +86,7 @@ private:
     void CloseWithoutCheck(SettingsDialogOutcome::Ending ending);
 
     std::filesystem::path m_iniPath;
-    std::filesystem::path m_languageFile;
+    LanguageTexts m_texts; // read once, when the dialog is made
     FolderRow m_gamePath;
     FolderRow m_profilesPath;
     FolderRow m_addonProfilesPath;
