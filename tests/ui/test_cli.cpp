@@ -17,6 +17,22 @@
 using namespace morvane;
 namespace fs = std::filesystem;
 
+namespace {
+
+// The main window over the command line's test home, with the shipped templates and Russian texts.
+std::unique_ptr<TMainForm> OpenWindow(const test::CliHome& home) {
+    const fs::path app = home.IniPath().parent_path();
+    fs::copy(MORVANE_TEMPLATE_DIR, app / "template", fs::copy_options::recursive);
+    test::InstallRussianTexts(app, home.IniPath());
+    StartupContext context{app, home.IniPath(), {}};
+    context.environment.home = home.Root() / "home";
+    auto form = std::make_unique<TMainForm>(context);
+    form->show();
+    return form;
+}
+
+} // namespace
+
 class CliTest : public QObject {
     Q_OBJECT
 
@@ -25,10 +41,6 @@ private slots:
 
     void valuesSetFromTheCommandLineAreWhatTheWindowShows() {
         test::CliHome home;
-        const fs::path app = home.IniPath().parent_path();
-        fs::copy(MORVANE_TEMPLATE_DIR, app / "template", fs::copy_options::recursive);
-        test::InstallRussianTexts(app, home.IniPath());
-
         // "Second" is the current profile, the one the window opens; it holds the shipped files.
         const test::CliResult set =
             test::RunCli({"--settings", home.IniPath().string(), "set", "Second", "gfx_resolution=1280x720",
@@ -37,12 +49,9 @@ private slots:
         QCOMPARE(set.exitCode, 0);
         QCOMPARE(QString::fromStdString(set.err), QString());
 
-        StartupContext context{app, home.IniPath(), {}};
-        context.environment.home = home.Root() / "home";
-        TMainForm form(context);
-        form.show();
-        auto* profiles = test::Child<QComboBox>(&form, "ProfilesComboBox");
-        QTRY_COMPARE(profiles->currentText(), QStringLiteral("Second"));
+        const auto window = OpenWindow(home);
+        TMainForm& form = *window;
+        QTRY_COMPARE(test::Child<QComboBox>(&form, "ProfilesComboBox")->currentText(), QStringLiteral("Second"));
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
 
         test::OpenPage(form, "StandartSheet");
@@ -60,15 +69,9 @@ private slots:
     // Save keeps both changes, and the window says the files changed before that.
     void aSaveByAnotherProcessIsKeptWhenTheWindowSaves() {
         test::CliHome home;
-        const fs::path app = home.IniPath().parent_path();
-        fs::copy(MORVANE_TEMPLATE_DIR, app / "template", fs::copy_options::recursive);
-        test::InstallRussianTexts(app, home.IniPath());
-        StartupContext context{app, home.IniPath(), {}};
-        context.environment.home = home.Root() / "home";
-        TMainForm form(context);
-        form.show();
-        auto* profiles = test::Child<QComboBox>(&form, "ProfilesComboBox");
-        QTRY_COMPARE(profiles->currentText(), QStringLiteral("Second"));
+        const auto window = OpenWindow(home);
+        TMainForm& form = *window;
+        QTRY_COMPARE(test::Child<QComboBox>(&form, "ProfilesComboBox")->currentText(), QStringLiteral("Second"));
         MessageBox::TakeShownMessages();
         test::OpenPage(form, "StandartSheet");
         test::Child<QComboBox>(&form, "gfx_resolution")->setCurrentIndex(1); // 800x600

@@ -122,22 +122,32 @@ std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const E
     return std::nullopt;
 }
 
-#ifdef _WIN32
+namespace {
 
-// Windows answers from its registry directly; there is nothing to search for or keep.
-
-std::string GameLocator::FindGamePath() const {
+// A folder or registry file that cannot be read means nothing is found there; any other failure is
+// a fault and goes on.
+template <typename Search> std::string FoundOrNothing(const Search& search) {
     try {
-        return ReadGameInstallPath(*OpenWindowsRegistry()).value_or(std::string());
+        return search();
     } catch (const std::system_error&) {
-        return {}; // a folder or registry file that cannot be read: nothing found
+        return {};
     } catch (const MorvaneError&) {
         return {};
     }
 }
 
+} // namespace
+
+#ifdef _WIN32
+
+// Windows answers from its registry directly; there is nothing to search for or keep.
+
+std::string GameLocator::FindGamePath() const {
+    return FoundOrNothing([] { return ReadGameInstallPath(*OpenWindowsRegistry()).value_or(std::string()); });
+}
+
 std::string GameLocator::FindProfiles(bool addon) const {
-    try {
+    return FoundOrNothing([addon]() -> std::string {
         const auto registry = OpenWindowsRegistry();
         for (const char* key : {kShellFolders, kUserShellFolders}) {
             auto personal = registry->ReadString(RegistryRoot::CurrentUser, key, "Personal");
@@ -147,11 +157,8 @@ std::string GameLocator::FindProfiles(bool addon) const {
             if (IsExistingFolder(folder))
                 return folder;
         }
-    } catch (const std::system_error&) {
-        // A folder or registry file that cannot be read: nothing found.
-    } catch (const MorvaneError&) {
-    }
-    return {};
+        return {};
+    });
 }
 
 #else
@@ -221,17 +228,11 @@ const GameLocator::Findings& GameLocator::Locate() const {
 }
 
 std::string GameLocator::FindGamePath() const {
-    try {
-        return Locate().gamePath;
-    } catch (const std::system_error&) {
-        return {}; // a folder or registry file that cannot be read: nothing found
-    } catch (const MorvaneError&) {
-        return {};
-    }
+    return FoundOrNothing([this] { return Locate().gamePath; });
 }
 
 std::string GameLocator::FindProfiles(bool addon) const {
-    try {
+    return FoundOrNothing([this, addon]() -> std::string {
         const Findings& findings = Locate();
         for (const fs::path& prefix : addon ? findings.addonPrefixes : findings.gamePrefixes) {
             for (const fs::path& documents : DocumentsFolders(prefix, m_environment.user)) {
@@ -241,11 +242,8 @@ std::string GameLocator::FindProfiles(bool addon) const {
                     return PathToUtf8(folder);
             }
         }
-    } catch (const std::system_error&) {
-        // A folder or registry file that cannot be read: nothing found.
-    } catch (const MorvaneError&) {
-    }
-    return {};
+        return {};
+    });
 }
 
 #endif
