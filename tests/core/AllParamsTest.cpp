@@ -306,6 +306,18 @@ TEST(GoldenCorpus, ChangingOneOptionRewritesOnlyItsLine) {
     EXPECT_EQ(saved.AutoexecCfg.Lines(), (Lines{"setvar credits_move_speed = 40", "mainmenu"}));
 }
 
+// credits_move_speed keeps the text typed, up to 10000, beyond the 1000 its arrows reach.
+TEST(SetAllParams, ANumberTypedBeyondTheArrowsRangeIsAChangeAndWritten) {
+    Profile profile;
+    profile.autoexec = Document({"setvar credits_move_speed = 40", "mainmenu 1"});
+    profile.Read();
+    profile.state.SetText("credits_move_speed", "5000");
+    profile.state.MarkChanged("credits_move_speed");
+    ASSERT_TRUE(profile.state.IsChanged("credits_move_speed"));
+    profile.Write();
+    EXPECT_EQ(GetParam(profile.autoexec, "credits_move_speed", "setvar", "-"), "5000");
+}
+
 TEST(GoldenCorpus, OlderUserCfgKeepsItsUnlistedResolution) {
     const std::filesystem::path path = std::filesystem::path(MORVANE_TEST_DATA) / "corpus" / "user-older.cfg";
     Profile profile;

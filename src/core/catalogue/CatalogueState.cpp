@@ -142,14 +142,15 @@ void CatalogueState::MarkAllChanged() {
 }
 
 bool CatalogueState::SameValue(ControlKind kind, const Control& a, const Control& b) {
-    // Only what the control writes counts: a number field's text being typed is not its value.
     switch (kind) {
     case ControlKind::CheckBox:
         return a.checked == b.checked;
     case ControlKind::Slider:
     case ControlKind::ChoiceList:
-    case ControlKind::NumberField:
         return a.number == b.number;
+    case ControlKind::NumberField:
+        // Some number fields store their text as typed, beyond the range their arrows keep.
+        return a.number == b.number && a.text == b.text;
     case ControlKind::EditableList:
     case ControlKind::TextField:
         return a.text == b.text;
