@@ -376,7 +376,10 @@ void TMainForm::showEvent(QShowEvent* event) {
     m_shown = true;
     CentreOnScreen();
     // The first show finishes painting the window before the folders are looked up.
-    QTimer::singleShot(0, this, [this] { Guard([this] { FormShow(); }); });
+    QTimer::singleShot(0, this, [this] {
+        Guard([this] { FormShow(); });
+        emit StartupFinished();
+    });
 }
 
 bool TMainForm::AddonSelected() const {
