@@ -110,9 +110,7 @@ struct ProfileOnDisk {
         autoexecDocument.SaveToFile(autoexec);
         Profile(ConfigDocument(), extra, "bind key_", layout).SaveToFile(input);
     }
-    std::uintmax_t Bytes() const {
-        return fs::file_size(user) + fs::file_size(autoexec) + fs::file_size(input);
-    }
+    std::uintmax_t Bytes() const { return fs::file_size(user) + fs::file_size(autoexec) + fs::file_size(input); }
 };
 
 void Check(bool ok, const char* what) {
@@ -254,8 +252,7 @@ int main(int argc, char** argv) {
             }
             const Spread ratio = SpreadOf(ratios);
             std::printf("  %-14s %8zu extra lines: %.2fx (%.2f-%.2f)   floor %.2f ms, work %.2f ms", LayoutName(layout),
-                        extra, ratio.median, ratio.least, ratio.most, SpreadOf(floors).median,
-                        SpreadOf(works).median);
+                        extra, ratio.median, ratio.least, ratio.most, SpreadOf(floors).median, SpreadOf(works).median);
             if (extra >= 100'000) {
                 const double bytes = static_cast<double>(files.Bytes());
                 const double peak = PeakKilobytes(argv[0], folder, layout) * 1024.0;

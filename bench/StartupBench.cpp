@@ -66,9 +66,9 @@ fs::path PrepareMorvane(const fs::path& work, int profiles) {
         WriteFile(profile / "autoexec.cfg", ReadFile(MORVANE_SOURCE_DIR "/template/autoexec.cfg"));
     }
     fs::create_directories(work / "addon");
-    WriteFile(app / "morvane.ini", "[Main]\r\nGamePath=" + game.string() + "\r\nProfilesPath=" +
-                                       (work / "profiles").string() + "\r\nProfilesHOFPath=" +
-                                       (work / "addon").string() +
+    WriteFile(app / "morvane.ini", "[Main]\r\nGamePath=" + game.string() +
+                                       "\r\nProfilesPath=" + (work / "profiles").string() +
+                                       "\r\nProfilesHOFPath=" + (work / "addon").string() +
                                        "\r\nShowSplashScreen=0\r\nCurrentProfile=Player\r\nGame=0\r\n");
     return app / "morvane";
 }
@@ -113,8 +113,7 @@ Sample Run(const fs::path& program, const fs::path& home) {
         std::exit(1);
     }
     return {std::chrono::duration<double, std::milli>(end - start).count(),
-            Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss),
-            paints};
+            Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss), paints};
 }
 
 struct Spread {

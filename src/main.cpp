@@ -4,6 +4,7 @@
 #include "core/settings/SettingsLocation.h"
 #include "ui/app/ErrorReporter.h"
 #include "ui/app/FirstPaintQuit.h"
+#include "ui/app/Icons.h"
 #include "ui/app/TMainForm.h"
 #include "ui/splash/TAboutForm.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8(morvane::kApplicationTitle));
     QApplication::setApplicationVersion(QString::fromUtf8(morvane::kAppVersion));
     QApplication::setDesktopFileName(QStringLiteral("morvane"));
+    morvane::InstallApplicationStyle();
 
     const std::filesystem::path executableDir = QCoreApplication::applicationDirPath().toStdString();
     morvane::StartupContext context;

@@ -421,7 +421,8 @@ fs::path ResolveWriteTarget(const fs::path& path, std::error_code& error) {
 }
 
 std::error_code WriteFileAtomically(const fs::path& path, const std::string& bytes) {
-    return WriteAtomically(path, [&bytes](const ByteSink& sink) { sink(bytes); }, 0666);
+    return WriteAtomically(
+        path, [&bytes](const ByteSink& sink) { sink(bytes); }, 0666);
 }
 
 std::error_code WriteFileAtomically(const fs::path& path, const std::function<void(const ByteSink&)>& write) {

@@ -85,7 +85,8 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, const std
 // The same with the bytes given in pieces, in order, by `write` to the sink it is handed: a long
 // text made of runs of several buffers is written without first being copied whole.
 using ByteSink = std::function<void(std::string_view)>;
-std::error_code WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& write);
+std::error_code WriteFileAtomically(const std::filesystem::path& path,
+                                    const std::function<void(const ByteSink&)>& write);
 
 // Copies `source` over `target` atomically (see WriteFileAtomically). A new target gets the
 // source's permissions (less the umask, and always readable and writable by its owner), so a

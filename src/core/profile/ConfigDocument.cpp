@@ -349,7 +349,8 @@ void ConfigDocument::FilterFrom(std::size_t block) const {
     m_index.firstWordFilter.resize(FilterSize<std::uint8_t>(m_lines.size()));
     m_index.firstTwoWordsFilter.resize(FilterSize<std::uint16_t>(m_lines.size()));
     const auto clearFrom = [block](std::vector<std::uint64_t>& filter, std::size_t words) {
-        std::fill(filter.begin() + static_cast<std::ptrdiff_t>(std::min(block * words, filter.size())), filter.end(), 0);
+        std::fill(filter.begin() + static_cast<std::ptrdiff_t>(std::min(block * words, filter.size())), filter.end(),
+                  0);
     };
     clearFrom(m_index.firstWordFilter, FilterWords(std::uint8_t{}));
     clearFrom(m_index.firstTwoWordsFilter, FilterWords(std::uint16_t{}));
@@ -607,8 +608,9 @@ FileStamp ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
     if (!bytes)
         throw MorvaneError(FormatMessage("Cannot open file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
     if (bytes->size() > kLargestBuffer)
-        throw MorvaneError(FormatMessage("Cannot open file \"%s\". %s",
-                                         {PathToUtf8(path), FileErrorReason(std::make_error_code(std::errc::file_too_large))}));
+        throw MorvaneError(
+            FormatMessage("Cannot open file \"%s\". %s",
+                          {PathToUtf8(path), FileErrorReason(std::make_error_code(std::errc::file_too_large))}));
     const FileStamp stamp = StampOf(path, *bytes, time);
     TakeText(std::move(*bytes));
     return stamp;

@@ -374,6 +374,9 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
+    // The layouts the show itself queued are settled now, before the window is first painted: late,
+    // they would change the page area's geometry and paint it a second time.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     CentreOnScreen();
     // The first show finishes painting the window before the folders are looked up.
     QTimer::singleShot(0, this, [this] {
