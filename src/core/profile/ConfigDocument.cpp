@@ -322,6 +322,7 @@ void ConfigDocument::CompactIfWasteful() {
         line = {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(line.Size())};
     }
     m_loaded = std::move(buffer);
+    m_loadedHash.reset();
     m_added.clear();
 }
 
@@ -432,6 +433,7 @@ void ConfigDocument::Delete(std::size_t index) {
 void ConfigDocument::Clear() {
     m_edited = m_edited || !m_lines.empty();
     m_loaded.clear();
+    m_loadedHash.reset();
     m_added.clear();
     m_lines.clear();
     m_usedBytes = 0;
@@ -535,6 +537,7 @@ void ConfigDocument::TakeText(std::string bytes) {
         start = lineEnd + ((*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n') ? 2 : 1);
     }
     m_loaded = std::move(bytes);
+    m_loadedHash.reset();
     m_added.clear();
     m_lines = std::move(lines);
     m_usedBytes = used;
@@ -613,11 +616,20 @@ FileStamp ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
                           {PathToUtf8(path), FileErrorReason(std::make_error_code(std::errc::file_too_large))}));
     const FileStamp stamp = StampOf(path, *bytes, time);
     TakeText(std::move(*bytes));
+    m_loadedHash = stamp.hash;
     return stamp;
 }
 
 FileStamp ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
-    // Written from the buffers in runs, never copied whole first.
+    // Written from the buffers in runs, never copied whole first. A text still as it was read has
+    // the hash taken then.
+    if (m_loadedHash && IsLoadedTextWhole()) {
+        const std::error_code error = WriteFileAtomically(path, m_loaded);
+        if (error)
+            throw MorvaneError(
+                FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
+        return StampOf(path, m_loaded.size(), *m_loadedHash);
+    }
     ContentHasher hasher(m_usedBytes);
     const std::error_code error = WriteFileAtomically(path, [&](const ByteSink& sink) {
         ForEachPiece([&](std::string_view piece) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,8 @@ private:
                             std::string_view name, std::string_view kind) const;
 
     std::string m_loaded;
+    // ContentHash of m_loaded when it holds a file's bytes as read.
+    std::optional<std::uint64_t> m_loadedHash;
     std::string m_added;
     std::vector<LineSpan> m_lines;
     // Bytes of both buffers the lines use, each with the two bytes of its line break.
