@@ -381,6 +381,9 @@ void TMainForm::showEvent(QShowEvent* event) {
     // The first show finishes painting the window before the folders are looked up.
     QTimer::singleShot(0, this, [this] {
         Guard([this] { FormShow(); });
+        // The loaded profile changes what the controls hold: their layouts too are settled before
+        // the first paint shows them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         emit StartupFinished();
     });
 }
