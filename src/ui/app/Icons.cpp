@@ -180,12 +180,12 @@ public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
         if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
             return QProxyStyle::standardIcon(icon, option, widget);
-        // The option is the caller's and does not outlive the call; the arrows depend on no more
-        // than the layout direction, which the widget keeps.
+        // The option is the caller's and does not outlive the call (the menu bar and the tool bars
+        // give none): without it the arrows follow the application's layout direction.
         const QPointer<const QWidget> owner(widget);
-        const QStyle* base = baseStyle();
-        return QIcon(
-            new DeferredIconEngine([base, icon, owner] { return base->standardIcon(icon, nullptr, owner.data()); }));
+        const QPointer<QStyle> base(baseStyle());
+        return QIcon(new DeferredIconEngine(
+            [base, icon, owner] { return base.isNull() ? QIcon() : base->standardIcon(icon, nullptr, owner.data()); }));
     }
 };
 
