@@ -1,5 +1,8 @@
 // The yardstick for Morvane's start-up: the least a Qt 6 Widgets program with Morvane's frame
-// does (a menu bar, a tool bar, seven tabs, a status bar), started and ended the same way.
+// does (a menu bar, a tool bar, seven tabs, a status bar), started and ended the same way: at the
+// end of its window's first paint.
+
+#include "ui/app/FirstPaintQuit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -7,7 +10,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolBar>
 
 int main(int argc, char* argv[]) {
@@ -21,8 +23,8 @@ int main(int argc, char* argv[]) {
         tabs->addTab(new QLabel(QStringLiteral("Page"), tabs), QStringLiteral("Page %1").arg(page));
     window.setCentralWidget(tabs);
     window.statusBar()->showMessage(QStringLiteral("Ready"));
+    if (qEnvironmentVariableIsSet("MORVANE_QUIT_AFTER_FIRST_PAINT"))
+        (new morvane::FirstPaintQuit(window))->Ready();
     window.show();
-    if (qEnvironmentVariableIsSet("MORVANE_QUIT_WHEN_IDLE"))
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
     return QApplication::exec();
 }

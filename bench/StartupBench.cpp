@@ -1,9 +1,15 @@
-// Start-up of Morvane against a minimal Qt window built in the same tree: each program is started
-// many times as a whole process on the offscreen platform and ends at its first idle moment with
-// its window shown (Morvane's with the game's own profile loaded, the splash off). Prints the
-// median wall time, the median peak memory of both and their ratios.
+// Start-up of Morvane against two floors built in the same tree: a minimal Qt window with
+// Morvane's frame, and a window of seven empty tabs. Every program is started as a whole process
+// on the offscreen platform and ends at the end of its main window's first paint with its content
+// ready (MORVANE_QUIT_AFTER_FIRST_PAINT): Morvane's with the game's own profile loaded, the splash
+// off, once with that profile alone and once among three. A run that did not reach the end point
+// (no "first-paint:" line) stops the benchmark without figures.
 //
-// Usage: StartupBench [runs]   (default 40)
+// The programs run in rounds, one start of each per round, so a change in the machine's load
+// touches all of them alike; the figures are the medians, least and greatest of the per-round
+// ratios.
+//
+// Usage: StartupBench [rounds]   (default 40)
 
 #include "BenchFiles.h"
 
@@ -27,15 +33,18 @@ namespace {
 
 struct Sample {
     double milliseconds = 0;
-    long peakKilobytes = 0;
+    double cpuMilliseconds = 0;
+    double peakKilobytes = 0;
+    int paints = 0;
 };
 
 using bench::ReadFile;
 using bench::WriteFile;
 
-// A private copy of Morvane beside its data (templates, language files), a settings file naming a made-up game install
-// and a profile holding the game's own files, so every start loads a real profile.
-fs::path PrepareMorvane(const fs::path& work) {
+// A private copy of Morvane beside its data (templates, language files), a settings file naming a
+// made-up game install and a profiles folder holding the game's own files in `profiles` profiles,
+// the first of them selected, so every start loads a real profile.
+fs::path PrepareMorvane(const fs::path& work, int profiles) {
     const fs::path app = work / "app";
     fs::create_directories(app);
     fs::copy_file(MORVANE_EXECUTABLE, app / "morvane");
@@ -45,10 +54,12 @@ fs::path PrepareMorvane(const fs::path& work) {
     const fs::path game = work / "game";
     WriteFile(game / "bin/H5_Game.exe", "MZ");
     WriteFile(game / "profiles/autoexec.cfg", ReadFile(MORVANE_SOURCE_DIR "/template/autoexec.cfg"));
-    const fs::path profile = work / "profiles/Player";
-    WriteFile(profile / "user.cfg", ReadFile(MORVANE_SOURCE_DIR "/tests/data/corpus/user.cfg"));
-    WriteFile(profile / "input.cfg", ReadFile(MORVANE_SOURCE_DIR "/tests/data/corpus/input.cfg"));
-    WriteFile(profile / "autoexec.cfg", ReadFile(MORVANE_SOURCE_DIR "/template/autoexec.cfg"));
+    for (int i = 0; i < profiles; ++i) {
+        const fs::path profile = work / "profiles" / (i == 0 ? std::string("Player") : "Player " + std::to_string(i));
+        WriteFile(profile / "user.cfg", ReadFile(MORVANE_SOURCE_DIR "/tests/data/corpus/user.cfg"));
+        WriteFile(profile / "input.cfg", ReadFile(MORVANE_SOURCE_DIR "/tests/data/corpus/input.cfg"));
+        WriteFile(profile / "autoexec.cfg", ReadFile(MORVANE_SOURCE_DIR "/template/autoexec.cfg"));
+    }
     fs::create_directories(work / "addon");
     WriteFile(app / "morvane.ini", "[Main]\r\nGamePath=" + game.string() +
                                        "\r\nProfilesPath=" + (work / "profiles").string() +
@@ -57,19 +68,27 @@ fs::path PrepareMorvane(const fs::path& work) {
     return app / "morvane";
 }
 
+double Milliseconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_usec) / 1000.0;
+}
+
 Sample Run(const fs::path& program, const fs::path& home) {
+    const fs::path log = home / "stderr.txt";
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("MORVANE_QUIT_WHEN_IDLE", "1", 1);
+        setenv("MORVANE_QUIT_AFTER_FIRST_PAINT", "1", 1);
         setenv("HOME", home.c_str(), 1);
-        // Qt's notes on the offscreen platform would bury the figures; a failed start still shows.
+        // Qt's notes on the offscreen platform would bury the figures; the end-point line is read
+        // back from the file.
         const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) {
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-        }
+        const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (quiet < 0 || output < 0)
+            _exit(126);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+        alarm(60); // a program that never reaches the end point is stopped, and no figures printed
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -78,55 +97,98 @@ Sample Run(const fs::path& program, const fs::path& home) {
     wait4(child, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s did not end cleanly (status %d)\n", program.c_str(), status);
+        std::fprintf(stderr, "%s did not end cleanly (status %d); no figures\n", program.c_str(), status);
         std::exit(1);
     }
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+    const std::string output = ReadFile(log);
+    const std::size_t marker = output.find("first-paint: ");
+    const int paints = marker == std::string::npos ? 0 : std::atoi(output.c_str() + marker + 13);
+    if (paints < 1) {
+        std::fprintf(stderr, "%s ended without painting its window; no figures\n", program.c_str());
+        std::exit(1);
+    }
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss), paints};
 }
 
-template <typename T> T Median(std::vector<T> values) {
+struct Spread {
+    double median = 0;
+    double least = 0;
+    double most = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const std::size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
+
+struct Program {
+    const char* name;
+    fs::path path;
+    std::vector<Sample> samples;
+};
+
+// Per-round ratios of `a` to `b` of one measure.
+template <typename Measure> Spread Ratios(const Program& a, const Program& b, Measure measure) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < a.samples.size(); ++i)
+        ratios.push_back(measure(a.samples[i]) / measure(b.samples[i]));
+    return SpreadOf(ratios);
+}
+
+template <typename Measure> Spread Values(const Program& program, Measure measure) {
+    std::vector<double> values;
+    for (const Sample& sample : program.samples)
+        values.push_back(measure(sample));
+    return SpreadOf(values);
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     const fs::path work = fs::temp_directory_path() / ("morvane-startup-" + std::to_string(getpid()));
     fs::create_directories(work / "home");
-    const fs::path morvane = PrepareMorvane(work);
-    const fs::path minimal = MINIMAL_WINDOW_EXECUTABLE;
-
-    std::vector<double> morvaneTimes, minimalTimes;
-    std::vector<long> morvaneMemory, minimalMemory;
-    Run(morvane, work / "home"); // warm the file cache for both
-    Run(minimal, work / "home");
-    // Interleaved, so a change in the machine's load touches both alike.
-    for (int i = 0; i < runs; ++i) {
-        const Sample a = Run(morvane, work / "home");
-        const Sample b = Run(minimal, work / "home");
-        morvaneTimes.push_back(a.milliseconds);
-        morvaneMemory.push_back(a.peakKilobytes);
-        minimalTimes.push_back(b.milliseconds);
-        minimalMemory.push_back(b.peakKilobytes);
-    }
+    std::vector<Program> programs{
+        {"morvane, 1 profile", PrepareMorvane(work / "one", 1), {}},
+        {"morvane, 3 profiles", PrepareMorvane(work / "three", 3), {}},
+        {"minimal window", MINIMAL_WINDOW_EXECUTABLE, {}},
+        {"seven empty tabs", SEVEN_TABS_EXECUTABLE, {}},
+    };
+    for (const Program& program : programs) // warms the file cache for all
+        Run(program.path, work / "home");
+    for (int round = 0; round < rounds; ++round)
+        for (Program& program : programs)
+            program.samples.push_back(Run(program.path, work / "home"));
     if (std::getenv("STARTUP_BENCH_KEEP") == nullptr)
         fs::remove_all(work);
     else
         std::printf("kept: %s\n", work.c_str());
 
-    const double morvaneTime = Median(morvaneTimes), minimalTime = Median(minimalTimes);
-    const long morvaneRss = Median(morvaneMemory), minimalRss = Median(minimalMemory);
-    std::printf("runs: %d each, medians\n", runs);
-    std::printf("  minimal Qt window: %7.1f ms  %7ld KiB peak\n", minimalTime, minimalRss);
-    std::printf("  morvane:           %7.1f ms  %7ld KiB peak\n", morvaneTime, morvaneRss);
-    std::printf("  ratio:             %7.2fx     %7.2fx\n", morvaneTime / minimalTime,
-                static_cast<double>(morvaneRss) / static_cast<double>(minimalRss));
-    // A start on a busy machine waits for it; the quickest starts show the programs' own cost.
-    const double morvaneFastest = *std::min_element(morvaneTimes.begin(), morvaneTimes.end());
-    const double minimalFastest = *std::min_element(minimalTimes.begin(), minimalTimes.end());
-    std::printf("  fastest start:     %7.1f ms against %.1f ms, %.2fx\n", morvaneFastest, minimalFastest,
-                morvaneFastest / minimalFastest);
+    const auto wall = [](const Sample& s) { return s.milliseconds; };
+    const auto cpu = [](const Sample& s) { return s.cpuMilliseconds; };
+    const auto rss = [](const Sample& s) { return s.peakKilobytes; };
+    const auto paints = [](const Sample& s) { return static_cast<double>(s.paints); };
+    std::printf("%d rounds, each program once per round, ended at its first painted frame\n", rounds);
+    std::printf("medians (least-most)      wall ms            cpu ms             peak KiB     window paints\n");
+    for (const Program& program : programs) {
+        const Spread w = Values(program, wall), c = Values(program, cpu), m = Values(program, rss),
+                     p = Values(program, paints);
+        std::printf("  %-22s %6.1f (%5.1f-%5.1f) %6.1f (%5.1f-%5.1f) %8.0f     %.0f-%.0f\n", program.name, w.median,
+                    w.least, w.most, c.median, c.least, c.most, m.median, p.least, p.most);
+    }
+    std::printf("per-round ratios, median (least-most)\n");
+    for (std::size_t morvane = 0; morvane < 2; ++morvane)
+        for (std::size_t floor = 2; floor < 4; ++floor) {
+            const Spread w = Ratios(programs[morvane], programs[floor], wall);
+            const Spread c = Ratios(programs[morvane], programs[floor], cpu);
+            const Spread m = Ratios(programs[morvane], programs[floor], rss);
+            std::printf("  %-19s / %-16s wall %.2fx (%.2f-%.2f)  cpu %.2fx (%.2f-%.2f)  peak memory %.2fx "
+                        "(%.2f-%.2f)\n",
+                        programs[morvane].name, programs[floor].name, w.median, w.least, w.most, c.median, c.least,
+                        c.most, m.median, m.least, m.most);
+        }
     return 0;
 }

@@ -3,11 +3,12 @@
 #include "core/platform/MemoryReuse.h"
 #include "core/settings/SettingsLocation.h"
 #include "ui/app/ErrorReporter.h"
+#include "ui/app/FirstPaintQuit.h"
+#include "ui/app/Icons.h"
 #include "ui/app/TMainForm.h"
 #include "ui/splash/TAboutForm.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <memory>
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf8(morvane::kApplicationTitle));
     QApplication::setApplicationVersion(QString::fromUtf8(morvane::kAppVersion));
     QApplication::setDesktopFileName(QStringLiteral(MORVANE_APP_ID));
+    morvane::InstallApplicationStyle();
 
     const std::filesystem::path executableDir = QCoreApplication::applicationDirPath().toStdString();
     morvane::StartupContext context;
@@ -28,11 +30,12 @@ int main(int argc, char* argv[]) {
     auto mainForm = std::make_unique<morvane::TMainForm>(context);
     morvane::RunStartupSplash([&]() -> morvane::TAboutForm& { return *mainForm->AboutForm(); }, context.iniPath,
                               morvane::WaitWithoutUserInput);
+    // For the start-up benchmark only: end once the window is painted with the profile loaded.
+    if (qEnvironmentVariableIsSet("MORVANE_QUIT_AFTER_FIRST_PAINT")) {
+        auto* quit = new morvane::FirstPaintQuit(*mainForm);
+        QObject::connect(mainForm.get(), &morvane::TMainForm::StartupFinished, quit, &morvane::FirstPaintQuit::Ready);
+    }
     mainForm->show();
-    // For the start-up benchmark only: end at the first idle moment. The first show queues the
-    // loading of the profile before this, so a measured start includes it.
-    if (qEnvironmentVariableIsSet("MORVANE_QUIT_WHEN_IDLE"))
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
     const int result = QApplication::exec();
     morvane::RunGuarded(nullptr, [&] { mainForm->FormDestroy(); });
     return result;

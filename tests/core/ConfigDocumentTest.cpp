@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -122,6 +123,48 @@ TEST_F(ConfigDocumentFileTest, LinesReadFromLfFileAreSavedWithCrLf) {
     document.LoadFromFile(source);
     document.SaveToFile(target);
     EXPECT_EQ(ReadBytes(target), "// head\r\nsetvar a = 1\r\n\r\nbind b\t'B'\r\n");
+}
+
+// A save writes from the loaded text and the added lines in runs: whatever the mix of breaks and
+// edits, the file holds every line with CR LF after it, and the stamp given is the file's.
+TEST_F(ConfigDocumentFileTest, SavesOfEditedTextsWriteTheirLinesAndStampThem) {
+    struct Case {
+        const char* name;
+        std::string loaded;
+        std::function<void(ConfigDocument&)> edit;
+    };
+    const std::vector<Case> cases{
+        {"unedited CR LF text", "a\r\nb\r\n", [](ConfigDocument&) {}},
+        {"unedited LF text", "a\nb\nc", [](ConfigDocument&) {}},
+        {"a line replaced in the middle", "a\r\nb\r\nc\r\n", [](ConfigDocument& d) { d.Replace(1, "B"); }},
+        {"lines added, inserted and deleted", "a\rb\r\nc\n",
+         [](ConfigDocument& d) {
+             d.Append("z");
+             d.Insert(0, "first");
+             d.Delete(2);
+         }},
+        {"a long text with a few edits", std::string(70'000, 'x') + "\r\n" + std::string(300'000, 'y') + "\r\nend",
+         [](ConfigDocument& d) {
+             d.Replace(1, "short");
+             d.Append(std::string(280'000, 'w'));
+         }},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = m_folder / "user.cfg";
+        WriteBytes(file, c.loaded);
+        ConfigDocument document;
+        document.LoadFromFile(file);
+        c.edit(document);
+        const FileStamp stamp = document.SaveToFile(file);
+        const std::string written = ReadBytes(file);
+        EXPECT_EQ(written, document.Text()) << c.name;
+        EXPECT_EQ(stamp.size, written.size()) << c.name;
+        EXPECT_EQ(stamp.hash, ContentHash(written)) << c.name;
+        EXPECT_TRUE(StillMatches(file, stamp)) << c.name;
+        ConfigDocument reread;
+        reread.LoadFromFile(file);
+        EXPECT_EQ(reread.Lines(), document.Lines()) << c.name;
+    }
 }
 
 TEST_F(ConfigDocumentFileTest, SaveFailureLeavesTargetUntouched) {

@@ -459,5 +459,52 @@ TEST_F(FileSystemResolveTest, JoinCaseInsensitiveAppendsAndResolves) {
     EXPECT_EQ(JoinCaseInsensitive(m_tree / "profiles", "player"), m_tree / "profiles" / "Player");
 }
 
+// The hash of bytes given in pieces is the hash of the whole, wherever the pieces are cut, and
+// bytes that differ anywhere hash differently.
+TEST(ContentHasherTest, PiecesCutAnywhereHashAsTheWhole) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += static_cast<char>((i * 37 + 11) % 256);
+    const std::vector<std::vector<std::size_t>> cuts{
+        {}, {0}, {1}, {7}, {8}, {9}, {31}, {32}, {33}, {1, 2, 3}, {5, 40, 41, 299}, {100, 100, 200}, {300}};
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{31}, std::size_t{32},
+                                   std::size_t{33}, std::size_t{65}, std::size_t{300}}) {
+        const std::string_view whole = std::string_view(bytes).substr(0, size);
+        for (const std::vector<std::size_t>& cut : cuts) {
+            ContentHasher hasher(size);
+            std::size_t from = 0;
+            for (const std::size_t at : cut) {
+                const std::size_t to = std::min(at, size);
+                hasher.Add(whole.substr(from, to - from));
+                from = std::max(from, to);
+            }
+            hasher.Add(whole.substr(from));
+            EXPECT_EQ(hasher.Hash(), ContentHash(whole)) << size << " bytes, " << cut.size() << " cuts";
+        }
+    }
+    for (std::size_t i = 0; i < bytes.size(); i += 13) {
+        std::string changed = bytes;
+        changed[i] = static_cast<char>(changed[i] ^ 1);
+        EXPECT_NE(ContentHash(changed), ContentHash(bytes)) << "byte " << i;
+    }
+    EXPECT_NE(ContentHash(std::string(8, '\0')), ContentHash(std::string(16, '\0')));
+}
+
+// A text written in pieces lands whole, and small pieces gathered with large ones keep their order.
+TEST_F(FileSystemTest, AWriteInPiecesWritesThemInOrder) {
+    const fs::path file = m_folder / "pieces.cfg";
+    const std::string large(300 * 1024, 'x');
+    const std::vector<std::string> pieces{"a", "bc", large, "d", std::string(200 * 1024, 'y'), "", "e\r\n"};
+    const std::error_code error = WriteFileAtomically(file, [&pieces](const ByteSink& sink) {
+        for (const std::string& piece : pieces)
+            sink(piece);
+    });
+    ASSERT_FALSE(error) << error.message();
+    std::string expected;
+    for (const std::string& piece : pieces)
+        expected += piece;
+    EXPECT_EQ(ReadBytes(file), expected);
+}
+
 } // namespace
 } // namespace morvane

@@ -177,19 +177,30 @@ TEST_P(LanguageNameTest, ReadsTheDisplayNameAsTheSettingsFileRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     LanguageNames, LanguageNameTest,
-    ::testing::Values(NameCase{"Plain", LanguageFile("English"), "English"},
-                      NameCase{"UpperCaseSectionAndKey", "[MAIN]\r\nLANGUAGE=Deutsch\r\n", "Deutsch"},
-                      NameCase{"QuotesKeepTheBlanksInside", "[Main]\nLanguage=\"  Español  \"\n", "  Español  "},
-                      NameCase{"BlanksAroundAreDropped", "[Main]\nLanguage =  Français \t\n", "Français"},
-                      NameCase{"EmptyValueIsAnEmptyName", "[Main]\nLanguage=\n", ""},
-                      NameCase{"NoMainSectionIsUnknown", "[Menu]\nHelp=?\n", "unknown"},
-                      NameCase{"EmptyFileIsUnknown", "", "unknown"},
-                      NameCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + LanguageFile("Čeština"), "Čeština"},
-                      // Made for the Windows program: Windows-1251 bytes of "Русский".
-                      NameCase{"Windows1251", "[Main]\r\nLanguage=\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n", "Русский"},
-                      NameCase{"Utf16LittleEndian", test::Utf16File(u"[Main]\r\nLanguage=Українська\r\n", false),
-                               "Українська"},
-                      NameCase{"Utf16BigEndian", test::Utf16File(u"[Main]\r\nLanguage=Polski\r\n", true), "Polski"}),
+    ::testing::Values(
+        NameCase{"Plain", LanguageFile("English"), "English"},
+        NameCase{"UpperCaseSectionAndKey", "[MAIN]\r\nLANGUAGE=Deutsch\r\n", "Deutsch"},
+        NameCase{"QuotesKeepTheBlanksInside", "[Main]\nLanguage=\"  Español  \"\n", "  Español  "},
+        NameCase{"BlanksAroundAreDropped", "[Main]\nLanguage =  Français \t\n", "Français"},
+        NameCase{"EmptyValueIsAnEmptyName", "[Main]\nLanguage=\n", ""},
+        NameCase{"NoMainSectionIsUnknown", "[Menu]\nHelp=?\n", "unknown"},
+        NameCase{"EmptyFileIsUnknown", "", "unknown"},
+        NameCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + LanguageFile("Čeština"), "Čeština"},
+        // Made for the Windows program: Windows-1251 bytes of "Русский".
+        NameCase{"Windows1251", "[Main]\r\nLanguage=\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n", "Русский"},
+        NameCase{"Utf16LittleEndian", test::Utf16File(u"[Main]\r\nLanguage=Українська\r\n", false), "Українська"},
+        NameCase{"Utf16BigEndian", test::Utf16File(u"[Main]\r\nLanguage=Polski\r\n", true), "Polski"},
+        NameCase{"TheSectionsAfterMainDoNotCount", "[Main]\r\nLanguage=English\r\n[Menu]\r\nLanguage=Other\r\n",
+                 "English"},
+        NameCase{"MainAfterOtherSections",
+                 "[Menu]\r\nLanguage=Other\r\n[Main]\r\nLanguage=Deutsch\r\n[Tabs]\r\nX=1\r\n", "Deutsch"},
+        NameCase{"OnlyTheFirstMainSectionCounts",
+                 "[Main]\r\nAuthor=A\r\n[Menu]\r\nX=1\r\n[Main]\r\nLanguage=Second\r\n", "unknown"},
+        NameCase{"AnIndentedSectionEndsMain", "[Main]\n  [Menu]\nLanguage=Other\n", "unknown"},
+        // "\xC3\xA9" alone reads as UTF-8, but a byte further on makes the file
+        // Windows-1251, so both bytes are letters of it.
+        NameCase{"TheWholeFileTellsTheEncoding", "[Main]\r\nLanguage=\xC3\xA9\r\n[Menu]\r\nHelp=\xFF\r\n",
+                 "\xD0\x93\xC2\xA9"}),
     test::CaseName);
 
 // The choice at start-up.

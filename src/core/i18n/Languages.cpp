@@ -179,11 +179,46 @@ std::string ReadLanguageText(const fs::path& languageFile, const LanguageKey& ke
     return IniReadString(languageFile, std::string(key.section), std::string(key.key), std::string(key.missing));
 }
 
+namespace {
+
+// The bytes of `text` up to the first line that opens a section after the first "[Main]", or
+// nothing when there is no such line. The name stands in the first [Main] section, so what
+// follows it need not be decoded nor parsed: a file's texts are not read to learn its name.
+std::string_view UpToMainSectionEnd(std::string_view text) {
+    const std::size_t main = text.find("[Main]");
+    if (main == std::string_view::npos)
+        return {};
+    for (std::size_t lineEnd = text.find('\n', main); lineEnd != std::string_view::npos;
+         lineEnd = text.find('\n', lineEnd + 1)) {
+        std::size_t start = lineEnd + 1;
+        while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
+            ++start;
+        if (start < text.size() && text[start] == '[')
+            return text.substr(0, lineEnd + 1);
+    }
+    return {};
+}
+
+} // namespace
+
 std::string ReadLanguageName(const fs::path& languageFile) {
     const LanguageKey& key = language::kLanguageName;
     const auto head = ReadHead(languageFile, kLanguageHeadBytes);
     if (!head)
         return std::string(key.missing);
+    // The head's encoding is told from all of it; then its part up to the end of [Main] is read
+    // alone. What that part names is what the whole head names (the first section of a name and
+    // the first line of a key count); a name not found there is looked for in the whole head.
+    std::string_view bytes = *head;
+    if (StartsWithUtf8Bom(bytes))
+        bytes.remove_prefix(kUtf8Bom.size());
+    const std::string_view part = UpToMainSectionEnd(bytes);
+    const bool utf16 = head->starts_with("\xFF\xFE") || head->starts_with("\xFE\xFF");
+    if (!part.empty() && !utf16) {
+        const std::string text = IsValidUtf8(bytes) ? std::string(part) : Windows1251ToUtf8(part);
+        if (auto name = FindIniValue(text, key.section, key.key))
+            return std::move(*name);
+    }
     return FindIniValue(DecodeSettingsText(*head), key.section, key.key).value_or(std::string(key.missing));
 }
 

@@ -234,7 +234,8 @@ void RemoveStaleTemporaries(const fs::path& folder, const fs::path& target) {
 
 // The write behind WriteFileAtomically; `newFileMode` is the mode a target that does not exist
 // yet is created with, before the umask.
-std::error_code WriteAtomically(const fs::path& path, const std::string& bytes, unsigned newFileMode) {
+std::error_code WriteAtomically(const fs::path& path, const std::function<void(const ByteSink&)>& write,
+                                unsigned newFileMode) {
     std::error_code error;
     const fs::path target = ResolveWriteTarget(path, error);
     if (error)
@@ -262,7 +263,7 @@ std::error_code WriteAtomically(const fs::path& path, const std::string& bytes, 
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)
             return SystemError(EACCES);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        write([&out](std::string_view piece) { out.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
         out.close();
         if (!out) {
             fs::remove(temporary, ec);
@@ -300,16 +301,37 @@ std::error_code WriteAtomically(const fs::path& path, const std::string& bytes, 
     };
     // Held until the rename, so a save of the same file elsewhere does not take it for stale.
     ::flock(file.Get(), LOCK_EX | LOCK_NB);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
+    // Small pieces are gathered, so a text of many short runs costs few system calls.
+    constexpr std::size_t kGathered = 256 * 1024;
+    std::string gathered;
+    int writeError = 0;
+    const auto writeAll = [&](std::string_view bytes) {
+        while (writeError == 0 && !bytes.empty()) {
+            const ssize_t n = ::write(file.Get(), bytes.data(), bytes.size());
+            if (n < 0) {
+                if (errno != EINTR)
+                    writeError = errno;
                 continue;
-            return fail(errno);
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(n));
         }
-        written += static_cast<std::size_t>(n);
-    }
+    };
+    write([&](std::string_view piece) {
+        if (gathered.size() + piece.size() > kGathered) {
+            writeAll(gathered);
+            gathered.clear();
+        }
+        if (piece.size() >= kGathered) {
+            writeAll(piece);
+            return;
+        }
+        if (gathered.capacity() < kGathered)
+            gathered.reserve(kGathered);
+        gathered.append(piece);
+    });
+    writeAll(gathered);
+    if (writeError != 0)
+        return fail(writeError);
     if (exists) {
         // Owner first: changing it clears the set-user and set-group bits the mode may hold.
         if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
@@ -399,7 +421,12 @@ fs::path ResolveWriteTarget(const fs::path& path, std::error_code& error) {
 }
 
 std::error_code WriteFileAtomically(const fs::path& path, const std::string& bytes) {
-    return WriteAtomically(path, bytes, 0666);
+    return WriteAtomically(
+        path, [&bytes](const ByteSink& sink) { sink(bytes); }, 0666);
+}
+
+std::error_code WriteFileAtomically(const fs::path& path, const std::function<void(const ByteSink&)>& write) {
+    return WriteAtomically(path, write, 0666);
 }
 
 bool CopyFileAtomically(const fs::path& source, const fs::path& target, bool replaceExisting) {
@@ -430,7 +457,8 @@ bool CopyFileAtomically(const fs::path& source, const fs::path& target, bool rep
             return true;
     }
     // Owner read and write stay, so Morvane can replace the copy later (the game's autoexec).
-    error = WriteAtomically(target, *bytes, (static_cast<unsigned>(mode) & 0777u) | 0600u);
+    error = WriteAtomically(
+        target, [&bytes](const ByteSink& sink) { sink(*bytes); }, (static_cast<unsigned>(mode) & 0777u) | 0600u);
     return !error;
 }
 
@@ -506,18 +534,66 @@ std::string PathToUtf8(const fs::path& path) {
 #endif
 }
 
+namespace {
+
+constexpr std::uint64_t kHashPrime = 0x100000001b3ull;
+
+std::uint64_t HashWord(std::uint64_t hash, const unsigned char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, 8);
+    hash = (hash ^ word) * kHashPrime;
+    return hash ^ (hash >> 32);
+}
+
+} // namespace
+
 std::uint64_t ContentHash(std::string_view bytes) {
-    constexpr std::uint64_t kPrime = 0x100000001b3ull;
-    std::uint64_t hash = 0xcbf29ce484222325ull ^ bytes.size();
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, 8);
-        hash = (hash ^ word) * kPrime;
-        hash ^= hash >> 32;
+    ContentHasher hasher(bytes.size());
+    hasher.Add(bytes);
+    return hasher.Hash();
+}
+
+ContentHasher::ContentHasher(std::uintmax_t size) {
+    for (std::size_t lane = 0; lane < kLanes; ++lane)
+        m_lanes[lane] = 0xcbf29ce484222325ull ^ size ^ lane;
+}
+
+void ContentHasher::AddBlock(const unsigned char* block) {
+    // Four independent chains, so the multiplications overlap.
+    for (std::size_t lane = 0; lane < kLanes; ++lane)
+        m_lanes[lane] = HashWord(m_lanes[lane], block + 8 * lane);
+}
+
+void ContentHasher::Add(std::string_view piece) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+    std::size_t size = piece.size();
+    if (size == 0)
+        return;
+    if (m_pendingSize > 0) {
+        const std::size_t taken = std::min(size, kBlock - m_pendingSize);
+        std::memcpy(m_pending + m_pendingSize, bytes, taken);
+        m_pendingSize += taken;
+        bytes += taken;
+        size -= taken;
+        if (m_pendingSize < kBlock)
+            return;
+        AddBlock(m_pending);
+        m_pendingSize = 0;
     }
-    for (; i < bytes.size(); ++i)
-        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * kPrime;
+    for (; size >= kBlock; bytes += kBlock, size -= kBlock)
+        AddBlock(bytes);
+    m_pendingSize = size;
+    if (size > 0)
+        std::memcpy(m_pending, bytes, size);
+}
+
+std::uint64_t ContentHasher::Hash() const {
+    std::uint64_t hash = m_lanes[0];
+    for (std::size_t lane = 1; lane < kLanes; ++lane)
+        hash = (hash ^ m_lanes[lane]) * kHashPrime;
+    // The bytes after the last whole block are taken one at a time.
+    for (std::size_t i = 0; i < m_pendingSize; ++i)
+        hash = (hash ^ m_pending[i]) * kHashPrime;
     return hash;
 }
 
@@ -528,6 +604,16 @@ FileStamp StampOf(const fs::path& path, std::string_view bytes, std::optional<fs
     stamp.hash = ContentHash(bytes);
     std::error_code ignored;
     stamp.time = time ? *time : fs::last_write_time(path, ignored);
+    return stamp;
+}
+
+FileStamp StampOf(const fs::path& path, std::uintmax_t size, std::uint64_t hash) {
+    FileStamp stamp;
+    stamp.present = true;
+    stamp.size = size;
+    stamp.hash = hash;
+    std::error_code ignored;
+    stamp.time = fs::last_write_time(path, ignored);
     return stamp;
 }
 

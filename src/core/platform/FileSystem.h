@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,12 +35,32 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// A 64-bit hash of bytes (FNV-1a over eight bytes at a time); not for security.
+// A 64-bit hash of bytes (FNV-1a in four lanes over eight bytes each); not for security, and
+// never stored: it compares what a file holds with what this process read or wrote.
 std::uint64_t ContentHash(std::string_view bytes);
+
+// ContentHash of bytes given in pieces, whose total size is known before the first.
+class ContentHasher {
+public:
+    explicit ContentHasher(std::uintmax_t size);
+    void Add(std::string_view piece);
+    std::uint64_t Hash() const;
+
+private:
+    static constexpr std::size_t kLanes = 4;
+    static constexpr std::size_t kBlock = 8 * kLanes;
+    void AddBlock(const unsigned char* block);
+
+    std::uint64_t m_lanes[kLanes] = {};
+    unsigned char m_pending[kBlock] = {};
+    std::size_t m_pendingSize = 0;
+};
 // The stamp of `bytes` just read from or written to `path`, with the time the file has now (or
 // `time` when given, taken before the read so a change during it is never missed).
 FileStamp StampOf(const std::filesystem::path& path, std::string_view bytes,
                   std::optional<std::filesystem::file_time_type> time = std::nullopt);
+// The stamp of bytes of `size` with ContentHash `hash` just written to `path`.
+FileStamp StampOf(const std::filesystem::path& path, std::uintmax_t size, std::uint64_t hash);
 // Whether the file at `path` still holds what `stamp` describes. A file that cannot be read, or is
 // gone, no longer matches a stamp of a present file.
 bool StillMatches(const std::filesystem::path& path, const FileStamp& stamp);
@@ -61,6 +82,11 @@ std::filesystem::path ResolveWriteTarget(const std::filesystem::path& path, std:
 // killed are removed. Returns an empty error_code on success. An existing target that is not
 // writable gives EACCES, one that is no regular file NotRegularFileError(); both stay untouched.
 std::error_code WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+// The same with the bytes given in pieces, in order, by `write` to the sink it is handed: a long
+// text made of runs of several buffers is written without first being copied whole.
+using ByteSink = std::function<void(std::string_view)>;
+std::error_code WriteFileAtomically(const std::filesystem::path& path,
+                                    const std::function<void(const ByteSink&)>& write);
 
 // Copies `source` over `target` atomically (see WriteFileAtomically). A new target gets the
 // source's permissions (less the umask, and always readable and writable by its owner), so a

@@ -195,53 +195,82 @@ std::uint64_t WordHash(std::string_view word, const char* limit) {
     return hash;
 }
 
-// The stored form: 16 bits, never 0, which means "no words".
-std::uint16_t StoredHash(std::uint64_t hash) {
-    hash = (hash ^ (hash >> 32)) * kHashMultiplier;
-    const auto stored = static_cast<std::uint16_t>(hash >> 48);
+// The stored forms: 8 bits for a first word and 16 for the first two words (what a variable's
+// look-up asks for), never 0, which means "no words".
+std::uint64_t Spread(std::uint64_t hash) {
+    return (hash ^ (hash >> 32)) * kHashMultiplier;
+}
+
+std::uint8_t FirstWordHash(std::uint64_t first) {
+    const auto stored = static_cast<std::uint8_t>(Spread(Mix(first, 1)) >> 56);
     return stored == 0 ? 1 : stored;
 }
 
-std::uint16_t FirstWordHash(std::uint64_t first) {
-    return StoredHash(Mix(first, 1));
-}
-
 std::uint16_t FirstTwoWordsHash(std::uint64_t first, std::uint64_t second) {
-    return StoredHash(Mix(Mix(first, 2), second));
+    const auto stored = static_cast<std::uint16_t>(Spread(Mix(Mix(first, 2), second)) >> 48);
+    return stored == 0 ? 1 : stored;
 }
 
-// Each block of lines has a filter of 512 bits (eight words); a hash sets two bits of one word.
+// Each block of lines has a filter per kind of hash, built from the stored hashes alone: 256 bits
+// (four words) where an 8-bit hash sets one bit, 512 bits (eight words) where a 16-bit hash sets
+// two bits of one word.
 constexpr std::size_t kBlockLines = 64;
-constexpr std::size_t kFilterWords = 8;
+
+constexpr std::size_t FilterWords(std::uint8_t) {
+    return 4;
+}
+
+constexpr std::size_t FilterWords(std::uint16_t) {
+    return 8;
+}
+
+std::size_t FilterWord(std::uint8_t hash) {
+    return hash & 3;
+}
+
+std::uint64_t FilterBits(std::uint8_t hash) {
+    return std::uint64_t{1} << (hash >> 2);
+}
 
 std::size_t FilterWord(std::uint16_t hash) {
-    return hash & (kFilterWords - 1);
+    return hash & 7;
 }
 
 std::uint64_t FilterBits(std::uint16_t hash) {
     return (std::uint64_t{1} << ((hash >> 3) & 63)) | (std::uint64_t{1} << ((hash >> 9) & 63));
 }
 
-void AddToFilter(std::vector<std::uint64_t>& filter, std::size_t line, std::uint16_t hash) {
+template <typename Hash> void AddToFilter(std::vector<std::uint64_t>& filter, std::size_t line, Hash hash) {
     if (hash != 0)
-        filter[(line / kBlockLines) * kFilterWords + FilterWord(hash)] |= FilterBits(hash);
+        filter[(line / kBlockLines) * FilterWords(hash) + FilterWord(hash)] |= FilterBits(hash);
 }
 
-// The first CR or LF at or after `from`, or `end`.
-const char* FindLineBreak(const char* from, const char* end) {
-    return ScanTo(
-        from, end, end, [](std::uint64_t w) { return BytesEqualTo(w, '\n') | BytesEqualTo(w, '\r'); },
-        [](char c) { return c == '\n' || c == '\r'; });
+template <typename Hash> std::size_t FilterSize(std::size_t lines) {
+    return (lines + kBlockLines - 1) / kBlockLines * FilterWords(Hash{});
+}
+
+// The first of `count` hashes from `from` that equals `wanted`, or nullptr.
+const std::uint8_t* FindHash(const std::uint8_t* from, std::size_t count, std::uint8_t wanted) {
+    return static_cast<const std::uint8_t*>(std::memchr(from, wanted, count));
+}
+
+const std::uint16_t* FindHash(const std::uint16_t* from, std::size_t count, std::uint16_t wanted) {
+    const std::uint16_t* const end = from + count;
+    const std::uint16_t* const found = std::find(from, end, wanted);
+    return found == end ? nullptr : found;
 }
 
 // Once replaced lines take more room than this and than the lines in use, the buffer is rebuilt.
 constexpr std::size_t kWasteAllowance = 4096;
 
+// A line's place is held in 32 bits.
+constexpr std::size_t kLargestBuffer = 0xFFFFFFFFu;
+
 } // namespace
 
 std::string_view ConfigDocument::Line(std::size_t index) const {
     const LineSpan& line = m_lines.at(index);
-    return std::string_view(BufferOf(line)).substr(line.offset, line.size);
+    return std::string_view(BufferOf(line)).substr(line.offset, line.Size());
 }
 
 std::vector<std::string> ConfigDocument::Lines() const {
@@ -265,28 +294,32 @@ ConfigDocument::LineSpan ConfigDocument::Store(std::string_view text) {
     // A line taken from the added lines is copied first: the buffer may move as it grows.
     if (!text.empty() && text.data() >= m_added.data() && text.data() < m_added.data() + m_added.size())
         return Store(std::string(text));
-    const LineSpan line{m_added.size(), text.size(), true};
+    if (m_added.size() + text.size() + 2 > kLargestBuffer || text.size() >= LineSpan::kAdded)
+        throw std::length_error("ConfigDocument: more text than a document holds");
+    const LineSpan line{static_cast<std::uint32_t>(m_added.size()),
+                        static_cast<std::uint32_t>(text.size()) | LineSpan::kAdded};
     m_added.append(text).append("\r\n");
     m_usedBytes += text.size() + 2;
     return line;
 }
 
 void ConfigDocument::Forget(const LineSpan& line) {
-    m_usedBytes -= line.size + 2;
+    m_usedBytes -= line.Size() + 2;
 }
 
 void ConfigDocument::CompactIfWasteful() {
     const std::size_t waste = m_loaded.size() + m_added.size() - m_usedBytes;
-    if (waste <= kWasteAllowance || waste <= m_usedBytes)
+    if (waste <= kWasteAllowance || waste <= m_usedBytes || m_usedBytes > kLargestBuffer)
         return;
     std::string buffer;
     buffer.reserve(m_usedBytes);
     for (LineSpan& line : m_lines) {
         const std::size_t offset = buffer.size();
-        buffer.append(BufferOf(line), line.offset, line.size).append("\r\n");
-        line = {offset, line.size, false};
+        buffer.append(BufferOf(line), line.offset, line.Size()).append("\r\n");
+        line = {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(line.Size())};
     }
     m_loaded = std::move(buffer);
+    m_loadedHash.reset();
     m_added.clear();
 }
 
@@ -294,8 +327,8 @@ void ConfigDocument::IndexLine(std::size_t index) const {
     const LineSpan& span = m_lines[index];
     const std::string& buffer = BufferOf(span);
     const char* const limit = buffer.data() + buffer.size();
-    const LineWords words = WordsOf(std::string_view(buffer).substr(span.offset, span.size), limit);
-    std::uint16_t first = 0;
+    const LineWords words = WordsOf(std::string_view(buffer).substr(span.offset, span.Size()), limit);
+    std::uint8_t first = 0;
     std::uint16_t firstTwo = 0;
     if (words.any) {
         const std::uint64_t firstHash = WordHash(words.first, limit);
@@ -311,13 +344,14 @@ void ConfigDocument::IndexLine(std::size_t index) const {
 // Rebuilds the filters of `block` and the blocks after it from the lines' hashes, after lines
 // moved between blocks.
 void ConfigDocument::FilterFrom(std::size_t block) const {
-    const std::size_t words = (m_lines.size() + kBlockLines - 1) / kBlockLines * kFilterWords;
-    m_index.firstWordFilter.resize(words);
-    m_index.firstTwoWordsFilter.resize(words);
-    const std::size_t from = std::min(block * kFilterWords, words);
-    std::fill(m_index.firstWordFilter.begin() + static_cast<std::ptrdiff_t>(from), m_index.firstWordFilter.end(), 0);
-    std::fill(m_index.firstTwoWordsFilter.begin() + static_cast<std::ptrdiff_t>(from),
-              m_index.firstTwoWordsFilter.end(), 0);
+    m_index.firstWordFilter.resize(FilterSize<std::uint8_t>(m_lines.size()));
+    m_index.firstTwoWordsFilter.resize(FilterSize<std::uint16_t>(m_lines.size()));
+    const auto clearFrom = [block](std::vector<std::uint64_t>& filter, std::size_t words) {
+        std::fill(filter.begin() + static_cast<std::ptrdiff_t>(std::min(block * words, filter.size())), filter.end(),
+                  0);
+    };
+    clearFrom(m_index.firstWordFilter, FilterWords(std::uint8_t{}));
+    clearFrom(m_index.firstTwoWordsFilter, FilterWords(std::uint16_t{}));
     for (std::size_t i = block * kBlockLines; i < m_lines.size(); ++i) {
         AddToFilter(m_index.firstWordFilter, i, m_index.firstWord[i]);
         AddToFilter(m_index.firstTwoWordsFilter, i, m_index.firstTwoWords[i]);
@@ -326,11 +360,10 @@ void ConfigDocument::FilterFrom(std::size_t block) const {
 
 const ConfigDocument::LineIndex& ConfigDocument::Index() const {
     if (!m_index.valid) {
-        const std::size_t blocks = (m_lines.size() + kBlockLines - 1) / kBlockLines;
         m_index.firstWord.assign(m_lines.size(), 0);
         m_index.firstTwoWords.assign(m_lines.size(), 0);
-        m_index.firstWordFilter.assign(blocks * kFilterWords, 0);
-        m_index.firstTwoWordsFilter.assign(blocks * kFilterWords, 0);
+        m_index.firstWordFilter.assign(FilterSize<std::uint8_t>(m_lines.size()), 0);
+        m_index.firstTwoWordsFilter.assign(FilterSize<std::uint16_t>(m_lines.size()), 0);
         for (std::size_t i = 0; i < m_lines.size(); ++i)
             IndexLine(i);
         m_index.valid = true;
@@ -357,10 +390,8 @@ void ConfigDocument::Append(std::string_view text) {
     if (m_index.valid) {
         m_index.firstWord.push_back(0);
         m_index.firstTwoWords.push_back(0);
-        if (m_index.firstWordFilter.size() < (m_lines.size() + kBlockLines - 1) / kBlockLines * kFilterWords) {
-            m_index.firstWordFilter.resize(m_index.firstWordFilter.size() + kFilterWords, 0);
-            m_index.firstTwoWordsFilter.resize(m_index.firstTwoWordsFilter.size() + kFilterWords, 0);
-        }
+        m_index.firstWordFilter.resize(FilterSize<std::uint8_t>(m_lines.size()), 0);
+        m_index.firstTwoWordsFilter.resize(FilterSize<std::uint16_t>(m_lines.size()), 0);
         IndexLine(m_lines.size() - 1);
     }
 }
@@ -399,6 +430,7 @@ void ConfigDocument::Delete(std::size_t index) {
 void ConfigDocument::Clear() {
     m_edited = m_edited || !m_lines.empty();
     m_loaded.clear();
+    m_loadedHash.reset();
     m_added.clear();
     m_lines.clear();
     m_usedBytes = 0;
@@ -433,21 +465,33 @@ std::size_t ConfigDocument::FindLine(std::string_view name, std::string_view kin
         return m_lines.size();
     }
     const LineIndex& index = Index();
-    // A command's name may hold blanks ("change_tb_fade 0"): its first word finds the candidates.
-    const std::vector<std::uint16_t>& hashes = kind.empty() ? index.firstWord : index.firstTwoWords;
-    const std::vector<std::uint64_t>& filter = kind.empty() ? index.firstWordFilter : index.firstTwoWordsFilter;
     const auto hashOf = [](std::string_view word) { return WordHash(word, word.data() + word.size()); };
-    const std::uint16_t wanted = kind.empty() ? FirstWordHash(hashOf(name.substr(0, name.find_first_of(" \t"))))
-                                              : FirstTwoWordsHash(hashOf(kind), hashOf(name));
+    // A command's name may hold blanks ("change_tb_fade 0"): its first word finds the candidates.
+    if (kind.empty())
+        return FindIndexed(index.firstWord, index.firstWordFilter,
+                           FirstWordHash(hashOf(name.substr(0, name.find_first_of(" \t")))), name, kind);
+    return FindIndexed(index.firstTwoWords, index.firstTwoWordsFilter, FirstTwoWordsHash(hashOf(kind), hashOf(name)),
+                       name, kind);
+}
+
+template <typename Hash>
+std::size_t ConfigDocument::FindIndexed(const std::vector<Hash>& hashes, const std::vector<std::uint64_t>& filter,
+                                        Hash wanted, std::string_view name, std::string_view kind) const {
+    const std::size_t words = FilterWords(wanted);
     const std::size_t word = FilterWord(wanted);
     const std::uint64_t bits = FilterBits(wanted);
     for (std::size_t block = 0; block * kBlockLines < m_lines.size(); ++block) {
-        if ((filter[block * kFilterWords + word] & bits) != bits)
+        if ((filter[block * words + word] & bits) != bits)
             continue;
-        const std::size_t end = std::min(m_lines.size(), (block + 1) * kBlockLines);
-        for (std::size_t i = block * kBlockLines; i < end; ++i)
-            if (hashes[i] == wanted && MatchParamLine(Line(i), name, kind))
+        const Hash* const end = hashes.data() + std::min(m_lines.size(), (block + 1) * kBlockLines);
+        for (const Hash* at = hashes.data() + block * kBlockLines; at != end; ++at) {
+            at = FindHash(at, static_cast<std::size_t>(end - at), wanted);
+            if (at == nullptr)
+                break;
+            const auto i = static_cast<std::size_t>(at - hashes.data());
+            if (MatchParamLine(Line(i), name, kind))
                 return i;
+        }
     }
     return m_lines.size();
 }
@@ -457,23 +501,40 @@ void ConfigDocument::SetText(std::string_view bytes) {
 }
 
 void ConfigDocument::TakeText(std::string bytes) {
+    if (bytes.size() > kLargestBuffer)
+        throw std::length_error("ConfigDocument: more text than a document holds");
     std::vector<LineSpan> lines;
-    // Room for lines of 32 bytes on average, about what the game writes; longer lines leave some
-    // unused, shorter ones make the list grow.
-    lines.reserve(bytes.size() / 32 + 1);
+    // Room for lines of 24 bytes on average, a little shorter than the game writes: a list grown by
+    // doubling would hold two copies for a moment, while room never used is never touched.
+    lines.reserve(bytes.size() / 24 + 16);
     std::size_t used = 0;
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     const char* start = begin;
+    // The next CR and the next LF, each looked for again only once passed, so a file without one
+    // of them is searched for it once.
+    const auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found == nullptr ? end : static_cast<const char*>(found);
+    };
+    const char* nextCr = next(begin, '\r');
+    const char* nextLf = next(begin, '\n');
     while (start != end) {
-        const char* const lineEnd = FindLineBreak(start, end);
-        lines.push_back({static_cast<std::size_t>(start - begin), static_cast<std::size_t>(lineEnd - start), false});
+        if (nextCr < start)
+            nextCr = next(start, '\r');
+        if (nextLf < start)
+            nextLf = next(start, '\n');
+        const char* const lineEnd = std::min(nextCr, nextLf);
+        if (static_cast<std::size_t>(lineEnd - start) >= LineSpan::kAdded)
+            throw std::length_error("ConfigDocument: a line longer than a document holds");
+        lines.push_back({static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(lineEnd - start)});
         used += static_cast<std::size_t>(lineEnd - start) + 2;
         if (lineEnd == end)
             break;
         start = lineEnd + ((*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n') ? 2 : 1);
     }
     m_loaded = std::move(bytes);
+    m_loadedHash.reset();
     m_added.clear();
     m_lines = std::move(lines);
     m_usedBytes = used;
@@ -486,9 +547,9 @@ bool ConfigDocument::IsLoadedTextWhole() const {
         return false;
     std::size_t next = 0;
     for (const LineSpan& line : m_lines) {
-        if (line.added || line.offset != next)
+        if (line.Added() || line.offset != next)
             return false;
-        next = line.offset + line.size;
+        next = line.offset + line.Size();
         if (next + 1 >= m_loaded.size() || m_loaded[next] != '\r' || m_loaded[next + 1] != '\n')
             return false;
         next += 2;
@@ -496,36 +557,46 @@ bool ConfigDocument::IsLoadedTextWhole() const {
     return next == m_loaded.size();
 }
 
-std::string ConfigDocument::Text() const {
-    if (IsLoadedTextWhole())
-        return m_loaded;
-    std::string text;
-    text.reserve(m_usedBytes);
-    // Lines that follow one another in a buffer, each with CR LF after it, go out in one piece: a
-    // file loaded with CR LF breaks and a few edits is mostly copied in a few large runs.
+template <typename Sink> void ConfigDocument::ForEachPiece(Sink sink) const {
+    if (IsLoadedTextWhole()) {
+        sink(std::string_view(m_loaded));
+        return;
+    }
+    // A file loaded with CR LF breaks and a few edits goes out in a few large runs.
     const std::string* runBuffer = &m_loaded;
     std::size_t runStart = 0;
     std::size_t runEnd = 0;
+    const auto flush = [&] {
+        if (runEnd != runStart)
+            sink(std::string_view(*runBuffer).substr(runStart, runEnd - runStart));
+    };
     for (const LineSpan& line : m_lines) {
         const std::string& buffer = BufferOf(line);
-        const std::size_t lineEnd = line.offset + line.size;
+        const std::size_t lineEnd = line.offset + line.Size();
         const bool followedByCrLf =
             lineEnd + 1 < buffer.size() && buffer[lineEnd] == '\r' && buffer[lineEnd + 1] == '\n';
         if (followedByCrLf && &buffer == runBuffer && line.offset == runEnd && runEnd != runStart) {
             runEnd = lineEnd + 2;
             continue;
         }
-        text.append(*runBuffer, runStart, runEnd - runStart);
+        flush();
         runBuffer = &buffer;
         runStart = runEnd = line.offset;
         if (followedByCrLf) {
             runEnd = lineEnd + 2;
         } else {
-            text.append(buffer, line.offset, line.size).append("\r\n");
+            sink(std::string_view(buffer).substr(line.offset, line.Size()));
+            sink(std::string_view("\r\n"));
             runStart = runEnd;
         }
     }
-    text.append(*runBuffer, runStart, runEnd - runStart);
+    flush();
+}
+
+std::string ConfigDocument::Text() const {
+    std::string text;
+    text.reserve(m_usedBytes);
+    ForEachPiece([&text](std::string_view piece) { text.append(piece); });
     return text;
 }
 
@@ -536,20 +607,36 @@ FileStamp ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
     auto bytes = ReadWholeFile(path, error);
     if (!bytes)
         throw MorvaneError(FormatMessage("Cannot open file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
+    if (bytes->size() > kLargestBuffer)
+        throw MorvaneError(
+            FormatMessage("Cannot open file \"%s\". %s",
+                          {PathToUtf8(path), FileErrorReason(std::make_error_code(std::errc::file_too_large))}));
     const FileStamp stamp = StampOf(path, *bytes, time);
     TakeText(std::move(*bytes));
+    m_loadedHash = stamp.hash;
     return stamp;
 }
 
 FileStamp ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
-    // A document saved as it was loaded is written from its buffer, without a copy.
-    const bool whole = IsLoadedTextWhole();
-    const std::string text = whole ? std::string() : Text();
-    const std::string& bytes = whole ? m_loaded : text;
-    const std::error_code error = WriteFileAtomically(path, bytes);
+    // Written from the buffers in runs, never copied whole first. A text still as it was read has
+    // the hash taken then.
+    if (m_loadedHash && IsLoadedTextWhole()) {
+        const std::error_code error = WriteFileAtomically(path, m_loaded);
+        if (error)
+            throw MorvaneError(
+                FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
+        return StampOf(path, m_loaded.size(), *m_loadedHash);
+    }
+    ContentHasher hasher(m_usedBytes);
+    const std::error_code error = WriteFileAtomically(path, [&](const ByteSink& sink) {
+        ForEachPiece([&](std::string_view piece) {
+            hasher.Add(piece);
+            sink(piece);
+        });
+    });
     if (error)
         throw MorvaneError(FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
-    return StampOf(path, bytes);
+    return StampOf(path, m_usedBytes, hasher.Hash());
 }
 
 std::size_t FindLineComment(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,20 +59,26 @@ public:
     bool operator==(const ConfigDocument& other) const;
 
 private:
-    // Where a line's bytes stand: in m_loaded, or in m_added when `added` is set.
+    // Where a line's bytes stand: in m_loaded, or in m_added when the size's top bit is set. Eight
+    // bytes a line, so a profile of millions of lines costs little more than its text: a
+    // document holds less than 4 GiB (a larger file is refused as too large) and a line less than
+    // 2 GiB.
     struct LineSpan {
-        std::size_t offset = 0;
-        std::size_t size = 0;
-        bool added = false;
+        std::uint32_t offset = 0;
+        std::uint32_t sizeAndPlace = 0;
+
+        static constexpr std::uint32_t kAdded = 0x80000000u;
+        std::size_t Size() const { return sizeAndPlace & ~kAdded; }
+        bool Added() const { return (sizeAndPlace & kAdded) != 0; }
     };
 
-    // Per line, a 16-bit hash of its first word and one of its first two words (0 for a comment
-    // or blank line), parallel to the lines and kept right by every edit, and per block of lines
+    // Per line, an 8-bit hash of its first word and a 16-bit one of its first two words (0 for a
+    // comment or blank line), parallel to the lines and kept right by every edit, and per block of lines
     // a small filter of the hashes it holds. A look-up skips the blocks whose filter lacks the
     // wanted hash and parses only the lines whose hash matches, so a long profile is not parsed
     // again for every option. Built on the first look-up after the lines were replaced wholesale.
     struct LineIndex {
-        std::vector<std::uint16_t> firstWord;
+        std::vector<std::uint8_t> firstWord;
         std::vector<std::uint16_t> firstTwoWords;
         std::vector<std::uint64_t> firstWordFilter;
         std::vector<std::uint64_t> firstTwoWordsFilter;
@@ -79,7 +86,10 @@ private:
     };
 
     void TakeText(std::string bytes);
-    const std::string& BufferOf(const LineSpan& line) const { return line.added ? m_added : m_loaded; }
+    const std::string& BufferOf(const LineSpan& line) const { return line.Added() ? m_added : m_loaded; }
+    // Gives the text, each line followed by CR LF, to `sink` in pieces: runs of lines that follow
+    // one another in a buffer with CR LF after each go out whole.
+    template <typename Sink> void ForEachPiece(Sink sink) const;
     LineSpan Store(std::string_view text);
     void Forget(const LineSpan& line);
     void CompactIfWasteful();
@@ -89,8 +99,13 @@ private:
     void IndexLine(std::size_t index) const;
     void FilterFrom(std::size_t block) const;
     const LineIndex& Index() const;
+    template <typename Hash>
+    std::size_t FindIndexed(const std::vector<Hash>& hashes, const std::vector<std::uint64_t>& filter, Hash wanted,
+                            std::string_view name, std::string_view kind) const;
 
     std::string m_loaded;
+    // ContentHash of m_loaded when it holds a file's bytes as read.
+    std::optional<std::uint64_t> m_loadedHash;
     std::string m_added;
     std::vector<LineSpan> m_lines;
     // Bytes of both buffers the lines use, each with the two bytes of its line break.

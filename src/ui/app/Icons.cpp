@@ -4,11 +4,16 @@
 #include <QDir>
 #include <QHash>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
 
+#include <QPointer>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,8 +82,13 @@ public:
         File* file = Best(size);
         if (file == nullptr)
             return {};
-        if (file->pixmap.isNull())
-            file->pixmap = QPixmap(file->name);
+        if (file->pixmap.isNull()) {
+            // Named and not guessed, so the reader never loads the image plug-ins to ask whether
+            // they know the file.
+            QImageReader reader(file->name, "png");
+            reader.setAutoDetectImageFormat(false);
+            file->pixmap = QPixmap::fromImage(reader.read());
+        }
         QPixmap pixmap = file->pixmap;
         const QSize actual = actualSize(size, mode, state);
         if (!pixmap.isNull() && pixmap.size() != actual)
@@ -131,7 +141,59 @@ private:
     std::vector<File> m_files;
 };
 
+// An icon made by `make` when it is first asked for more than that it exists.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+    QString key() const override { return QStringLiteral("MorvaneDeferredIconEngine"); }
+
+private:
+    const QIcon& Icon() {
+        if (m_make) {
+            m_icon = m_make();
+            m_make = nullptr;
+        }
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    QIcon m_icon;
+};
+
+class ApplicationStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        // The option is the caller's and does not outlive the call (the menu bar and the tool bars
+        // give none): without it the arrows follow the application's layout direction.
+        const QPointer<const QWidget> owner(widget);
+        const QPointer<QStyle> base(baseStyle());
+        return QIcon(new DeferredIconEngine(
+            [base, icon, owner] { return base.isNull() ? QIcon() : base->standardIcon(icon, nullptr, owner.data()); }));
+    }
+};
+
 } // namespace
+
+void InstallApplicationStyle() {
+    QApplication::setStyle(new ApplicationStyle);
+}
 
 QIcon MorvaneIcon(int index) {
     EnsureResources();

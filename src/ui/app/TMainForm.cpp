@@ -367,9 +367,18 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
+    // The layouts the show itself queued are settled now, before the window is first painted: late,
+    // they would change the page area's geometry and paint it a second time.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     CentreOnScreen();
     // The first show finishes painting the window before the folders are looked up.
-    QTimer::singleShot(0, this, [this] { Guard([this] { FormShow(); }); });
+    QTimer::singleShot(0, this, [this] {
+        Guard([this] { FormShow(); });
+        // The loaded profile changes what the controls hold: their layouts too are settled before
+        // the first paint shows them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        emit StartupFinished();
+    });
 }
 
 bool TMainForm::AddonSelected() const {

@@ -112,6 +112,9 @@ signals:
     // The watch over a started game is over: it failed (the window is back and the error shown),
     // ended well, or runs on.
     void GameWatchEnded();
+    // The start-up work queued by the first show is done: the profile is listed and loaded (or
+    // the settings dialog has closed).
+    void StartupFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
