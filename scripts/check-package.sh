@@ -99,8 +99,10 @@ status=0
 # From a folder of its own, so nothing is found beside the working folder by mistake.
 (cd "$work" && env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games HOME="$home" USER=player XDG_RUNTIME_DIR="$work/runtime" \
     QT_QPA_PLATFORM=offscreen \
-    MORVANE_QUIT_WHEN_IDLE=1 timeout 120 morvane) || status=$?
-[ "$status" -eq 0 ] || { echo "the installed morvane ended with status $status" >&2; exit 1; }
+    MORVANE_QUIT_AFTER_FIRST_PAINT=1 timeout 120 morvane 2>"$work/morvane.err") || status=$?
+[ "$status" -eq 0 ] || { cat "$work/morvane.err" >&2; echo "the installed morvane ended with status $status" >&2; exit 1; }
+# It ended at its first painted frame, with the profile loaded, not by a time limit.
+grep -q '^first-paint:' "$work/morvane.err" || { echo "the installed morvane painted no window" >&2; exit 1; }
 # The profile was loaded: the global file came from the installed templates, the profile's
 # autoexec file went to the game with a backup of the game's own, and the Russian language file
 # was found (else the settings would have fallen back to English).
