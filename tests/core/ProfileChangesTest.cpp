@@ -216,13 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifndef _WIN32
 TEST(RunningProgramsTest, AProcessNamedLikeTheGameIsSeenUntilItEnds) {
-    const fs::path exe = "/home/p/Games/Heroes V/bin/H5_Game.exe";
+    // An install folder no other test uses: tests running beside this one start games of their own.
+    const std::string folder = "Heroes V " + std::to_string(::getpid());
+    const fs::path exe = "/home/p/Games/" + folder + "/bin/H5_Game.exe";
+    const std::string windowsPath = "C:\\Games\\" + folder + "\\bin\\H5_Game.exe";
     ASSERT_FALSE(IsProgramRunning(exe));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // As Wine shows it: the Windows path as the program's first word.
-        const char* argv[] = {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "60", nullptr};
+        const char* argv[] = {windowsPath.c_str(), "60", nullptr};
         ::execv("/bin/sleep", const_cast<char* const*>(argv));
         ::_exit(127);
     }
