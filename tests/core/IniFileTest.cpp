@@ -1,5 +1,6 @@
 #include "core/settings/IniFile.h"
 #include "core/Error.h"
+#include "core/settings/MorvaneSettings.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 
@@ -277,6 +278,22 @@ TEST_F(IniFileTest, SeveralValuesAreWrittenTogetherOrNotAtAll) {
     EXPECT_EQ(IniReadString(m_file, "Main", "GamePath", "-"), "/games/heroes");
     EXPECT_EQ(IniReadString(m_file, "Main", "Game", "-"), "0");
     EXPECT_EQ(IniReadString(m_file, "Other", "Key", "-"), "v");
+}
+
+// A window reads its settings from one snapshot; each reads as ReadSetting reads it from the file.
+TEST_F(IniFileTest, ASnapshotReadsEverySettingAsTheFileDoes) {
+    WriteBytes("[Main]\r\nShowSplashScreen=0\r\nBackup=yes\r\nGame=1\r\nGamePath= /games/h5 \r\n");
+    const SettingsSnapshot snapshot(m_file);
+    WriteBytes("[Main]\r\n"); // what the snapshot answers was read once, before this
+    EXPECT_FALSE(snapshot.Read(settings::kShowSplashScreen));
+    EXPECT_TRUE(snapshot.Read(settings::kBackup)); // no number: the default
+    EXPECT_EQ(snapshot.Read(settings::kGame), 1);
+    EXPECT_EQ(snapshot.Read(settings::kGamePath), "/games/h5");
+    EXPECT_EQ(snapshot.Read(settings::kLanguage), std::string(settings::kLanguage.defaultValue));
+    WriteBytes("[Main]\r\nShowSplashScreen=0\r\nBackup=yes\r\nGame=1\r\nGamePath= /games/h5 \r\n");
+    EXPECT_EQ(ReadSetting(m_file, settings::kShowSplashScreen), snapshot.Read(settings::kShowSplashScreen));
+    EXPECT_EQ(ReadSetting(m_file, settings::kBackup), snapshot.Read(settings::kBackup));
+    EXPECT_EQ(ReadSetting(m_file, settings::kGamePath), snapshot.Read(settings::kGamePath));
 }
 
 TEST_F(IniFileTest, WrittenValuesReadBack) {

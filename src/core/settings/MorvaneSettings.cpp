@@ -113,6 +113,12 @@ int SettingsSnapshot::Read(const IntegerSetting& setting) const {
         .value_or(setting.defaultValue);
 }
 
+bool SettingsSnapshot::Read(const BoolSetting& setting) const {
+    // As ReadSetting reads it: a whole number, not 0.
+    return ParseIniInteger(FindIniValue(m_text, setting.section, setting.key).value_or(std::string()))
+               .value_or(setting.defaultValue ? 1 : 0) != 0;
+}
+
 std::vector<std::string> SettingsSnapshot::Sections() const {
     std::vector<std::string> sections;
     std::string_view rest = m_text;

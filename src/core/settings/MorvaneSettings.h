@@ -104,6 +104,7 @@ public:
 
     std::string Read(const TextSetting& setting) const;
     int Read(const IntegerSetting& setting) const;
+    bool Read(const BoolSetting& setting) const;
     // The names of the sections the file holds, in file order, each as written.
     std::vector<std::string> Sections() const;
 

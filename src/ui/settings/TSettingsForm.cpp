@@ -146,15 +146,17 @@ void TSettingsForm::FormCreate() {
 }
 
 void TSettingsForm::FormShow(const QStringList& languageNames) {
-    m_gamePath.edit->setText(ToQString(ReadSetting(m_iniPath, settings::kGamePath)));
-    m_profilesPath.edit->setText(ToQString(ReadSetting(m_iniPath, settings::kProfilesPath)));
-    m_addonProfilesPath.edit->setText(ToQString(ReadSetting(m_iniPath, settings::kProfilesHOFPath)));
-    m_showSplashScreen->setChecked(ReadSetting(m_iniPath, settings::kShowSplashScreen));
-    m_backup->setChecked(ReadSetting(m_iniPath, settings::kBackup));
+    // The dialog shows the settings file as it is now, read once.
+    const SettingsSnapshot stored(m_iniPath);
+    m_gamePath.edit->setText(ToQString(stored.Read(settings::kGamePath)));
+    m_profilesPath.edit->setText(ToQString(stored.Read(settings::kProfilesPath)));
+    m_addonProfilesPath.edit->setText(ToQString(stored.Read(settings::kProfilesHOFPath)));
+    m_showSplashScreen->setChecked(stored.Read(settings::kShowSplashScreen));
+    m_backup->setChecked(stored.Read(settings::kBackup));
     m_languages->clear();
     m_languages->addItems(languageNames);
-    const QString stored = ToQString(ReadSetting(m_iniPath, settings::kLanguage));
-    m_languages->setCurrentIndex(m_languages->findText(stored, Qt::MatchFixedString));
+    const QString storedLanguage = ToQString(stored.Read(settings::kLanguage));
+    m_languages->setCurrentIndex(m_languages->findText(storedLanguage, Qt::MatchFixedString));
 }
 
 SettingsDialogOutcome TSettingsForm::Run(const RuntimeFolders& folders, const QStringList& languageNames) {
