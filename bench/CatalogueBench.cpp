@@ -16,6 +16,8 @@
 #include "core/platform/FileSystem.h"
 #include "core/platform/MemoryReuse.h"
 
+#include "BenchSpread.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -175,18 +177,8 @@ template <typename Work> double Seconds(Work work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-struct Spread {
-    double median = 0;
-    double least = 0;
-    double most = 0;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {median, values.front(), values.back()};
-}
+using bench::Spread;
+using bench::SpreadOf;
 
 const Layout kLayouts[] = {Layout::OptionsFirst, Layout::OptionsLast, Layout::Scattered};
 

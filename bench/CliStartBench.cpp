@@ -7,6 +7,7 @@
 // Usage: CliStartBench [pairs]   (default 200)
 
 #include "BenchFiles.h"
+#include "BenchSpread.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,14 +104,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "a run failed: no figure\n");
         return 1;
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(cliTimes.begin(), cliTimes.end());
-    std::sort(trueTimes.begin(), trueTimes.end());
-    const auto median = [](const std::vector<double>& sorted) { return sorted[sorted.size() / 2]; };
+    const bench::Spread ratio = bench::SpreadOf(ratios);
     std::printf("pairs: %d\n", pairs);
-    std::printf("  /bin/true:                 %6.2f ms median\n", median(trueTimes));
-    std::printf("  morvane-cli get (1 option): %6.2f ms median\n", median(cliTimes));
-    std::printf("  ratio per pair: median %.2fx, min %.2fx, max %.2fx\n", median(ratios), ratios.front(),
-                ratios.back());
+    std::printf("  /bin/true:                 %6.2f ms median\n", bench::SpreadOf(trueTimes).median);
+    std::printf("  morvane-cli get (1 option): %6.2f ms median\n", bench::SpreadOf(cliTimes).median);
+    std::printf("  ratio per pair: median %.2fx, min %.2fx, max %.2fx\n", ratio.median, ratio.least, ratio.most);
     return 0;
 }

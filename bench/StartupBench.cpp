@@ -12,6 +12,7 @@
 // Usage: StartupBench [rounds]   (default 40)
 
 #include "BenchFiles.h"
+#include "BenchSpread.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -111,18 +112,8 @@ Sample Run(const fs::path& program, const fs::path& home) {
             Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss), paints};
 }
 
-struct Spread {
-    double median = 0;
-    double least = 0;
-    double most = 0;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {median, values.front(), values.back()};
-}
+using bench::Spread;
+using bench::SpreadOf;
 
 struct Program {
     const char* name;

@@ -1,19 +1,23 @@
 # The fuzz targets, shared by the libFuzzer build (fuzz/CMakeLists.txt) and the replay tests
-# (tests/CMakeLists.txt). Every fuzz/Fuzz*.cpp is one target; its seeds are in fuzz/seeds/<target>/
-# and the inputs that once found a fault in fuzz/regressions/<target>/.
+# (tests/CMakeLists.txt). Each target is fuzz/<target>.cpp; its seeds are in fuzz/seeds/<target>/ and
+# the inputs that once found a fault in fuzz/regressions/<target>/.
 set(MORVANE_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-file(GLOB MORVANE_FUZZ_SOURCES CONFIGURE_DEPENDS ${MORVANE_FUZZ_DIR}/Fuzz*.cpp)
-set(MORVANE_FUZZ_TARGETS)
-foreach(source ${MORVANE_FUZZ_SOURCES})
-    get_filename_component(target ${source} NAME_WE)
+set(MORVANE_FUZZ_TARGETS
+    FuzzCatalogue
+    FuzzConfigDocument
+    FuzzIni
+    FuzzNumbers
+    FuzzVdf
+    FuzzWineRegistry
+)
+foreach(target ${MORVANE_FUZZ_TARGETS})
     if(NOT IS_DIRECTORY ${MORVANE_FUZZ_DIR}/seeds/${target})
         message(FATAL_ERROR "fuzz/${target}.cpp has no seeds: add fuzz/seeds/${target}/")
     endif()
-    list(APPEND MORVANE_FUZZ_TARGETS ${target})
 endforeach()
 
-# Listed at configure time and checked again at every build, so a new folder joins the tests.
+# Regression inputs are data, not sources: a new folder of them joins the tests at the next build.
 file(GLOB regression_folders CONFIGURE_DEPENDS LIST_DIRECTORIES true ${MORVANE_FUZZ_DIR}/regressions/*)
 foreach(folder ${regression_folders})
     get_filename_component(target ${folder} NAME)

@@ -289,8 +289,13 @@ protected:
 TEST_P(FileSystemSpecialFileTest, IsRefusedAtOnceAndLeftInPlace) {
     const fs::path file = m_folder / "user.cfg";
     WriteBytes(m_folder / "source.cfg", "source");
-    if (!Make(file))
-        GTEST_SKIP() << "this system does not allow such a file here";
+    if (!Make(file)) {
+        // Making a device node takes the superuser (CI runs as root); for everyone else the link
+        // to /dev/null stands for a device. Any other kind that cannot be made is a failure.
+        if (GetParam().kind == Special::Device && ::geteuid() != 0)
+            GTEST_SKIP() << "only the superuser may make a device node; the link to /dev/null covers devices here";
+        FAIL() << "could not make the special file";
+    }
     const auto entries = Entries(m_folder);
     const fs::file_type ownType = fs::symlink_status(file).type();
     const fs::file_type type = fs::status(file).type();

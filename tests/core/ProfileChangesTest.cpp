@@ -2,6 +2,7 @@
 // ends, a second Morvane saves. Saves must notice, and apply only the player's changes.
 
 #include "core/app/AppState.h"
+#include "core/app/ProfileEdits.h"
 #include "core/catalogue/ChangeMerge.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/RunningPrograms.h"
@@ -116,6 +117,38 @@ TEST_F(ProfileOnDiskTest, OwnSavesAreNoChangeOnDiskAndOthersAre) {
     EXPECT_EQ(now.InputCfg.Lines(), Lines{"bind b 'B'"});
     state.Stamps = stamps;
     EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", false).Any());
+}
+
+// The title's " *": a save would change a file.
+TEST_F(ProfileOnDiskTest, ModifiedMeansASaveWouldChangeAFile) {
+    CatalogueState options;
+    GetAllParams(options, state.UserCfg, state.AutoexecCfg);
+    EXPECT_FALSE(SaveWouldChangeFiles(options, state, kDefaultConsolePassword));
+    options.SetChecked("autosave", false);
+    EXPECT_TRUE(SaveWouldChangeFiles(options, state, kDefaultConsolePassword));
+    options.SetChecked("autosave", true); // back to what the file holds
+    EXPECT_FALSE(SaveWouldChangeFiles(options, state, kDefaultConsolePassword));
+    state.AutoexecCfg.Delete(0); // as a clean-up does
+    EXPECT_TRUE(SaveWouldChangeFiles(options, state, kDefaultConsolePassword));
+}
+
+// A file that did not change keeps what Morvane holds of it; the player's changes and the newer
+// file's are told apart.
+TEST_F(ProfileOnDiskTest, NewerFilesKeepWhatIsHeldOfTheUnchangedOnes) {
+    CatalogueState options;
+    GetAllParams(options, state.UserCfg, state.AutoexecCfg);
+    options.SetChecked("autosave", false);
+    state.AutoexecCfg.Append("// held only here");
+    ReplacedByRename(Profile() / "user.cfg", "setvar autosave = 1\r\nsetvar sound_musicvolume = 0.5\r\n");
+    const ChangedFiles changed = FilesChangedOnDisk(state, "Alpha", false);
+    const NewerFiles newer = ReadNewerFiles(state, options, "Alpha", false, changed, kDefaultConsolePassword);
+    EXPECT_EQ(newer.documents.UserCfg.Lines(), (Lines{"setvar autosave = 1", "setvar sound_musicvolume = 0.5"}));
+    EXPECT_EQ(newer.documents.AutoexecCfg.Lines().back(), "// held only here");
+    EXPECT_EQ(newer.stamps.AutoexecCfg, state.Stamps.AutoexecCfg);
+    EXPECT_EQ(newer.plan.changed, std::vector<std::string_view>{"autosave"});
+    EXPECT_TRUE(newer.plan.conflicts.empty());
+    EXPECT_EQ(ConflictNames(MergePlan{{}, {"sound_musicvolume", "Tooltips_HoverTimeout"}}),
+              "sound_musicvolume, Options.Tooltips.HoverTimeout");
 }
 
 // ---- merging the player's changes into newer files -------------------------------------------

@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Compares every upper byte with the system's own converter, which catches a slip in the table.
 TEST(TextCodecTable, MatchesTheSystemConverter) {
     iconv_t converter = iconv_open("UTF-8", "CP1251");
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        GTEST_SKIP() << "the system has no Windows-1251 converter";
+    // glibc always carries CP1251; without it this check of the table could not run at all.
+    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "the system has no Windows-1251 converter";
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
         if (byte == 0x98)
             continue;

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/app/GameLocator.h"
+#include "core/app/ProfileEdits.h"
 #include "core/app/StartupFolders.h"
 #include "core/catalogue/AllParams.h"
 #include "core/catalogue/Catalogue.h"
@@ -651,41 +652,20 @@ bool TMainForm::SaveProfile() {
 }
 
 void TMainForm::SaveIntoNewerFiles(const ChangedFiles& changed) {
-    ProfileStamps stamps;
-    ProfileDocuments newer = ReadProfileDocuments(m_state, m_loadedName, m_loadedAddon, stamps);
-    // A file that did not change keeps what Morvane holds of it (a clean-up included); a clean-up
-    // of one that did is done again on its newer version.
-    const auto take = [](bool changedOnDisk, ConfigDocument& newerDocument, FileStamp& newerStamp,
-                         const ConfigDocument& held, const FileStamp& heldStamp) {
-        if (!changedOnDisk) {
-            newerDocument = held;
-            newerStamp = heldStamp;
-        } else if (held.Edited()) {
-            RemoveCommentsAndEmptyLines(newerDocument);
-        }
-    };
-    take(changed.user, newer.UserCfg, stamps.UserCfg, m_state.UserCfg, m_state.Stamps.UserCfg);
-    take(changed.autoexec, newer.AutoexecCfg, stamps.AutoexecCfg, m_state.AutoexecCfg, m_state.Stamps.AutoexecCfg);
-    take(changed.input, newer.InputCfg, stamps.InputCfg, m_state.InputCfg, m_state.Stamps.InputCfg);
-
     const std::string password = ConsolePassword();
-    const ProfileDocuments held{m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg};
-    const MergePlan plan = PlanMerge(m_options, held, newer, password);
+    NewerFiles newer = ReadNewerFiles(m_state, m_options, m_loadedName, m_loadedAddon, changed, password);
     bool keepMine = true;
-    if (!plan.conflicts.empty()) {
-        std::string names;
-        for (const std::string_view control : plan.conflicts)
-            names += (names.empty() ? "" : ", ") + std::string(FindCatalogueRow(control)->variable);
-        keepMine =
-            MessageBox::Choose(
-                this, ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskConflict, {names})),
-                MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepMine),
-                MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepFile)) == MessageBox::Answer::Yes;
-    }
-    CatalogueState merged = MergedState(m_options, newer, plan, keepMine, password);
-    ProfileDocuments saved =
-        morvane::DocumentsToSave(merged, newer.UserCfg, newer.AutoexecCfg, newer.InputCfg, password);
-    m_state.Stamps = stamps;
+    if (!newer.plan.conflicts.empty())
+        keepMine = MessageBox::Choose(this,
+                                      ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskConflict,
+                                                                {ConflictNames(newer.plan)})),
+                                      MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepMine),
+                                      MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepFile)) ==
+                   MessageBox::Answer::Yes;
+    CatalogueState merged = MergedState(m_options, newer.documents, newer.plan, keepMine, password);
+    ProfileDocuments saved = morvane::DocumentsToSave(merged, newer.documents.UserCfg, newer.documents.AutoexecCfg,
+                                                      newer.documents.InputCfg, password);
+    m_state.Stamps = newer.stamps;
     SaveProfileFiles(m_state, saved, m_loadedName, m_loadedAddon, ReadSetting(m_state.IniPath, settings::kBackup));
     m_state.UserCfg = std::move(saved.UserCfg);
     m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
@@ -693,21 +673,12 @@ void TMainForm::SaveIntoNewerFiles(const ChangedFiles& changed) {
     m_options = std::move(merged);
     m_options.MarkAllStored();
     m_optionPages->LoadFromState();
-    statusBar()->showMessage(ToQString(
-        LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskMerged, {std::to_string(plan.changed.size())})));
+    statusBar()->showMessage(ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskMerged,
+                                                       {std::to_string(newer.plan.changed.size())})));
 }
 
 bool TMainForm::IsModified() const {
-    if (m_loadedProfile.empty())
-        return false;
-    if (m_state.UserCfg.Edited() || m_state.AutoexecCfg.Edited() || m_state.InputCfg.Edited())
-        return true; // a clean-up removed lines
-    if (!m_options.AnyChanged())
-        return false;
-    // A changed control may still write what the file holds: only a real difference counts.
-    const ProfileDocuments saved = DocumentsToSave();
-    return !(saved.UserCfg == m_state.UserCfg) || !(saved.AutoexecCfg == m_state.AutoexecCfg) ||
-           !(saved.InputCfg == m_state.InputCfg);
+    return !m_loadedProfile.empty() && SaveWouldChangeFiles(m_options, m_state, ConsolePassword());
 }
 
 void TMainForm::QueueModifiedCheck() {
