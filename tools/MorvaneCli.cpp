@@ -3,10 +3,10 @@
 
 #include "core/Error.h"
 #include "core/app/AppState.h"
-#include "core/app/Editions.h"
 #include "core/app/ProfileSession.h"
 #include "core/catalogue/OptionText.h"
 #include "core/catalogue/Presets.h"
+#include "core/edition/Editions.h"
 #include "core/platform/Environment.h"
 #include "core/programs/DetachedStart.h"
 #include "core/programs/LaunchPlan.h"
@@ -185,7 +185,7 @@ private:
     const Edition& SelectedEdition() const {
         if (!m_arguments.edition)
             return StoredEdition(SettingsSnapshot(m_iniPath));
-        return KnownEdition(*FindEdition(*m_arguments.edition));
+        return *FindEdition(*m_arguments.edition);
     }
 
     ProfileSession OpenProfile() const {
@@ -196,7 +196,7 @@ private:
         Expect(true, false, 0, "");
         if (!m_arguments.words.empty())
             throw UsageError{"'list' takes no arguments"};
-        const Edition* only = m_arguments.edition ? &KnownEdition(*FindEdition(*m_arguments.edition)) : nullptr;
+        const Edition* only = m_arguments.edition ? FindEdition(*m_arguments.edition) : nullptr;
         std::string json;
         for (const EditionProfiles& entry : ListEditionProfiles(m_iniPath)) {
             if (only != nullptr && entry.edition != only)
@@ -304,7 +304,7 @@ private:
         context.environment = Environment::FromProcess();
         const char* wineDebug = std::getenv("WINEDEBUG");
         context.wineDebug = wineDebug != nullptr ? wineDebug : "";
-        StartDetached(PlanGameStart(SettingsSnapshot(m_iniPath).Read(settings::kGamePath), edition.addon, context));
+        StartDetached(PlanGameStart(ReadEditionFolders(SettingsSnapshot(m_iniPath)).Game(edition), edition, context));
         return kDone;
     }
 

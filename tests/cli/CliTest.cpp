@@ -72,7 +72,8 @@ const std::string kList = "Heroes of Might and Magic V (game): {profiles}\n"
                           "  Player\n"
                           "* Second\n"
                           "Hammers of Fate (hof): {addon}\n"
-                          "  Hof1\n";
+                          "  Hof1\n"
+                          "Tribes of the East (toe): no profiles folder set\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliCommand,
@@ -197,11 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "morvane-cli: unknown edition 'hota' (game, hof or toe)\n",
                 {},
                 {}},
-        CliCase{"TribesOfTheEastNotKnownYet",
+        CliCase{"TribesOfTheEastWithoutItsFolder",
                 {"--edition=toe", "set", "Player", "autosave=0"},
                 1,
                 "",
-                "morvane-cli: this Morvane does not know Tribes of the East yet\n",
+                "morvane-cli: no profiles folder is set for Tribes of the East (toe); choose it in Morvane's "
+                "settings\n",
                 {},
                 {}},
         CliCase{"ListMarksTheCurrentProfile", {"list"}, 0, kList, "", {}, {}},
@@ -209,6 +211,26 @@ INSTANTIATE_TEST_SUITE_P(
             "ListOneEdition", {"list", "--edition", "hof"}, 0, "Hammers of Fate (hof): {addon}\n  Hof1\n", "", {}, {}},
         CliCase{"Version", {"--version"}, 0, "morvane-cli 2.0\n", "", {}, {}}),
     test::CaseNameOfField());
+
+TEST(Cli, TribesOfTheEastSavesIntoItsOwnFilesOnly) {
+    test::CliHome home;
+    const fs::path profiles = home.Root() / "toe profiles";
+    test::WriteBytes(profiles / "Orc" / "user_a2.cfg", home.OriginalUser());
+    test::WriteBytes(profiles / "Orc" / "autoexec_a2.cfg", home.OriginalAutoexec());
+    test::WriteBytes(profiles / "Orc" / "input_a2.cfg", home.OriginalInput());
+    test::WriteBytes(home.IniPath(), test::ReadBytes(home.IniPath()) + "ProfilesTOEPath=" + profiles.string() + "\r\n");
+
+    const std::string settings = home.IniPath().string();
+    EXPECT_EQ(test::RunCli({"--settings", settings, "--edition", "toe", "list"}).out,
+              "Tribes of the East (toe): " + profiles.string() + "\n  Orc\n");
+    const test::CliResult set = test::RunCli({"--settings", settings, "--edition", "toe", "set", "Orc", "autosave=0"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(test::ReadBytes(profiles / "Orc" / "user_a2.cfg"),
+              Replaced(home.OriginalUser(), {{"setvar autosave = 1", "setvar autosave = 0"}}));
+    EXPECT_EQ(test::ReadBytes(profiles / "Orc" / "input_a2.cfg"), home.OriginalInput());
+    // The original game's profile is another one's.
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
+}
 
 TEST(Cli, HelpGoesToStandardOutputAndNamesTheExitStatuses) {
     for (const char* help : {"--help", "-h", "help"}) {

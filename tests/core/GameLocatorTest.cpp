@@ -44,7 +44,8 @@ TEST(GameLocatorTest, ReadsAPlainWinePrefix) {
               (home / ".wine/drive_c/Program Files (x86)/Ubisoft/Heroes of Might and Magic V").string())
         << "the game's folder is not checked for existence";
     EXPECT_EQ(locator.FindProfilesPath(), (home / ".wine/drive_c/users/alice/Documents" / kProfiles).string());
-    EXPECT_EQ(locator.FindProfilesHOFPath(), (home / ".wine/drive_c/users/alice/Documents" / kAddonProfiles).string());
+    EXPECT_EQ(locator.FindProfilesPath(*FindEdition("hof")),
+              (home / ".wine/drive_c/users/alice/Documents" / kAddonProfiles).string());
 }
 
 TEST(GameLocatorTest, FindsNothingWithoutTheGame) {
@@ -53,7 +54,7 @@ TEST(GameLocatorTest, FindsNothingWithoutTheGame) {
     const GameLocator locator(HomeOf(home));
     EXPECT_EQ(locator.FindGamePath(), "");
     EXPECT_EQ(locator.FindProfilesPath(), "");
-    EXPECT_EQ(locator.FindProfilesHOFPath(), "");
+    EXPECT_EQ(locator.FindProfilesPath(*FindEdition("hof")), "");
 
     Environment nowhere;
     const GameLocator homeless(nowhere);
@@ -69,7 +70,7 @@ TEST(GameLocatorTest, FindsProfilesLeftInAnyPrefixWhenTheGameIsGone) {
     const GameLocator locator(HomeOf(home));
     EXPECT_EQ(locator.FindGamePath(), "");
     EXPECT_EQ(locator.FindProfilesPath(), (home / "Games/heroes/drive_c/users/alice/Documents" / kProfiles).string());
-    EXPECT_EQ(locator.FindProfilesHOFPath(), "");
+    EXPECT_EQ(locator.FindProfilesPath(*FindEdition("hof")), "");
 }
 
 enum class Place { WinePrefix, DotWine, Proton15170, Proton15380, ProtonOther, Lutris, Bottles };
@@ -218,7 +219,7 @@ TEST_P(GameLocatorDocumentsTest, FindsTheProfilesUnderTheDocumentsFolder) {
     const GameLocator locator(HomeOf(home));
     const std::string expected = GetParam().expected;
     EXPECT_EQ(locator.FindProfilesPath(), expected.empty() ? "" : (home / expected / kProfiles).string());
-    EXPECT_EQ(locator.FindProfilesHOFPath(),
+    EXPECT_EQ(locator.FindProfilesPath(*FindEdition("hof")),
               expected.empty() || !GetParam().withAddon ? "" : (home / expected / kAddonProfiles).string());
 }
 
@@ -254,7 +255,7 @@ TEST(GameLocatorDocumentsTest, ResolvesTheProfilesFolderIgnoringLetterCase) {
     const GameLocator locator(HomeOf(home));
     EXPECT_EQ(locator.FindProfilesPath(),
               (home / ".wine/drive_c/users/alice/Documents/my games/HEROES OF MIGHT AND MAGIC V/profiles").string());
-    EXPECT_EQ(locator.FindProfilesHOFPath(), "");
+    EXPECT_EQ(locator.FindProfilesPath(*FindEdition("hof")), "");
 }
 
 TEST(GameLocatorDocumentsTest, ProfilesComeFromThePrefixThatHoldsTheGame) {
@@ -278,7 +279,7 @@ TEST(GameLocatorDocumentsTest, TheAddonsProfilesMayLiveInItsOwnProtonPrefix) {
     const GameLocator locator(HomeOf(home));
     EXPECT_EQ(locator.FindProfilesPath(),
               (home / compat / "15170/pfx/drive_c/users/steamuser/Documents" / kProfiles).string());
-    EXPECT_EQ(locator.FindProfilesHOFPath(),
+    EXPECT_EQ(locator.FindProfilesPath(*FindEdition("hof")),
               (home / compat / "15380/pfx/drive_c/users/steamuser/Documents" / kAddonProfiles).string());
 }
 
@@ -307,7 +308,7 @@ protected:
         EXPECT_EQ(
             locator.FindProfilesPath(),
             (home / "lib2/steamapps/compatdata/15170/pfx/drive_c/users/steamuser/Documents" / kProfiles).string());
-        EXPECT_EQ(locator.FindProfilesHOFPath(),
+        EXPECT_EQ(locator.FindProfilesPath(*FindEdition("hof")),
                   (home / ".local/share/Steam/steamapps/compatdata/15380/pfx/drive_c/users/steamuser/Documents" /
                    kAddonProfiles)
                       .string());

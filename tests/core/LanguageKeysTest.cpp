@@ -112,7 +112,7 @@ TEST(LanguageKeysTest, FrameKeysAreNotShadowedByAnyOtherDeclaration) {
     }
 }
 
-TEST(LanguageKeysTest, EighteenActionsEachReadTheirOwnSection) {
+TEST(LanguageKeysTest, TwentyActionsEachReadTheirOwnSection) {
     std::set<std::string_view> actions;
     std::set<std::string_view> sections;
     for (const CaptionAndHint& texts : ActionTexts()) {
@@ -121,8 +121,8 @@ TEST(LanguageKeysTest, EighteenActionsEachReadTheirOwnSection) {
         EXPECT_EQ(texts.hint.section, texts.caption.section);
         EXPECT_EQ(FindActionTexts(texts.name), &texts);
     }
-    EXPECT_EQ(actions.size(), 18u);
-    EXPECT_EQ(sections.size(), 18u);
+    EXPECT_EQ(actions.size(), 20u);
+    EXPECT_EQ(sections.size(), 20u);
     EXPECT_EQ(FindActionTexts("Programm0"), nullptr);
     EXPECT_EQ(FindActionTexts("Action_Settings")->caption.builtIn, "Настройка...");
 }

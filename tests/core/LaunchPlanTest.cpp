@@ -1,4 +1,5 @@
 #include "core/programs/LaunchPlan.h"
+#include "support/TestEditions.h"
 
 #include "FakeHome.h"
 #include "core/Error.h"
@@ -168,7 +169,7 @@ TEST_F(LaunchPlanTest, TheGameRunsThroughWineInThePrefixHoldingIt) {
     home.Write(".wine/drive_c/Games/H5/bina1/h5_game.EXE", "MZ");
     const std::string gamePath = (home / ".wine/drive_c/Games/H5").string();
 
-    const LaunchPlan game = PlanGameStart(gamePath, false, context);
+    const LaunchPlan game = PlanGameStart(gamePath, test::Game(), context);
     EXPECT_EQ(game.program, Bin() / "wine");
     EXPECT_EQ(game.arguments, std::vector<std::string>{(prefix / "drive_c/Games/H5/BIN/H5_Game.exe").string()});
     // Wine's "fixme" chatter would fill the error output kept while the game runs.
@@ -176,13 +177,13 @@ TEST_F(LaunchPlanTest, TheGameRunsThroughWineInThePrefixHoldingIt) {
     EXPECT_EQ(game.workingFolder, prefix / "drive_c/Games/H5/BIN");
     EXPECT_TRUE(game.watched);
 
-    const LaunchPlan addon = PlanGameStart(gamePath, true, context);
+    const LaunchPlan addon = PlanGameStart(gamePath, test::HammersOfFate(), context);
     EXPECT_EQ(addon.arguments, std::vector<std::string>{(prefix / "drive_c/Games/H5/bina1/h5_game.EXE").string()});
     EXPECT_EQ(addon.workingFolder, prefix / "drive_c/Games/H5/bina1");
 
     // The player's own choice of Wine's messages stands.
     context.wineDebug = "+loaddll";
-    EXPECT_EQ(PlanGameStart(gamePath, false, context).environment,
+    EXPECT_EQ(PlanGameStart(gamePath, test::Game(), context).environment,
               (Environment{{"WINEPREFIX", prefix.string()}, {"WINEDEBUG", "+loaddll"}}));
 }
 
@@ -191,7 +192,7 @@ TEST_F(LaunchPlanTest, AGameOutsideItsPrefixRunsInThePrefixWhoseRegistryNamesIt)
     const fs::path named =
         home.Prefix("Games/heroes", GameKey("Z:\\\\" + (home / "opt/h5").string().substr(1)), "", true, "alice");
     home.Write("opt/h5/bin/h5_game.exe", "MZ");
-    const LaunchPlan plan = PlanGameStart((home / "opt/h5").string(), false, context);
+    const LaunchPlan plan = PlanGameStart((home / "opt/h5").string(), test::Game(), context);
     EXPECT_EQ(plan.program, Bin() / "wine");
     EXPECT_EQ(plan.environment, (Environment{{"WINEPREFIX", named.string()}, {"WINEDEBUG", "fixme-all"}}));
 }
@@ -205,7 +206,7 @@ TEST_F(LaunchPlanTest, ASteamInstallStartsThroughSteam) {
                "\"AppState\" { \"appid\" \"228980\" \"installdir\" \"Steamworks Shared\" }");
     const std::string gamePath = (home / kCommon).string();
 
-    const LaunchPlan game = PlanGameStart(gamePath, false, context);
+    const LaunchPlan game = PlanGameStart(gamePath, test::Game(), context);
     EXPECT_EQ(game.program, Bin() / "steam");
     EXPECT_EQ(game.arguments, (std::vector<std::string>{"-applaunch", "15170"}));
     EXPECT_TRUE(game.environment.empty());
@@ -213,28 +214,31 @@ TEST_F(LaunchPlanTest, ASteamInstallStartsThroughSteam) {
     EXPECT_FALSE(game.watched);
     EXPECT_EQ(game.workingFolder, home / kCommon / "bin");
     // Only the game's manifest names the folder: the add-on's start goes to that app too.
-    EXPECT_EQ(PlanGameStart(gamePath, true, context).arguments, (std::vector<std::string>{"-applaunch", "15170"}));
+    EXPECT_EQ(PlanGameStart(gamePath, test::HammersOfFate(), context).arguments,
+              (std::vector<std::string>{"-applaunch", "15170"}));
 
     home.Write("lib/steamapps/appmanifest_15380.acf",
                "\"AppState\" { \"appid\" \"15380\" \"installdir\" \"heroes of might and magic 5\" }");
-    EXPECT_EQ(PlanGameStart(gamePath, true, context).arguments, (std::vector<std::string>{"-applaunch", "15380"}));
-    EXPECT_EQ(PlanGameStart(gamePath + "/", false, context).arguments,
+    EXPECT_EQ(PlanGameStart(gamePath, test::HammersOfFate(), context).arguments,
+              (std::vector<std::string>{"-applaunch", "15380"}));
+    EXPECT_EQ(PlanGameStart(gamePath + "/", test::Game(), context).arguments,
               (std::vector<std::string>{"-applaunch", "15170"}));
 
     RemoveTool("steam");
-    const LaunchPlan byAddress = PlanGameStart(gamePath, false, context);
+    const LaunchPlan byAddress = PlanGameStart(gamePath, test::Game(), context);
     EXPECT_EQ(byAddress.program, Bin() / "xdg-open");
     EXPECT_EQ(byAddress.arguments, std::vector<std::string>{"steam://rungameid/15170"});
     RemoveTool("xdg-open");
-    EXPECT_NE(Refusal([&] { PlanGameStart(gamePath, false, context); }).find("neither \"steam\" nor \"xdg-open\""),
-              std::string::npos);
+    EXPECT_NE(
+        Refusal([&] { PlanGameStart(gamePath, test::Game(), context); }).find("neither \"steam\" nor \"xdg-open\""),
+        std::string::npos);
 }
 
 TEST_F(LaunchPlanTest, ALibraryFolderNoManifestNamesIsNoSteamApp) {
     home.Write(std::string(kCommon) + "/bin/H5_Game.exe", "MZ");
     home.Write("lib/steamapps/appmanifest_15170.acf", "\"AppState\" { \"installdir\" \"Another Game\" }");
     EXPECT_EQ(FindSteamAppOfFolder(home / kCommon, "15170"), std::nullopt);
-    EXPECT_EQ(PlanGameStart((home / kCommon).string(), false, context).program, Bin() / "wine");
+    EXPECT_EQ(PlanGameStart((home / kCommon).string(), test::Game(), context).program, Bin() / "wine");
     EXPECT_EQ(FindSteamAppOfFolder(home / "lib/steamapps/Heroes of Might and Magic 5", "15170"), std::nullopt);
 }
 
@@ -242,7 +246,7 @@ TEST_F(LaunchPlanTest, AGameInAProtonPrefixStartsThroughSteamNeverTheSystemsWine
     const std::string pfx = "lib/steamapps/compatdata/2533000/pfx";
     home.Prefix(pfx, GameKey("C:\\\\Games\\\\H5"), "");
     home.Write(pfx + "/drive_c/Games/H5/bin/h5_game.exe", "MZ");
-    const LaunchPlan plan = PlanGameStart((home / pfx / "drive_c/Games/H5").string(), false, context);
+    const LaunchPlan plan = PlanGameStart((home / pfx / "drive_c/Games/H5").string(), test::Game(), context);
     EXPECT_EQ(plan.program, Bin() / "steam");
     EXPECT_EQ(plan.arguments, (std::vector<std::string>{"-applaunch", "2533000"}));
     EXPECT_EQ(ProtonPrefixAppId(home / pfx), "2533000");
@@ -252,14 +256,14 @@ TEST_F(LaunchPlanTest, AGameInAProtonPrefixStartsThroughSteamNeverTheSystemsWine
 TEST_F(LaunchPlanTest, AGameThatIsGoneIsReported) {
     home.Folder("games/h5/bin");
     EXPECT_NE(Refusal([&] {
-                  PlanGameStart((home / "games/h5").string(), false, context);
+                  PlanGameStart((home / "games/h5").string(), test::Game(), context);
               }).find("games/h5/bin/h5_game.exe\": the file does not exist"),
               std::string::npos);
     EXPECT_NE(Refusal([&] {
-                  PlanGameStart((home / "games/none").string(), false, context);
+                  PlanGameStart((home / "games/none").string(), test::Game(), context);
               }).find("folder \"" + (home / "games/none").string() + "\" does not exist"),
               std::string::npos);
-    EXPECT_NE(Refusal([&] { PlanGameStart("", false, context); }).find("does not exist"), std::string::npos);
+    EXPECT_NE(Refusal([&] { PlanGameStart("", test::Game(), context); }).find("does not exist"), std::string::npos);
 }
 
 TEST_F(LaunchPlanTest, OnWindowsProgramsAndTheGameRunThemselves) {
@@ -278,7 +282,7 @@ TEST_F(LaunchPlanTest, OnWindowsProgramsAndTheGameRunThemselves) {
     home.Write(std::string(kCommon) + "/bin/H5_Game.exe", "MZ");
     home.Write("lib/steamapps/appmanifest_15170.acf",
                "\"AppState\" { \"installdir\" \"Heroes of Might and Magic 5\" }");
-    const LaunchPlan game = PlanGameStart((home / kCommon).string(), false, context);
+    const LaunchPlan game = PlanGameStart((home / kCommon).string(), test::Game(), context);
     EXPECT_EQ(game.program, home / kCommon / "bin/H5_Game.exe");
     EXPECT_TRUE(game.arguments.empty());
 }
@@ -317,11 +321,11 @@ TEST_F(LaunchPlanTest, A32BitProgramNeedsWinesThirtyTwoBitPart) {
     const fs::path prefix = home.Prefix(".wine", GameKey("C:\\\\Games\\\\H5"), "", true, "alice");
     WindowsProgram(".wine/drive_c/Games/H5/bin/H5_Game.exe", kPeMachineI386);
     const std::string gamePath = (prefix / "drive_c/Games/H5").string();
-    EXPECT_NE(Refusal([&] { PlanGameStart(gamePath, false, context); }).find("wine32:i386"), std::string::npos);
+    EXPECT_NE(Refusal([&] { PlanGameStart(gamePath, test::Game(), context); }).find("wine32:i386"), std::string::npos);
 
     home.Folder("lib/i386-linux-gnu/wine/i386-windows");
     home.Write("lib/wine/wine", "ELF");
-    EXPECT_EQ(PlanGameStart(gamePath, false, context).program, Bin() / "wine");
+    EXPECT_EQ(PlanGameStart(gamePath, test::Game(), context).program, Bin() / "wine");
     EXPECT_EQ(PlanProgramStart({"Patcher", tool32.string(), ""}, context).program, Bin() / "wine");
 }
 

@@ -9,6 +9,7 @@
 #include "core/profile/ProfileFiles.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
+#include "support/TestEditions.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ protected:
         WriteBytes(Profile() / "user.cfg", "setvar autosave = 1\r\nsetvar sound_musicvolume = 0.199999\r\n");
         WriteBytes(Profile() / "autoexec.cfg", "setvar credits_move_speed = 40\r\nmainmenu 1\r\n");
         WriteBytes(Profile() / "input.cfg", "bind a 'A'\r\n");
-        LoadProfileFiles(state, "Alpha", false, false);
+        LoadProfileFiles(state, "Alpha", test::Game(), false);
     }
 
     fs::path Profile() const { return dir / "Profiles/Alpha"; }
@@ -99,24 +100,24 @@ protected:
 };
 
 TEST_F(ProfileOnDiskTest, OwnSavesAreNoChangeOnDiskAndOthersAre) {
-    EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", false).Any());
+    EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", test::Game()).Any());
 
     ProfileDocuments documents{state.UserCfg, state.AutoexecCfg, state.InputCfg};
     SetParam(documents.UserCfg, "autosave", "0");
-    SaveProfileFiles(state, documents, "Alpha", false, false);
-    EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", false).Any());
+    SaveProfileFiles(state, documents, "Alpha", test::Game(), false);
+    EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", test::Game()).Any());
 
     ReplacedByRename(Profile() / "input.cfg", "bind b 'B'\r\n");
-    const ChangedFiles changed = FilesChangedOnDisk(state, "Alpha", false);
+    const ChangedFiles changed = FilesChangedOnDisk(state, "Alpha", test::Game());
     EXPECT_FALSE(changed.user);
     EXPECT_FALSE(changed.autoexec);
     EXPECT_TRUE(changed.input);
 
     ProfileStamps stamps;
-    const ProfileDocuments now = ReadProfileDocuments(state, "Alpha", false, stamps);
+    const ProfileDocuments now = ReadProfileDocuments(state, "Alpha", test::Game(), stamps);
     EXPECT_EQ(now.InputCfg.Lines(), Lines{"bind b 'B'"});
     state.Stamps = stamps;
-    EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", false).Any());
+    EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", test::Game()).Any());
 }
 
 // The title's " *": a save would change a file.
@@ -140,8 +141,8 @@ TEST_F(ProfileOnDiskTest, NewerFilesKeepWhatIsHeldOfTheUnchangedOnes) {
     options.SetChecked("autosave", false);
     state.AutoexecCfg.Append("// held only here");
     ReplacedByRename(Profile() / "user.cfg", "setvar autosave = 1\r\nsetvar sound_musicvolume = 0.5\r\n");
-    const ChangedFiles changed = FilesChangedOnDisk(state, "Alpha", false);
-    const NewerFiles newer = ReadNewerFiles(state, options, "Alpha", false, changed, kDefaultConsolePassword);
+    const ChangedFiles changed = FilesChangedOnDisk(state, "Alpha", test::Game());
+    const NewerFiles newer = ReadNewerFiles(state, options, "Alpha", test::Game(), changed, kDefaultConsolePassword);
     EXPECT_EQ(newer.documents.UserCfg.Lines(), (Lines{"setvar autosave = 1", "setvar sound_musicvolume = 0.5"}));
     EXPECT_EQ(newer.documents.AutoexecCfg.Lines().back(), "// held only here");
     EXPECT_EQ(newer.stamps.AutoexecCfg, state.Stamps.AutoexecCfg);

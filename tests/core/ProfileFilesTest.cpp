@@ -2,6 +2,7 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "support/TempDir.h"
+#include "support/TestEditions.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,9 @@ protected:
 
     // Saves the state's documents as the window does: copies go to the save, which marks what it
     // wrote; they are the state's documents afterwards.
-    void Save(const std::string& name, bool addon, bool backup) {
+    void Save(const std::string& name, const Edition& edition, bool backup) {
         ProfileDocuments documents{state.UserCfg, state.AutoexecCfg, state.InputCfg};
-        SaveProfileFiles(state, documents, name, addon, backup);
+        SaveProfileFiles(state, documents, name, edition, backup);
         state.UserCfg = std::move(documents.UserCfg);
         state.AutoexecCfg = std::move(documents.AutoexecCfg);
         state.InputCfg = std::move(documents.InputCfg);
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_F(ProfileFilesTest, LoadingFillsTheDocumentsAndPutsTheGameCopiesInPlace) {
-    LoadProfileFiles(state, "Player", false, true);
+    LoadProfileFiles(state, "Player", test::Game(), true);
     EXPECT_EQ(state.UserCfg.Lines(), std::vector<std::string>{"setvar autosave = 1"});
     EXPECT_EQ(state.AutoexecCfg.Lines(), std::vector<std::string>{"profile autoexec"});
     EXPECT_EQ(state.InputCfg.Lines(), std::vector<std::string>{"bind a 'A'"});
@@ -72,7 +73,7 @@ TEST_F(ProfileFilesTest, LoadingFillsTheDocumentsAndPutsTheGameCopiesInPlace) {
     // A second load keeps the first backup and the existing global file.
     WriteBytes(dir / "docs/Profiles/global.cfg", "players own global\r\n");
     WriteBytes(Profile("Player") / "autoexec.cfg", "changed\n");
-    LoadProfileFiles(state, "Player", false, true);
+    LoadProfileFiles(state, "Player", test::Game(), true);
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec.cfg.bak"), "game autoexec\r\n");
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec.cfg"), "changed\n");
     EXPECT_EQ(ReadBytes(dir / "docs/Profiles/global.cfg"), "players own global\r\n");
@@ -80,7 +81,7 @@ TEST_F(ProfileFilesTest, LoadingFillsTheDocumentsAndPutsTheGameCopiesInPlace) {
 
 TEST_F(ProfileFilesTest, AddonUsesItsOwnFileNames) {
     WriteProfile("Player", "_a1");
-    LoadProfileFiles(state, "Player", true, true);
+    LoadProfileFiles(state, "Player", test::HammersOfFate(), true);
     EXPECT_EQ(state.AutoexecCfg.Lines(), std::vector<std::string>{"profile autoexec"});
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec_a1.cfg.bak"), "game autoexec a1\r\n");
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec_a1.cfg"), "profile autoexec\n");
@@ -90,24 +91,24 @@ TEST_F(ProfileFilesTest, AddonUsesItsOwnFileNames) {
 }
 
 TEST_F(ProfileFilesTest, WithoutBackupsNoBakFileIsMade) {
-    LoadProfileFiles(state, "Player", false, false);
+    LoadProfileFiles(state, "Player", test::Game(), false);
     EXPECT_FALSE(fs::exists(dir / "game/profiles/autoexec.cfg.bak"));
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec.cfg"), "profile autoexec\n");
 }
 
 TEST_F(ProfileFilesTest, AProfileWithoutAutoexecReceivesTheGamesOne) {
     fs::remove(Profile("Player") / "autoexec.cfg");
-    LoadProfileFiles(state, "Player", false, true);
+    LoadProfileFiles(state, "Player", test::Game(), true);
     EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "game autoexec\r\n");
     EXPECT_EQ(state.AutoexecCfg.Lines(), std::vector<std::string>{"game autoexec"});
 }
 
 TEST_F(ProfileFilesTest, FileNamesIgnoreLetterCase) {
     fs::rename(Profile("Player") / "user.cfg", Profile("Player") / "User.CFG");
-    LoadProfileFiles(state, "player", false, true);
+    LoadProfileFiles(state, "player", test::Game(), true);
     EXPECT_EQ(state.UserCfg.Lines(), std::vector<std::string>{"setvar autosave = 1"});
     SetParam(state.UserCfg, "autosave", "0");
-    Save("PLAYER", false, true);
+    Save("PLAYER", test::Game(), true);
     EXPECT_TRUE(fs::exists(Profile("Player") / "User.CFG.bak"));
     EXPECT_FALSE(fs::exists(Profile("Player") / "user.cfg"));
 }
@@ -118,7 +119,7 @@ TEST_F(ProfileFilesTest, AMissingFileStopsLoadingBeforeAnythingChanges) {
     state.InputCfg.Append("previous input");
     fs::remove(Profile("Player") / "input.cfg");
     try {
-        LoadProfileFiles(state, "Player", false, true);
+        LoadProfileFiles(state, "Player", test::Game(), true);
         FAIL() << "loading a profile without input.cfg must fail";
     } catch (const MorvaneError& error) {
         EXPECT_NE(std::string(error.what()).find("Cannot open file \""), std::string::npos);
@@ -136,15 +137,15 @@ TEST_F(ProfileFilesTest, AMissingFileStopsLoadingBeforeAnythingChanges) {
 TEST_F(ProfileFilesTest, MissingGameOrTemplateFoldersOnlySkipTheirCopies) {
     state.GamePath = (dir / "no-game").string();
     state.AppDir = dir / "no-app";
-    LoadProfileFiles(state, "Player", false, true);
+    LoadProfileFiles(state, "Player", test::Game(), true);
     EXPECT_EQ(state.UserCfg.Lines(), std::vector<std::string>{"setvar autosave = 1"});
     EXPECT_FALSE(fs::exists(dir / "docs/Profiles/global.cfg"));
 }
 
 TEST_F(ProfileFilesTest, SavingBacksUpOnceWritesCrLfAndCopiesTheAutoexec) {
-    LoadProfileFiles(state, "Player", false, true);
+    LoadProfileFiles(state, "Player", test::Game(), true);
     SetParam(state.UserCfg, "autosave", "0");
-    Save("Player", false, true);
+    Save("Player", test::Game(), true);
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\r\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg.bak"), "setvar autosave = 1\n");
     // Only the edited document is written and backed up; the others keep their bytes, LF and all.
@@ -155,26 +156,26 @@ TEST_F(ProfileFilesTest, SavingBacksUpOnceWritesCrLfAndCopiesTheAutoexec) {
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec.cfg"), ReadBytes(Profile("Player") / "autoexec.cfg"));
 
     state.AutoexecCfg.Append("bind b 'B'");
-    Save("Player", false, true);
+    Save("Player", test::Game(), true);
     EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg.bak"), "profile autoexec\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\r\nbind b 'B'\r\n");
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec.cfg"), ReadBytes(Profile("Player") / "autoexec.cfg"));
 
     SetParam(state.UserCfg, "autosave", "1");
-    Save("Player", false, true);
+    Save("Player", test::Game(), true);
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg.bak"), "setvar autosave = 1\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 1\r\n");
 }
 
 TEST_F(ProfileFilesTest, ASaveThatChangesNothingWritesNothing) {
-    LoadProfileFiles(state, "Player", false, true);
+    LoadProfileFiles(state, "Player", test::Game(), true);
     const auto stamp = [&](const char* file) { return fs::last_write_time(Profile("Player") / file); };
     const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const char* file : {"user.cfg", "autoexec.cfg", "input.cfg"})
         fs::last_write_time(Profile("Player") / file, old);
     SetParam(state.UserCfg, "autosave", "1"); // the value it already has
-    Save("Player", false, true);
-    Save("Player", false, true);
+    Save("Player", test::Game(), true);
+    Save("Player", test::Game(), true);
     for (const char* file : {"user.cfg", "autoexec.cfg", "input.cfg"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(stamp(file), old);
@@ -184,12 +185,12 @@ TEST_F(ProfileFilesTest, ASaveThatChangesNothingWritesNothing) {
 }
 
 TEST_F(ProfileFilesTest, AFileThatCannotBeWrittenStopsTheSaveThere) {
-    LoadProfileFiles(state, "Player", false, false);
+    LoadProfileFiles(state, "Player", test::Game(), false);
     SetParam(state.UserCfg, "autosave", "0");
     state.AutoexecCfg.Append("bind b 'B'");
     state.InputCfg.Append("bind b 'B'");
     fs::permissions(Profile("Player") / "autoexec.cfg", fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_THROW(Save("Player", false, false), MorvaneError);
+    EXPECT_THROW(Save("Player", test::Game(), false), MorvaneError);
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\r\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "input.cfg"), "bind a 'A'\n");
@@ -222,7 +223,7 @@ TEST_F(ProfileFilesTest, AProfileFileThatIsNoRegularFileIsReportedAtOnce) {
         local.UserCfg.Append("previous user");
 
         try {
-            LoadProfileFiles(local, "Player", false, true);
+            LoadProfileFiles(local, "Player", test::Game(), true);
             ADD_FAILURE() << "loaded";
         } catch (const MorvaneError& error) {
             EXPECT_EQ(std::string(error.what()),
@@ -241,7 +242,7 @@ TEST_F(ProfileFilesTest, FifosInTheGameAndTemplateFoldersAreSkippedAndKept) {
         fs::remove(dir / file);
         ASSERT_EQ(::mkfifo((dir / file).c_str(), 0644), 0);
     }
-    LoadProfileFiles(state, "Player", false, true);
+    LoadProfileFiles(state, "Player", test::Game(), true);
     EXPECT_EQ(state.AutoexecCfg.Lines(), std::vector<std::string>{"profile autoexec"});
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "game/profiles/autoexec.cfg")));
     EXPECT_FALSE(fs::exists(dir / "game/profiles/autoexec.cfg.bak"));
@@ -249,13 +250,13 @@ TEST_F(ProfileFilesTest, FifosInTheGameAndTemplateFoldersAreSkippedAndKept) {
 }
 
 TEST_F(ProfileFilesTest, SavingOverAFifoFailsAndKeepsIt) {
-    LoadProfileFiles(state, "Player", false, false);
+    LoadProfileFiles(state, "Player", test::Game(), false);
     const fs::path user = Profile("Player") / "user.cfg";
     fs::remove(user);
     ASSERT_EQ(::mkfifo(user.c_str(), 0644), 0);
     SetParam(state.UserCfg, "autosave", "0");
     try {
-        Save("Player", false, true);
+        Save("Player", test::Game(), true);
         ADD_FAILURE() << "saved";
     } catch (const MorvaneError& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + user.string() + "\". It is not a regular file.");
@@ -268,10 +269,10 @@ TEST_F(ProfileFilesTest, SavingOverAFifoFailsAndKeepsIt) {
 TEST_F(ProfileFilesTest, BackupsAreNoMoreOpenThanTheirFiles) {
     const fs::perms privateMode = fs::perms::owner_read | fs::perms::owner_write;
     fs::permissions(Profile("Player") / "user.cfg", privateMode);
-    LoadProfileFiles(state, "Player", false, false);
+    LoadProfileFiles(state, "Player", test::Game(), false);
     SetParam(state.UserCfg, "autosave", "0");
     const mode_t previous = ::umask(022);
-    Save("Player", false, true);
+    Save("Player", test::Game(), true);
     ::umask(previous);
     EXPECT_EQ(fs::status(Profile("Player") / "user.cfg.bak").permissions(), privateMode);
     EXPECT_EQ(fs::status(Profile("Player") / "user.cfg").permissions(), privateMode);

@@ -2,6 +2,7 @@
 #include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/settings/MorvaneSettings.h"
+#include "support/TestEditions.h"
 
 #include "FakeHome.h"
 #include "support/CaseName.h"
@@ -119,7 +120,7 @@ TEST(ProfileListTest, TheProfileStoredAtExitIsSelectedAgain) {
     const std::filesystem::path ini = home.Path() / "morvane.ini";
     const std::vector<std::string> names = {" Player ", "Player", "'Player'", "\"Player\"", "Player\t"};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        StoreSession(ini, &names[i], true);
+        StoreSession(ini, &names[i], test::HammersOfFate());
         EXPECT_EQ(SelectProfile(names, ReadSetting(ini, settings::kCurrentProfile)), static_cast<int>(i))
             << "'" << names[i] << "'";
         EXPECT_EQ(ReadSetting(ini, settings::kGame), 1);
@@ -135,7 +136,7 @@ TEST(ProfileListTest, AProfileNameWithALineBreakNeverReachesTheSettingsFileAndTh
         "[Main]\r\nCurrentProfile=Alpha\r\nGame=0\r\n[Programm0]\r\nName=Tool\r\nPath=/usr/bin/tool\r\n";
     test::WriteBytes(ini, before);
     const std::string name = "Evil\n[Programm0]\nPath=/bin/sh";
-    EXPECT_THROW(StoreSession(ini, &name, true), MorvaneError);
+    EXPECT_THROW(StoreSession(ini, &name, test::HammersOfFate()), MorvaneError);
     std::string expected = before;
     expected.replace(expected.find("Game=0"), 6, "Game=1");
     EXPECT_EQ(test::ReadBytes(ini), expected);

@@ -1,5 +1,6 @@
 #include "core/profile/ProfileManagement.h"
 #include "core/app/AppState.h"
+#include "support/TestEditions.h"
 
 #include "core/Error.h"
 #include "core/profile/ProfileList.h"
@@ -153,7 +154,7 @@ TEST_F(ProfileManagementTest, ARefusedNameChangesNothingAnywhere) {
     };
     for (const auto& [name, text] : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(refusal([&] { CreateProfile(m_state, false, name); }), text);
+        EXPECT_EQ(refusal([&] { CreateProfile(m_state, test::Game(), name); }), text);
         EXPECT_EQ(refusal([&] { RenameProfile(m_state, "Player", name); }), text);
         EXPECT_EQ(Snapshot(m_dir.Path()), before);
     }
@@ -162,15 +163,15 @@ TEST_F(ProfileManagementTest, ARefusedNameChangesNothingAnywhere) {
 
 // --- Create -------------------------------------------------------------------------------------
 
-class CreateProfileTest : public ProfileManagementTest, public ::testing::WithParamInterface<bool> {};
+class CreateProfileTest : public ProfileManagementTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CreateProfileTest, CopiesTheEditionsTemplatesAndMakesItCurrent) {
-    const bool addon = GetParam();
+    const Edition& edition = *FindEdition(GetParam());
     const std::string name = " Новый профиль";
-    CreateProfile(m_state, addon, name);
-    const std::vector<std::string> files =
-        addon ? std::vector<std::string>{"autoexec_a1.cfg", "input_a1.cfg", "user_a1.cfg"}
-              : std::vector<std::string>{"autoexec.cfg", "input.cfg", "user.cfg"};
+    CreateProfile(m_state, edition, name);
+    const std::string suffix(edition.fileSuffix);
+    const std::vector<std::string> files{"autoexec" + suffix + ".cfg", "input" + suffix + ".cfg",
+                                         "user" + suffix + ".cfg"};
     std::map<std::string, std::string> expected;
     for (const std::string& file : files)
         expected[file] = test::ReadBytes(kTemplates / file);
@@ -178,8 +179,8 @@ TEST_P(CreateProfileTest, CopiesTheEditionsTemplatesAndMakesItCurrent) {
     EXPECT_EQ(CurrentProfile(), name);
 }
 
-INSTANTIATE_TEST_SUITE_P(, CreateProfileTest, ::testing::Bool(),
-                         [](const auto& testInfo) { return std::string(testInfo.param ? "Addon" : "OriginalGame"); });
+INSTANTIATE_TEST_SUITE_P(, CreateProfileTest, ::testing::Values("game", "hof", "toe"),
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
 TEST_F(ProfileManagementTest, CreatingAnExistingProfileKeepsItsFilesAndAddsOnlyTheMissingOnes) {
     // Letter case does not make another profile, as on the game's own file system, in any script.
@@ -189,7 +190,7 @@ TEST_F(ProfileManagementTest, CreatingAnExistingProfileKeepsItsFilesAndAddsOnlyT
         test::WriteBytes(Profiles() / existing / "USER.CFG", "mine\r\n");
         test::WriteBytes(Profiles() / existing / "autoexec.cfg", "my autoexec\r\n");
         test::WriteBytes(Profiles() / existing / "saves/one.sav", "save");
-        EXPECT_EQ(CreateProfile(m_state, false, typed).failure, "");
+        EXPECT_EQ(CreateProfile(m_state, test::Game(), typed).failure, "");
         auto expected = std::map<std::string, std::string>{{"USER.CFG", "mine\r\n"},
                                                            {"autoexec.cfg", "my autoexec\r\n"},
                                                            {"input.cfg", test::ReadBytes(kTemplates / "input.cfg")},
@@ -203,7 +204,7 @@ TEST_F(ProfileManagementTest, CreatingAnExistingProfileKeepsItsFilesAndAddsOnlyT
 
 TEST_F(ProfileManagementTest, ATemplateMissingFromTheInstallationIsSkipped) {
     fs::remove(m_state.AppDir / "template/input.cfg");
-    CreateProfile(m_state, false, "Player");
+    CreateProfile(m_state, test::Game(), "Player");
     EXPECT_TRUE(fs::exists(Profiles() / "Player/user.cfg"));
     EXPECT_TRUE(fs::exists(Profiles() / "Player/autoexec.cfg"));
     EXPECT_FALSE(fs::exists(Profiles() / "Player/input.cfg"));
@@ -213,7 +214,7 @@ TEST_F(ProfileManagementTest, ATemplateMissingFromTheInstallationIsSkipped) {
 TEST_F(ProfileManagementTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
     test::WriteBytes(Profiles() / "Player", "a file where the folder would go");
     try {
-        CreateProfile(m_state, false, "Player");
+        CreateProfile(m_state, test::Game(), "Player");
         ADD_FAILURE() << "created";
     } catch (const MorvaneError& error) {
         EXPECT_EQ(
@@ -227,7 +228,7 @@ TEST_F(ProfileManagementTest, AFolderThatCannotBeMadeIsReportedAndNothingIsWritt
     m_state.ProfilesPath.clear();
     const fs::path working = fs::current_path();
     fs::current_path(m_dir.Path());
-    EXPECT_THROW(CreateProfile(m_state, false, "Stray"), MorvaneError);
+    EXPECT_THROW(CreateProfile(m_state, test::Game(), "Stray"), MorvaneError);
     fs::current_path(working);
     EXPECT_FALSE(fs::exists(m_dir / "Stray"));
 }
@@ -465,7 +466,7 @@ TEST_P(CreateFailureTest, LeavesNoProfileAndReportsTheFirstRealFailure) {
     const auto before = Snapshot(m_dir.Path());
     const std::string failure = RunInChild(
         [&] {
-            CreateProfile(m_state, false, "New");
+            CreateProfile(m_state, test::Game(), "New");
             return std::string("created");
         },
         GetParam().fileSizeLimit);

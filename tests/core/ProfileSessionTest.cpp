@@ -1,6 +1,6 @@
 #include "core/app/ProfileSession.h"
 #include "core/Error.h"
-#include "core/app/Editions.h"
+#include "core/edition/Editions.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,24 +40,26 @@ public:
 };
 
 TEST(Editions, TheStoredEditionDecidesAndAnUnknownValueIsTheOriginalGame) {
-    for (const auto& [stored, name] : {std::pair{0, "game"}, std::pair{1, "hof"}, std::pair{7, "game"}}) {
+    for (const auto& [stored, name] :
+         {std::pair{0, "game"}, std::pair{1, "hof"}, std::pair{2, "toe"}, std::pair{7, "game"}}) {
         const Install install(stored);
         EXPECT_EQ(StoredEdition(SettingsSnapshot(install.Ini())).name, name) << stored;
     }
     ASSERT_NE(FindEdition("toe"), nullptr);
-    EXPECT_THROW(KnownEdition(*FindEdition("toe")), MorvaneError);
     EXPECT_EQ(FindEdition("Game"), nullptr);
 }
 
 TEST(ProfileSession, TheListMarksTheCurrentProfileOfTheStoredEditionOnly) {
     const Install install(1);
     const std::vector<EditionProfiles> list = ListEditionProfiles(install.Ini());
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].edition->name, "game");
     EXPECT_EQ(list[0].names, std::vector<std::string>{"Player"});
     EXPECT_EQ(list[0].current, -1);
     EXPECT_EQ(list[1].names, (std::vector<std::string>{"Other", "Player"}));
     EXPECT_EQ(list[1].current, 0);
+    EXPECT_EQ(list[2].edition->name, "toe"); // no folder set: listed empty
+    EXPECT_TRUE(list[2].names.empty());
 }
 
 TEST(ProfileSession, AFileChangedSinceItWasReadIsNeverWrittenOver) {

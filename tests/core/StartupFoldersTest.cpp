@@ -3,6 +3,7 @@
 #include "FakeHome.h"
 #include "core/app/GameLocator.h"
 #include "core/settings/IniFile.h"
+#include "support/TestEditions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,10 @@ protected:
     std::string Folder(const std::string& relative) const { return m_home.Folder(relative).string(); }
     std::string Ini(const std::string& key) const { return IniReadString(m_ini, "Main", key, "<absent>"); }
     StartupDecision Decide() const { return DecideStartupFolders(m_ini, *m_locator); }
+    void Store(const std::string& key, const std::string& value) const { IniWriteString(m_ini, "Main", key, value); }
+    static const EditionReadiness& Of(const StartupDecision& decision, const Edition& edition) {
+        return decision.editions[static_cast<std::size_t>(edition.index)];
+    }
 
     FakeHome m_home;
     std::filesystem::path m_ini = m_home.Folder("app") / "morvane.ini";
@@ -33,9 +38,8 @@ TEST_F(StartupFoldersTest, NothingStoredOrFoundIsWrittenEmptyAndAsksForTheFolder
     const StartupDecision decision = Decide();
     EXPECT_TRUE(decision.settingsDialogNeeded);
     // Written even though empty, so the next start knows the search found nothing.
-    EXPECT_EQ(Ini("GamePath"), "");
-    EXPECT_EQ(Ini("ProfilesPath"), "");
-    EXPECT_EQ(Ini("ProfilesHOFPath"), "");
+    for (const char* key : {"GamePath", "ProfilesPath", "ProfilesHOFPath", "GameTOEPath", "ProfilesTOEPath"})
+        EXPECT_EQ(Ini(key), "") << key;
 }
 
 TEST_F(StartupFoldersTest, StoredAddonEditionListsTheAddonsProfiles) {
@@ -43,69 +47,127 @@ TEST_F(StartupFoldersTest, StoredAddonEditionListsTheAddonsProfiles) {
     Folder("game/BINA1");
     const std::string profiles = Folder("docs/Profiles");
     const std::string addon = Folder("docs/Hammers of Fate/Profiles");
-    IniWriteString(m_ini, "Main", "GamePath", game);
-    IniWriteString(m_ini, "Main", "ProfilesPath", profiles);
-    IniWriteString(m_ini, "Main", "ProfilesHOFPath", addon);
+    Store("GamePath", game);
+    Store("ProfilesPath", profiles);
+    Store("ProfilesHOFPath", addon);
     IniWriteInteger(m_ini, "Main", "Game", 1);
 
     const StartupDecision decision = Decide();
     EXPECT_FALSE(decision.settingsDialogNeeded);
-    EXPECT_TRUE(decision.addonSelected);
-    EXPECT_TRUE(decision.addonAvailable);
-    EXPECT_TRUE(decision.addonRunnable); // bina1 in any letter case
-    EXPECT_EQ(decision.folders.profilesPath, addon);
-    EXPECT_EQ(decision.folders.gamePath, game);
+    EXPECT_EQ(decision.selected, &test::HammersOfFate());
+    EXPECT_TRUE(Of(decision, test::HammersOfFate()).available);
+    EXPECT_TRUE(Of(decision, test::HammersOfFate()).runnable); // bina1 in any letter case
+    EXPECT_FALSE(Of(decision, test::TribesOfTheEast()).available);
+    EXPECT_EQ(decision.folders.Profiles(test::HammersOfFate()), addon);
+    EXPECT_EQ(decision.folders.Game(test::HammersOfFate()), game);
 
-    // Any other stored edition is the original game; a missing add-on folder disables it.
+    // Any other stored edition is the original game; a missing add-on folder disables it, and a
+    // stored add-on that is gone starts on an edition that is there.
     IniWriteInteger(m_ini, "Main", "Game", 7);
-    IniWriteString(m_ini, "Main", "ProfilesHOFPath", (m_home / "gone").string());
+    Store("ProfilesHOFPath", (m_home / "gone").string());
     const StartupDecision other = Decide();
-    EXPECT_FALSE(other.addonSelected);
-    EXPECT_FALSE(other.addonAvailable);
-    EXPECT_EQ(other.folders.profilesPath, profiles);
+    EXPECT_EQ(other.selected, &test::Game());
+    EXPECT_FALSE(Of(other, test::HammersOfFate()).available);
+    IniWriteInteger(m_ini, "Main", "Game", 1);
+    EXPECT_EQ(Decide().selected, &test::Game());
+}
+
+TEST_F(StartupFoldersTest, APlayerWithTribesOfTheEastOnlyStartsThereWithoutTheDialog) {
+    const std::string tribes = Folder("toe");
+    Folder("toe/bin");
+    const std::string profiles = Folder("docs/Tribes/Profiles");
+    Store("GameTOEPath", tribes);
+    Store("ProfilesTOEPath", profiles);
+
+    const StartupDecision decision = Decide();
+    EXPECT_FALSE(decision.settingsDialogNeeded);
+    EXPECT_EQ(decision.selected, &test::TribesOfTheEast());
+    EXPECT_TRUE(Of(decision, test::TribesOfTheEast()).runnable);
+    EXPECT_FALSE(Of(decision, test::Game()).available);
+    EXPECT_EQ(decision.folders.Game(test::TribesOfTheEast()), tribes);
+    EXPECT_EQ(decision.folders.Game(test::Game()), "");
+}
+
+TEST_F(StartupFoldersTest, TheStoredEditionWinsWhenFoundElseTheNewestFound) {
+    Store("GamePath", Folder("game"));
+    Store("ProfilesPath", Folder("docs/Profiles"));
+    Store("GameTOEPath", Folder("toe"));
+    Store("ProfilesTOEPath", Folder("docs/Tribes/Profiles"));
+    EXPECT_EQ(Decide().selected, &test::Game()); // nothing stored reads as the original game
+    IniWriteInteger(m_ini, "Main", "Game", 2);
+    EXPECT_EQ(Decide().selected, &test::TribesOfTheEast());
+    // The stored game is gone: the newest edition that is there.
+    IniWriteInteger(m_ini, "Main", "Game", 0);
+    Store("ProfilesPath", (m_home / "gone").string());
+    EXPECT_EQ(Decide().selected, &test::TribesOfTheEast());
+}
+
+EditionFolders Folders(std::string game, std::string profiles, std::string hof, std::string tribes = {},
+                       std::string tribesProfiles = {}) {
+    EditionFolders folders;
+    folders.installs = {std::move(game), std::move(tribes)};
+    folders.profiles = {std::move(profiles), std::move(hof), std::move(tribesProfiles)};
+    return folders;
 }
 
 TEST_F(StartupFoldersTest, TheSettingsDialogClosesOnlyOnUsableFolders) {
     const std::string game = Folder("game");
     const std::string profiles = Folder("profiles");
     const std::string addon = Folder("addon");
+    const std::string tribes = Folder("toe");
+    const std::string tribesProfiles = Folder("toe-profiles");
     const std::string gone = (m_home / "gone").string();
     const struct {
         const char* name;
-        RuntimeFolders folders;
+        EditionFolders folders;
         FolderProblem expected;
     } cases[] = {
-        {"all present", {game, profiles, addon}, FolderProblem::None},
-        {"no add-on folder", {game, profiles, ""}, FolderProblem::None},
-        {"game missing", {gone, profiles, addon}, FolderProblem::GameFolder},
-        {"game empty", {"", profiles, addon}, FolderProblem::GameFolder},
-        {"profiles missing", {game, gone, addon}, FolderProblem::ProfilesFolder},
-        {"add-on given but missing", {game, profiles, gone}, FolderProblem::ProfilesFolder},
+        {"all present", Folders(game, profiles, addon, tribes, tribesProfiles), FolderProblem::None},
+        {"no add-on folder", Folders(game, profiles, ""), FolderProblem::None},
+        {"game missing", Folders(gone, profiles, addon), FolderProblem::GameFolder},
+        {"game empty", Folders("", profiles, addon), FolderProblem::GameFolder},
+        {"profiles missing", Folders(game, gone, addon), FolderProblem::ProfilesFolder},
+        {"add-on given but missing", Folders(game, profiles, gone), FolderProblem::ProfilesFolder},
+        {"Tribes of the East only", Folders("", "", "", tribes, tribesProfiles), FolderProblem::None},
+        {"its folder missing", Folders(game, profiles, "", gone, tribesProfiles), FolderProblem::GameFolder},
+        {"its profiles missing", Folders(game, profiles, "", tribes, gone), FolderProblem::ProfilesFolder},
+        {"an install without profiles", Folders(game, "", "", tribes, ""), FolderProblem::ProfilesFolder},
+        {"profiles without an install", Folders("", profiles, addon, "", tribesProfiles), FolderProblem::GameFolder},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckSettingsFolders(c.folders), c.expected) << c.name;
+    // Cancel ends Morvane only when no edition has both its folders.
+    EXPECT_TRUE(AnyEditionFound(Folders("", "", "", tribes, tribesProfiles)));
+    EXPECT_TRUE(AnyEditionFound(Folders(game, gone, addon)));
+    EXPECT_FALSE(AnyEditionFound(Folders(game, "", "", tribes, "")));
+    EXPECT_FALSE(AnyEditionFound(Folders("", profiles, addon, "", tribesProfiles)));
 }
 
-TEST_F(StartupFoldersTest, AnEmptyAddonFolderReturnsToTheOriginalGame) {
+TEST_F(StartupFoldersTest, AnEmptiedProfilesFolderLeavesItsEditionForTheFirstOneThere) {
     const std::string game = Folder("game");
     const std::string profiles = Folder("profiles");
     const std::string addon = Folder("addon");
+    const std::string tribes = Folder("toe-profiles");
     const struct {
         const char* name;
-        std::string addonFolder;
-        bool addonSelected;
-        EditionAfterSettings expected;
+        EditionFolders folders;
+        const Edition& selected;
+        const Edition& expected;
+        std::string listed;
     } cases[] = {
-        {"add-on in use stays", addon, true, {true, true, addon}},
-        {"original game in use", addon, false, {true, false, profiles}},
-        {"add-on emptied while in use", "", true, {false, false, profiles}},
+        {"add-on in use stays", Folders(game, profiles, addon), test::HammersOfFate(), test::HammersOfFate(), addon},
+        {"original game in use", Folders(game, profiles, addon), test::Game(), test::Game(), profiles},
+        {"add-on emptied while in use", Folders(game, profiles, ""), test::HammersOfFate(), test::Game(), profiles},
+        {"only Tribes of the East left", Folders("", "", "", game, tribes), test::Game(), test::TribesOfTheEast(),
+         tribes},
     };
     for (const auto& c : cases) {
-        const EditionAfterSettings edition =
-            DecideEditionAfterSettings({game, profiles, c.addonFolder}, c.addonSelected);
-        EXPECT_EQ(edition.addonAvailable, c.expected.addonAvailable) << c.name;
-        EXPECT_EQ(edition.addonSelected, c.expected.addonSelected) << c.name;
-        EXPECT_EQ(edition.profilesPath, c.expected.profilesPath) << c.name;
+        const EditionAfterSettings after = DecideEditionAfterSettings(c.folders, c.selected);
+        EXPECT_EQ(after.selected, &c.expected) << c.name;
+        EXPECT_EQ(after.profilesPath, c.listed) << c.name;
+        for (const Edition& edition : Editions())
+            EXPECT_EQ(after.available[static_cast<std::size_t>(edition.index)], !c.folders.Profiles(edition).empty())
+                << c.name;
     }
 }
 

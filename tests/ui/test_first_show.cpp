@@ -140,7 +140,7 @@ private slots:
         auto* profiles = Child<QComboBox>(&form, "ProfilesComboBox");
         QTRY_COMPARE(Items(profiles), QStringList({"alice", "Gandalf"}));
         QCOMPARE(profiles->currentText(), QStringLiteral("alice"));
-        QVERIFY(form.AddonSelected());
+        QCOMPARE(form.SelectedEdition().name, std::string_view("hof"));
         QVERIFY(form.Action(QStringLiteral("Action_RunAddon1"))->isEnabled());
         QCOMPARE(test::ReadBytes(machine.GameFolder() / "profiles/autoexec_a1.cfg"),
                  std::string("setvar game_writelog = 0\r\nmainmenu\r\n"));
@@ -149,19 +149,22 @@ private slots:
         form.Action(QStringLiteral("Action_Heroes"))->trigger();
         QCOMPARE(Items(profiles), QStringList({"alice", "Bob"}));
         QCOMPARE(profiles->currentText(), QStringLiteral("alice"));
-        QVERIFY(!form.AddonSelected());
+        QCOMPARE(form.SelectedEdition().name, std::string_view("game"));
     }
 
-    void storedAddonWithoutItsFolderLeavesTheListEmpty() {
+    void storedAddonWithoutItsFolderStartsOnAnEditionThatIsThere() {
         Machine machine;
         fs::remove_all(machine.AddonProfilesFolder());
         IniWriteInteger(machine.iniPath, "Main", "Game", 1);
         TMainForm form(machine.Context());
         form.show();
         QTRY_VERIFY(!form.Action(QStringLiteral("Action_Heroes_HoF"))->isEnabled());
-        QVERIFY(form.Action(QStringLiteral("Action_Heroes_HoF"))->isChecked());
-        QCOMPARE(Child<QComboBox>(&form, "ProfilesComboBox")->count(), 0);
+        QVERIFY(form.Action(QStringLiteral("Action_Heroes"))->isChecked());
+        QCOMPARE(Items(Child<QComboBox>(&form, "ProfilesComboBox")), QStringList({"alice", "Bob"}));
         QCOMPARE(machine.Ini("ProfilesHOFPath"), std::string());
+        // Tribes of the East is nowhere here: its button and its start are off.
+        QVERIFY(!form.Action(QStringLiteral("Action_Heroes_ToE"))->isEnabled());
+        QVERIFY(!form.Action(QStringLiteral("Action_RunAddon2"))->isEnabled());
     }
 
     void aProfileThatCannotBeLoadedIsReportedAndNotSelected() {

@@ -82,7 +82,7 @@ private slots:
         }
         QVERIFY(form.Action(QStringLiteral("Action_Heroes"))->isChecked());
         QVERIFY(!form.Action(QStringLiteral("Action_Heroes_HoF"))->isChecked());
-        QVERIFY(!form.AddonSelected());
+        QCOMPARE(form.SelectedEdition().name, std::string_view("game"));
         QCOMPARE(form.State().AppVersion, std::string("2.0"));
         QCOMPARE(form.State().IniPath, home.IniPath());
     }
@@ -95,7 +95,7 @@ private slots:
         addon->trigger();
         QVERIFY(addon->isChecked());
         QVERIFY(!heroes->isChecked());
-        QVERIFY(form.AddonSelected());
+        QCOMPARE(form.SelectedEdition().name, std::string_view("hof"));
         addon->trigger(); // clicking the selected edition keeps it selected
         QVERIFY(addon->isChecked());
         heroes->trigger();
@@ -126,6 +126,8 @@ private slots:
             {"Action_ReadMe", "Прочитать ReadMe", "Прочитать ReadMe", "Help", ""},
             {"Action_About", "О программе...", "Информация о программе...", "Help", ""},
             {"Action_Heroes_HoF", "Heroes V: HoF", "Профили дополнения «Владыки Севера»", "", ""},
+            {"Action_RunAddon2", "Повелители Орды", "Запустить «Повелителей Орды»", "Tools", ""},
+            {"Action_Heroes_ToE", "Heroes V: ToE", "Профили игры «Повелители Орды»", "", ""},
         };
         for (const Expected& e : expected) {
             QAction* action = form.Action(QString::fromUtf8(e.name));
@@ -159,8 +161,9 @@ private slots:
         QCOMPARE(names(menus[0]->menu()->actions()),
                  QStringList({"Action_CreateProfile", "Action_RenameProfile", "Action_DeleteProfile",
                               "Action_ReopenProfile", "-", "Action_SaveProfile", "-", "Action_Exit"}));
-        QCOMPARE(names(menus[1]->menu()->actions()), QStringList({"Action_Settings", "-", "Action_View", "Action_Clear",
-                                                                  "Action_RunGame", "Action_RunAddon1"}));
+        QCOMPARE(names(menus[1]->menu()->actions()),
+                 QStringList({"Action_Settings", "-", "Action_View", "Action_Clear", "Action_RunGame",
+                              "Action_RunAddon1", "Action_RunAddon2"}));
         QCOMPARE(names(menus[2]->menu()->actions()).mid(0, 3),
                  QStringList({"Action_ConfigureProgramms", "-", "Programm0"}));
         QCOMPARE(names(menus[3]->menu()->actions()),
@@ -170,10 +173,11 @@ private slots:
         QCOMPARE(names(mainBar->actions()),
                  QStringList({"Action_CreateProfile", "Action_RenameProfile", "Action_DeleteProfile",
                               "Action_ReopenProfile", "-", "Action_SaveProfile", "-", "Action_Settings",
-                              "Action_RunGame", "Action_RunAddon1", "-", "Action_Exit"}));
+                              "Action_RunGame", "Action_RunAddon1", "Action_RunAddon2", "-", "Action_Exit"}));
         auto* editionBar = form.findChild<QToolBar*>(QStringLiteral("ActionToolBar2"));
         QVERIFY(editionBar != nullptr);
-        QCOMPARE(names(editionBar->actions()), QStringList({"Action_Heroes", "Action_Heroes_HoF"}));
+        QCOMPARE(names(editionBar->actions()),
+                 QStringList({"Action_Heroes", "Action_Heroes_HoF", "Action_Heroes_ToE"}));
     }
 
     void frameShowsHintsAndHasFixedSize() {

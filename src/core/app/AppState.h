@@ -19,9 +19,9 @@ struct AppState {
     std::filesystem::path AppDir;  // the folder holding language/ and template/
     std::filesystem::path IniPath; // the settings file
     std::string AppVersion = kAppVersion;
-    std::string GamePath;
+    std::string GamePath;     // install folder of the edition selected now
     std::string ProfilesPath; // profiles folder of the edition selected now
-    std::string ProfilesHOFPath;
+    EditionFolders Folders;   // every edition's folders
     std::filesystem::path LanguageFile;
     ConfigDocument UserCfg;
     ConfigDocument AutoexecCfg;
@@ -34,20 +34,20 @@ struct AppState {
 // operations themselves (core/profile) take only the folders and documents they need.
 ProfileFolders ProfileFoldersOf(const AppState& state);
 ProfileManagementContext ProfileManagementOf(const AppState& state);
-ProfileLocation LocateProfile(const AppState& state, const std::string& profileName, bool addon);
+ProfileLocation LocateProfile(const AppState& state, const std::string& profileName, const Edition& edition);
 // Loads the profile into the state's documents and stamps; all or nothing (see LoadProfileFiles).
-void LoadProfileFiles(AppState& state, const std::string& profileName, bool addon, bool backup);
-void SaveProfileFiles(AppState& state, ProfileDocuments& documents, const std::string& profileName, bool addon,
-                      bool backup);
-ChangedFiles FilesChangedOnDisk(const AppState& state, const std::string& profileName, bool addon);
-ProfileDocuments ReadProfileDocuments(const AppState& state, const std::string& profileName, bool addon,
+void LoadProfileFiles(AppState& state, const std::string& profileName, const Edition& edition, bool backup);
+void SaveProfileFiles(AppState& state, ProfileDocuments& documents, const std::string& profileName,
+                      const Edition& edition, bool backup);
+ChangedFiles FilesChangedOnDisk(const AppState& state, const std::string& profileName, const Edition& edition);
+ProfileDocuments ReadProfileDocuments(const AppState& state, const std::string& profileName, const Edition& edition,
                                       ProfileStamps& stamps);
-ProfileActionResult CreateProfile(const AppState& state, bool addon, const std::string& name);
+ProfileActionResult CreateProfile(const AppState& state, const Edition& edition, const std::string& name);
 ProfileActionResult RenameProfile(const AppState& state, const std::string& oldName, const std::string& newName);
 ProfileActionResult DeleteProfile(const AppState& state, const std::string& name);
 
 // What the main window stores when the program ends: the selected profile, when there is one,
-// and the edition (0 the original game, 1 the add-on).
-void StoreSession(const std::filesystem::path& iniPath, const std::string* selectedProfile, bool addonSelected);
+// and the edition.
+void StoreSession(const std::filesystem::path& iniPath, const std::string* selectedProfile, const Edition& selected);
 
 } // namespace morvane

@@ -9,6 +9,7 @@
 #include "core/platform/WineRegistry.h"
 
 #include <algorithm>
+#include <array>
 #include <system_error>
 #include <utility>
 
@@ -20,12 +21,21 @@ bool HoldsGameExecutable(const fs::path& folder) {
     return IsExistingFile(JoinCaseInsensitive(folder, "bin/h5_game.exe"));
 }
 
+const GameInstall* InstallOfFolder(const fs::path& folder, const GameInstall* named) {
+    if (!HoldsGameExecutable(folder))
+        return nullptr;
+    const fs::path profiles = JoinCaseInsensitive(folder, "Profiles");
+    for (const GameInstall& install : GameInstalls())
+        if (IsExistingFile(JoinCaseInsensitive(profiles, std::string(install.autoexecFile))))
+            return &install;
+    return named != nullptr ? named : &GameInstalls().front();
+}
+
 namespace {
 
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kUserShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-constexpr const char* kGameProfiles = "My Games\\Heroes of Might and Magic V\\Profiles";
-constexpr const char* kAddonProfiles = "My Games\\Heroes of Might and Magic V\\Hammers of Fate\\Profiles";
+constexpr const char* kGogGames = "Software\\GOG.com\\Games";
 
 #ifndef _WIN32
 
@@ -85,39 +95,90 @@ std::vector<fs::path> DocumentsFolders(const fs::path& prefix, const std::string
 
 } // namespace
 
-std::optional<std::string> ReadGameInstallPath(const Registry& registry) {
-    const std::vector<std::string> versions = registry.ListSubkeys(RegistryRoot::LocalMachine, kGameRegistryKey);
+std::optional<std::string> ReadGameInstallPath(const Registry& registry, const GameInstall& install) {
+    const std::string key(install.registryKey);
+    const std::vector<std::string> versions = registry.ListSubkeys(RegistryRoot::LocalMachine, key);
     if (versions.empty())
         return std::nullopt;
-    return registry.ReadString(RegistryRoot::LocalMachine, std::string(kGameRegistryKey) + "\\" + versions.front(),
-                               "InstallPath");
+    return registry.ReadString(RegistryRoot::LocalMachine, key + "\\" + versions.front(), "InstallPath");
+}
+
+namespace {
+
+// A store's name of a game, compared without letter case and without its trademark signs.
+std::string PlainGameName(const std::string& name) {
+    std::string plain = name;
+    for (const std::string_view sign : {std::string_view("\xC2\xAE"), std::string_view("\xE2\x84\xA2")})
+        for (std::size_t at = plain.find(sign); at != std::string::npos; at = plain.find(sign, at))
+            plain.erase(at, sign.size());
+    return FoldLetterCase(TrimBlanks(plain));
+}
+
+// The install a GOG entry's gameName names; `matches` is false for a game that is not Heroes V.
+const GameInstall* GogInstall(const std::string& gameName, bool& matches) {
+    const std::string plain = PlainGameName(gameName);
+    for (const GameInstall& install : GameInstalls())
+        if (plain == PlainGameName(std::string(install.gogGameName))) {
+            matches = true;
+            return &install;
+        }
+    // A bundle or a differently worded entry: its folder's files tell which install it is.
+    matches = plain.starts_with("heroes of might and magic v") || plain.starts_with("heroes of might and magic 5");
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<NamedInstall> ReadInstallPaths(const Registry& registry) {
+    std::vector<NamedInstall> named;
+    for (const GameInstall& install : GameInstalls())
+        if (auto path = ReadGameInstallPath(registry, install); path && !path->empty())
+            named.push_back({*path, &install});
+    for (const std::string& id : registry.ListSubkeys(RegistryRoot::LocalMachine, kGogGames)) {
+        const std::string key = std::string(kGogGames) + "\\" + id;
+        const auto gameName = registry.ReadString(RegistryRoot::LocalMachine, key, "gameName");
+        const auto path = registry.ReadString(RegistryRoot::LocalMachine, key, "path");
+        bool matches = false;
+        const GameInstall* install = gameName ? GogInstall(*gameName, matches) : nullptr;
+        if (matches && path && !path->empty())
+            named.push_back({*path, install});
+    }
+    return named;
 }
 
 struct GameLocator::Findings {
-    std::string gamePath;
-    // Prefixes whose documents folder holds the profiles, searched in order.
-    std::vector<fs::path> gamePrefixes;
-    std::vector<fs::path> addonPrefixes;
+    std::array<std::string, kInstallCount> gamePaths;
+    // Prefixes whose documents folder may hold each edition's profiles, searched in order.
+    std::array<std::vector<fs::path>, kEditionCount> prefixes;
 };
 
 GameLocator::GameLocator(Environment environment) : m_environment(std::move(environment)) {}
 
 GameLocator::~GameLocator() = default;
 
-std::optional<fs::path> GameFolderNamedBy(const fs::path& prefix, const std::string& user) {
+std::vector<FoundInstall> InstallsNamedBy(const fs::path& prefix, const std::string& user) {
     const WineRegistry registry = OpenPrefixRegistry(prefix, FindPrefixUser(prefix, user));
-    const auto installPath = ReadGameInstallPath(registry);
-    if (!installPath || installPath->empty())
-        return std::nullopt;
-    return MapWindowsPath(prefix, *installPath);
+    std::vector<FoundInstall> found;
+    for (const NamedInstall& named : ReadInstallPaths(registry)) {
+        const auto folder = MapWindowsPath(prefix, named.path);
+        if (!folder)
+            continue;
+        // An installer's word is taken as it stands; the folder's files decide only when it has them.
+        const GameInstall* install = InstallOfFolder(*folder, named.install);
+        if (install == nullptr)
+            install = named.install != nullptr ? named.install : &GameInstalls().front();
+        found.push_back({*folder, install});
+    }
+    return found;
 }
 
 std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const Environment& environment) {
     for (const WinePrefix& prefix : FindWinePrefixes(environment)) {
-        const auto named = GameFolderNamedBy(prefix.path, environment.user);
-        std::error_code error;
-        if (named && fs::equivalent(*named, gameFolder, error) && !error)
-            return prefix.path;
+        for (const FoundInstall& found : InstallsNamedBy(prefix.path, environment.user)) {
+            std::error_code error;
+            if (fs::equivalent(found.folder, gameFolder, error) && !error)
+                return prefix.path;
+        }
     }
     return std::nullopt;
 }
@@ -142,18 +203,24 @@ template <typename Search> std::string FoundOrNothing(const Search& search) {
 
 // Windows answers from its registry directly; there is nothing to search for or keep.
 
-std::string GameLocator::FindGamePath() const {
-    return FoundOrNothing([] { return ReadGameInstallPath(*OpenWindowsRegistry()).value_or(std::string()); });
+std::string GameLocator::FindGamePath(const GameInstall& install) const {
+    return FoundOrNothing([&install]() -> std::string {
+        for (const NamedInstall& named : ReadInstallPaths(*OpenWindowsRegistry()))
+            if (named.install == &install ||
+                (named.install == nullptr && InstallOfFolder(PathFromUtf8(named.path)) == &install))
+                return named.path;
+        return {};
+    });
 }
 
-std::string GameLocator::FindProfiles(bool addon) const {
-    return FoundOrNothing([addon]() -> std::string {
+std::string GameLocator::FindProfilesPath(const Edition& edition) const {
+    return FoundOrNothing([&edition]() -> std::string {
         const auto registry = OpenWindowsRegistry();
         for (const char* key : {kShellFolders, kUserShellFolders}) {
             auto personal = registry->ReadString(RegistryRoot::CurrentUser, key, "Personal");
             if (!personal || personal->empty())
                 continue;
-            const std::string folder = *personal + "\\" + (addon ? kAddonProfiles : kGameProfiles);
+            const std::string folder = *personal + "\\" + std::string(edition.documentsProfiles);
             if (IsExistingFolder(folder))
                 return folder;
         }
@@ -163,81 +230,105 @@ std::string GameLocator::FindProfiles(bool addon) const {
 
 #else
 
+namespace {
+
+// A place the game may be installed, with the prefix it runs in, in the order they are tried.
+struct Candidate {
+    fs::path folder;
+    fs::path prefix;                           // empty when none is known
+    const GameInstall* named = nullptr;        // the install the source names it for, if it tells
+    const GameInstall* known = nullptr;        // a registry's install: taken without looking at the files
+    std::vector<fs::path> steamLibraries = {}; // where its Steam apps' Proton prefixes are
+};
+
+} // namespace
+
 const GameLocator::Findings& GameLocator::Locate() const {
     if (m_findings)
         return *m_findings;
     auto findings = std::make_unique<Findings>();
     const std::vector<WinePrefix> prefixes = FindWinePrefixes(m_environment);
-
-    for (const WinePrefix& prefix : prefixes) {
-        const auto mapped = GameFolderNamedBy(prefix.path, m_environment.user);
-        if (!mapped)
-            continue;
-        findings->gamePath = PathToUtf8(*mapped);
-        findings->gamePrefixes = {prefix.path};
-        findings->addonPrefixes = {prefix.path};
-        // Steam runs the add-on as its own app, in a prefix of its own beside the game's.
-        if (prefix.steamAppId == kGameAppId || prefix.steamAppId == kAddonAppId)
-            AddPrefixOnce(
-                findings->addonPrefixes,
-                ProtonPrefixPath(prefix.steamLibrary, prefix.steamAppId == kGameAppId ? kAddonAppId : kGameAppId));
-        m_findings = std::move(findings);
-        return *m_findings;
-    }
-
-    // No registry names the game: a Steam install still has the game's files, and Proton makes
-    // the app's prefix only when the game first runs.
-    struct Install {
-        fs::path library;
-        fs::path folder;
-        std::string appId;
-    };
-    std::vector<Install> installs;
     const std::vector<fs::path> libraries = FindSteamLibraries(m_environment);
-    for (const char* appId : {kGameAppId, kAddonAppId})
-        for (const fs::path& library : libraries)
-            if (auto dir = ReadAppInstallDir(library, appId))
-                installs.push_back({library, JoinCaseInsensitive(library, "steamapps/common/" + *dir), appId});
+
+    std::vector<Candidate> candidates;
+    // A prefix whose registry names the game is where the game runs.
+    for (const WinePrefix& prefix : prefixes) {
+        std::vector<fs::path> prefixLibraries;
+        if (!prefix.steamLibrary.empty())
+            prefixLibraries.push_back(prefix.steamLibrary);
+        for (const FoundInstall& found : InstallsNamedBy(prefix.path, m_environment.user))
+            candidates.push_back({found.folder, prefix.path, found.install, found.install, prefixLibraries});
+    }
+    // No registry names it: a Steam install still has the game's files, and Proton makes the app's
+    // prefix only when the game first runs.
+    for (const GameInstall& install : GameInstalls()) {
+        for (const std::string_view appId : install.steamAppIds) {
+            if (appId.empty())
+                continue;
+            for (const fs::path& library : libraries)
+                if (auto dir = ReadAppInstallDir(library, std::string(appId)))
+                    candidates.push_back({JoinCaseInsensitive(library, "steamapps/common/" + *dir),
+                                          ProtonPrefixPath(library, std::string(appId)),
+                                          &install,
+                                          nullptr,
+                                          {library}});
+        }
+        if (!install.steamFolder.empty())
+            for (const fs::path& library : libraries)
+                candidates.push_back(
+                    {JoinCaseInsensitive(library, "steamapps/common/" + std::string(install.steamFolder)),
+                     ProtonPrefixPath(library, std::string(install.steamAppIds.front())),
+                     &install,
+                     nullptr,
+                     {library}});
+    }
     for (const fs::path& library : libraries)
         for (const fs::path& folder : SortedSubFolders(JoinCaseInsensitive(library, "steamapps/common")))
-            installs.push_back({library, folder, {}});
+            candidates.push_back({folder, {}, nullptr, nullptr, {library}});
 
-    for (const Install& install : installs) {
-        if (!HoldsGameExecutable(install.folder))
-            continue;
-        findings->gamePath = PathToUtf8(install.folder);
-        const std::string appId = install.appId.empty() ? std::string(kGameAppId) : install.appId;
-        for (auto* list : {&findings->gamePrefixes, &findings->addonPrefixes}) {
-            AddPrefixOnce(*list, ProtonPrefixPath(install.library, appId));
-            for (const fs::path& library : libraries)
-                AddPrefixOnce(*list, ProtonPrefixPath(library, kGameAppId));
+    for (const GameInstall& install : GameInstalls()) {
+        const auto found = std::find_if(candidates.begin(), candidates.end(), [&install](const Candidate& candidate) {
+            const GameInstall* is =
+                candidate.known != nullptr ? candidate.known : InstallOfFolder(candidate.folder, candidate.named);
+            return is == &install;
+        });
+        std::vector<fs::path> searched;
+        if (found != candidates.end()) {
+            findings->gamePaths[static_cast<std::size_t>(install.index)] = PathToUtf8(found->folder);
+            AddPrefixOnce(searched, found->prefix);
+            // Steam runs each of the install's apps in a prefix of its own, the candidate's library first.
+            // A game Steam does not run keeps its profiles in its own prefix only.
+            std::vector<fs::path> steamLibraries = found->steamLibraries;
+            if (!steamLibraries.empty())
+                steamLibraries.insert(steamLibraries.end(), libraries.begin(), libraries.end());
+            for (const fs::path& library : steamLibraries)
+                for (const std::string_view appId : install.steamAppIds)
+                    if (!appId.empty())
+                        AddPrefixOnce(searched, ProtonPrefixPath(library, std::string(appId)));
+        } else {
+            // The game is nowhere to be found, yet its profiles may be: any prefix the game has run in.
+            for (const WinePrefix& prefix : prefixes)
+                searched.push_back(prefix.path);
         }
-        for (const fs::path& library : libraries)
-            AddPrefixOnce(findings->addonPrefixes, ProtonPrefixPath(library, kAddonAppId));
-        m_findings = std::move(findings);
-        return *m_findings;
-    }
-
-    // The game is nowhere to be found, yet its profiles may be: any prefix the game has run in.
-    for (const WinePrefix& prefix : prefixes) {
-        findings->gamePrefixes.push_back(prefix.path);
-        findings->addonPrefixes.push_back(prefix.path);
+        for (const Edition& edition : Editions())
+            if (edition.install == install.index)
+                findings->prefixes[static_cast<std::size_t>(edition.index)] = searched;
     }
     m_findings = std::move(findings);
     return *m_findings;
 }
 
-std::string GameLocator::FindGamePath() const {
-    return FoundOrNothing([this] { return Locate().gamePath; });
+std::string GameLocator::FindGamePath(const GameInstall& install) const {
+    return FoundOrNothing([this, &install] { return Locate().gamePaths[static_cast<std::size_t>(install.index)]; });
 }
 
-std::string GameLocator::FindProfiles(bool addon) const {
-    return FoundOrNothing([this, addon]() -> std::string {
+std::string GameLocator::FindProfilesPath(const Edition& edition) const {
+    return FoundOrNothing([this, &edition]() -> std::string {
         const Findings& findings = Locate();
-        for (const fs::path& prefix : addon ? findings.addonPrefixes : findings.gamePrefixes) {
+        for (const fs::path& prefix : findings.prefixes[static_cast<std::size_t>(edition.index)]) {
             for (const fs::path& documents : DocumentsFolders(prefix, m_environment.user)) {
                 const fs::path folder =
-                    ResolveCaseInsensitive(documents / WindowsTail(addon ? kAddonProfiles : kGameProfiles));
+                    ResolveCaseInsensitive(documents / WindowsTail(std::string(edition.documentsProfiles)));
                 if (IsExistingFolder(PathToUtf8(folder)))
                     return PathToUtf8(folder);
             }
@@ -247,13 +338,5 @@ std::string GameLocator::FindProfiles(bool addon) const {
 }
 
 #endif
-
-std::string GameLocator::FindProfilesPath() const {
-    return FindProfiles(false);
-}
-
-std::string GameLocator::FindProfilesHOFPath() const {
-    return FindProfiles(true);
-}
 
 } // namespace morvane

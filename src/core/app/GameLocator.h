@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/edition/Editions.h"
 #include "core/platform/Environment.h"
 #include "core/platform/Registry.h"
 
@@ -11,30 +12,49 @@
 
 namespace morvane {
 
-// The game's key under HKEY_LOCAL_MACHINE; each installed version is a subkey of it.
-inline constexpr const char* kGameRegistryKey = "SOFTWARE\\Ubisoft\\Heroes of Might and Magic V";
-
-// Whether a folder is the game's installation folder: it holds bin/h5_game.exe, in any letter case.
+// Whether a folder is an installation folder of the game: it holds bin/h5_game.exe, in any letter case.
 bool HoldsGameExecutable(const std::filesystem::path& folder);
 
-// "InstallPath" of the first subkey of the game's key, as the game's installer wrote it.
-// Nothing when the key, its subkeys or the value are missing or the value is not a string.
-std::optional<std::string> ReadGameInstallPath(const Registry& registry);
+// Which install a folder holding the game's executable is: the one whose autoexec file its Profiles
+// folder holds (autoexec_a2.cfg: Tribes of the East). A folder that holds none of them is taken for
+// `named`, the install that named it, or else for the original game's. Nothing when the folder does
+// not hold the game's executable.
+const GameInstall* InstallOfFolder(const std::filesystem::path& folder, const GameInstall* named = nullptr);
 
-// The game's install folder as the registry of the Wine prefix `prefix` names it, as a path of
-// this system; nothing when the registry does not name the game or the path maps to no folder.
-// `user` is the login name the prefix's user folder is looked up by.
-std::optional<std::filesystem::path> GameFolderNamedBy(const std::filesystem::path& prefix, const std::string& user);
+// One install folder a registry names, and the install it names it for (nullptr when the name does
+// not tell, e.g. a store's bundle).
+struct NamedInstall {
+    std::string path;
+    const GameInstall* install = nullptr;
+};
+
+// "InstallPath" of the first subkey of the install's Ubisoft key, as the game's installer wrote it.
+// Nothing when the key, its subkeys or the value are missing or the value is not a string.
+std::optional<std::string> ReadGameInstallPath(const Registry& registry,
+                                               const GameInstall& install = GameInstalls().front());
+// Every install folder the registry names, in order: each install's Ubisoft key, then the GOG
+// entries (HKLM\Software\GOG.com\Games\<id>, values gameName and path) of the game's editions.
+std::vector<NamedInstall> ReadInstallPaths(const Registry& registry);
+
+// The install folders the registry of the Wine prefix `prefix` names, as paths of this system,
+// each with the install it is (its files tell, else the registry's name for it). `user` is the login
+// name the prefix's user folder is looked up by.
+struct FoundInstall {
+    std::filesystem::path folder;
+    const GameInstall* install = nullptr;
+};
+std::vector<FoundInstall> InstallsNamedBy(const std::filesystem::path& prefix, const std::string& user);
 // The first prefix, in the search order of FindWinePrefixes, whose registry names `gameFolder` as
-// the game's install folder: the one the game runs in.
+// an install folder of the game: the one the game runs in.
 std::optional<std::filesystem::path> FindPrefixNamingGame(const std::filesystem::path& gameFolder,
                                                           const Environment& environment);
 
-// Finds the game's folder and the profiles folders of the game and of its add-on. On Windows
-// they come from the registry. Elsewhere they come from the first Wine prefix (in the order of
-// FindWinePrefixes) whose registry names the game, and the documents folder of that same
-// prefix; when no prefix does, from a Steam library holding the game (bin/h5_game.exe) and its
-// app's Proton prefix.
+// Finds each install folder of the game and each edition's profiles folder. On Windows they come
+// from the registry. Elsewhere an install comes from the first of: a Wine prefix (in the order of
+// FindWinePrefixes) whose registry names it; a launcher's record of it (Heroic, Lutris); a Steam
+// library holding it. Its profiles are looked for in the documents folder of the prefix it was
+// found with, then of the Proton prefixes of its Steam apps; an install found nowhere leaves every
+// prefix to look in.
 //
 // Results are UTF-8 paths, empty when nothing is found; nothing throws. The search runs once,
 // on first use, and its result is kept for the locator's lifetime.
@@ -46,16 +66,13 @@ public:
     GameLocator& operator=(const GameLocator&) = delete;
 
     // The installation folder; not checked for existence.
-    std::string FindGamePath() const;
-    // <documents>\My Games\Heroes of Might and Magic V\Profiles, only when that folder exists.
-    std::string FindProfilesPath() const;
-    // <documents>\My Games\Heroes of Might and Magic V\Hammers of Fate\Profiles, likewise.
-    std::string FindProfilesHOFPath() const;
+    std::string FindGamePath(const GameInstall& install = GameInstalls().front()) const;
+    // <documents>\<the edition's folder under My Games>, only when that folder exists.
+    std::string FindProfilesPath(const Edition& edition = OriginalEdition()) const;
 
 private:
     struct Findings;
     const Findings& Locate() const;
-    std::string FindProfiles(bool addon) const;
 
     Environment m_environment;
     mutable std::unique_ptr<Findings> m_findings;

@@ -18,9 +18,9 @@ bool SaveWouldChangeFiles(const CatalogueState& options, const AppState& state, 
 }
 
 NewerFiles ReadNewerFiles(const AppState& state, const CatalogueState& options, const std::string& profileName,
-                          bool addon, const ChangedFiles& changed, std::string_view consolePassword) {
+                          const Edition& edition, const ChangedFiles& changed, std::string_view consolePassword) {
     NewerFiles newer;
-    newer.documents = ReadProfileDocuments(state, profileName, addon, newer.stamps);
+    newer.documents = ReadProfileDocuments(state, profileName, edition, newer.stamps);
     const auto take = [](bool changedOnDisk, ConfigDocument& newerDocument, FileStamp& newerStamp,
                          const ConfigDocument& held, const FileStamp& heldStamp) {
         if (!changedOnDisk) {

@@ -24,7 +24,7 @@ struct NewerFiles {
     MergePlan plan;
 };
 NewerFiles ReadNewerFiles(const AppState& state, const CatalogueState& options, const std::string& profileName,
-                          bool addon, const ChangedFiles& changed, std::string_view consolePassword);
+                          const Edition& edition, const ChangedFiles& changed, std::string_view consolePassword);
 
 // The options of `plan`'s conflicts by their game variables, for the question: "gfx_gamma, autosave".
 std::string ConflictNames(const MergePlan& plan);

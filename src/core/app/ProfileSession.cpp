@@ -7,6 +7,7 @@
 #include "core/platform/RunningPrograms.h"
 #include "core/profile/ProfileFiles.h"
 #include "core/profile/ProfileList.h"
+#include "core/programs/LaunchPlan.h"
 
 #include <algorithm>
 
@@ -38,8 +39,6 @@ std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& in
     const std::string current = settings.Read(settings::kCurrentProfile);
     std::vector<EditionProfiles> list;
     for (const Edition& edition : Editions()) {
-        if (!edition.known)
-            continue;
         EditionProfiles entry{&edition, settings.Read(*edition.profilesPath), {}, -1};
         if (!entry.folder.empty())
             entry.names = ListProfiles(entry.folder);
@@ -52,19 +51,19 @@ std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& in
 
 ProfileSession::ProfileSession(const std::filesystem::path& iniPath, const std::filesystem::path& appDir,
                                const Edition& edition, const std::string& profile)
-    : m_edition(KnownEdition(edition)) {
+    : m_edition(edition) {
     const SettingsSnapshot settings(iniPath);
     m_state.AppDir = appDir;
     m_state.IniPath = iniPath;
-    m_state.GamePath = settings.Read(settings::kGamePath);
-    m_state.ProfilesHOFPath = settings.Read(settings::kProfilesHOFPath);
-    m_state.ProfilesPath = settings.Read(*edition.profilesPath);
-    m_consolePassword = settings.Read(settings::kConsolePassword);
+    m_state.Folders = ReadEditionFolders(settings);
+    m_state.GamePath = m_state.Folders.Game(edition);
+    m_state.ProfilesPath = m_state.Folders.Profiles(edition);
+    m_consolePassword = settings.Read(*edition.consolePassword);
     if (m_state.ProfilesPath.empty())
         throw MorvaneError(NoProfilesFolder(edition));
     m_profile = FindProfile(m_state.ProfilesPath, profile);
 
-    ProfileDocuments documents = ReadProfileDocuments(m_state, m_profile, edition.addon, m_state.Stamps);
+    ProfileDocuments documents = ReadProfileDocuments(m_state, m_profile, edition, m_state.Stamps);
     m_state.UserCfg = std::move(documents.UserCfg);
     m_state.AutoexecCfg = std::move(documents.AutoexecCfg);
     m_state.InputCfg = std::move(documents.InputCfg);
@@ -82,13 +81,13 @@ ProfileSession::Outcome ProfileSession::Save(bool force, const std::filesystem::
     if (!saved.UserCfg.Edited() && !saved.AutoexecCfg.Edited() && !saved.InputCfg.Edited())
         return Outcome::NothingChanged;
     if (!force && !m_state.GamePath.empty() &&
-        IsProgramRunning(JoinCaseInsensitive(m_state.GamePath, std::string(m_edition.gameExecutable)), processRoot))
+        IsProgramRunning(GameExecutable(m_state.GamePath, m_edition), processRoot))
         throw MorvaneError(std::string(m_edition.title) +
                            " is running and writes its options when it ends; close it first, or use --force");
-    if (FilesChangedOnDisk(m_state, m_profile, m_edition.addon).Any())
+    if (FilesChangedOnDisk(m_state, m_profile, m_edition).Any())
         throw MorvaneError("the files of profile '" + m_profile + "' changed while they were read; try again");
     const bool backup = ReadSetting(m_state.IniPath, settings::kBackup);
-    SaveProfileFiles(m_state, saved, m_profile, m_edition.addon, backup);
+    SaveProfileFiles(m_state, saved, m_profile, m_edition, backup);
     m_state.UserCfg = std::move(saved.UserCfg);
     m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
     m_state.InputCfg = std::move(saved.InputCfg);

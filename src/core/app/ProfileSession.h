@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/app/AppState.h"
-#include "core/app/Editions.h"
 #include "core/catalogue/OptionText.h"
 #include "core/catalogue/Presets.h"
+#include "core/edition/Editions.h"
 
 #include <filesystem>
 #include <string>

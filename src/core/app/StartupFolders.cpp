@@ -10,11 +10,12 @@ namespace {
 
 // A folder stored empty is searched for, and whatever the search gives is stored, so the next
 // start does not search again unless the user empties it.
-std::string StoredOrFound(const std::filesystem::path& iniPath, const TextSetting& setting,
-                          std::string (GameLocator::*find)() const, const GameLocator& locator) {
-    std::string folder = ReadSetting(iniPath, setting);
+template <typename Find>
+std::string StoredOrFound(const SettingsSnapshot& stored, const std::filesystem::path& iniPath,
+                          const TextSetting& setting, const Find& find) {
+    std::string folder = stored.Read(setting);
     if (folder.empty()) {
-        folder = (locator.*find)();
+        folder = find();
         WriteSetting(iniPath, setting, folder);
     }
     return folder;
@@ -22,43 +23,83 @@ std::string StoredOrFound(const std::filesystem::path& iniPath, const TextSettin
 
 } // namespace
 
+EditionReadiness ReadinessOf(const EditionFolders& folders, const Edition& edition) {
+    EditionReadiness readiness;
+    const std::string& game = folders.Game(edition);
+    readiness.available = IsExistingFolder(folders.Profiles(edition));
+    readiness.found = readiness.available && IsExistingFolder(game);
+    readiness.runnable =
+        !game.empty() &&
+        IsExistingFolder(PathToUtf8(JoinCaseInsensitive(PathFromUtf8(game), std::string(edition.executableFolder))));
+    return readiness;
+}
+
 StartupDecision DecideStartupFolders(const std::filesystem::path& iniPath, const GameLocator& locator) {
     StartupDecision decision;
-    RuntimeFolders& folders = decision.folders;
-    folders.gamePath = StoredOrFound(iniPath, settings::kGamePath, &GameLocator::FindGamePath, locator);
-    folders.profilesPath = StoredOrFound(iniPath, settings::kProfilesPath, &GameLocator::FindProfilesPath, locator);
-    folders.profilesHOFPath =
-        StoredOrFound(iniPath, settings::kProfilesHOFPath, &GameLocator::FindProfilesHOFPath, locator);
-    if (!IsExistingFolder(folders.gamePath) || !IsExistingFolder(folders.profilesPath)) {
+    EditionFolders& folders = decision.folders;
+    const SettingsSnapshot stored(iniPath);
+    for (const GameInstall& install : GameInstalls())
+        folders.installs[static_cast<std::size_t>(install.index)] =
+            StoredOrFound(stored, iniPath, *install.path, [&] { return locator.FindGamePath(install); });
+    for (const Edition& edition : Editions())
+        folders.Profiles(edition) =
+            StoredOrFound(stored, iniPath, *edition.profilesPath, [&] { return locator.FindProfilesPath(edition); });
+
+    const Edition* newestFound = nullptr;
+    for (const Edition& edition : Editions()) {
+        decision.editions[static_cast<std::size_t>(edition.index)] = ReadinessOf(folders, edition);
+        if (decision.editions[static_cast<std::size_t>(edition.index)].found)
+            newestFound = &edition;
+    }
+    if (newestFound == nullptr) {
         decision.settingsDialogNeeded = true;
         return decision;
     }
-    // Only 1 selects the add-on; any other stored number leaves the original game.
-    decision.addonSelected = ReadSetting(iniPath, settings::kGame) == 1;
-    if (decision.addonSelected)
-        folders.profilesPath = folders.profilesHOFPath;
-    decision.addonAvailable = IsExistingFolder(folders.profilesHOFPath);
-    decision.addonRunnable = IsExistingFolder(PathToUtf8(JoinCaseInsensitive(PathFromUtf8(folders.gamePath), "bina1")));
+    // Nothing stored reads as the original game, as it always has.
+    const Edition& storedEdition = StoredEdition(stored);
+    decision.selected =
+        decision.editions[static_cast<std::size_t>(storedEdition.index)].found ? &storedEdition : newestFound;
     return decision;
 }
 
-FolderProblem CheckSettingsFolders(const RuntimeFolders& folders) {
-    if (!IsExistingFolder(folders.gamePath))
-        return FolderProblem::GameFolder;
-    if (!IsExistingFolder(folders.profilesPath))
-        return FolderProblem::ProfilesFolder;
-    if (!folders.profilesHOFPath.empty() && !IsExistingFolder(folders.profilesHOFPath))
-        return FolderProblem::ProfilesFolder;
-    return FolderProblem::None;
+bool AnyEditionFound(const EditionFolders& folders) {
+    for (const Edition& edition : Editions())
+        if (ReadinessOf(folders, edition).found)
+            return true;
+    return false;
 }
 
-EditionAfterSettings DecideEditionAfterSettings(const RuntimeFolders& folders, bool addonSelected) {
-    EditionAfterSettings edition;
-    edition.addonAvailable = !folders.profilesHOFPath.empty();
-    edition.addonSelected = edition.addonAvailable && addonSelected;
-    edition.profilesPath = edition.addonSelected && IsExistingFolder(folders.profilesHOFPath) ? folders.profilesHOFPath
-                                                                                              : folders.profilesPath;
-    return edition;
+FolderProblem CheckSettingsFolders(const EditionFolders& folders) {
+    for (const std::string& game : folders.installs)
+        if (!game.empty() && !IsExistingFolder(game))
+            return FolderProblem::GameFolder;
+    for (const std::string& profiles : folders.profiles)
+        if (!profiles.empty() && !IsExistingFolder(profiles))
+            return FolderProblem::ProfilesFolder;
+    if (AnyEditionFound(folders))
+        return FolderProblem::None;
+    // Nothing is complete: an install folder is what is missing when none is given at all.
+    for (const std::string& game : folders.installs)
+        if (!game.empty())
+            return FolderProblem::ProfilesFolder;
+    return FolderProblem::GameFolder;
+}
+
+EditionAfterSettings DecideEditionAfterSettings(const EditionFolders& folders, const Edition& selected) {
+    EditionAfterSettings after;
+    for (const Edition& edition : Editions())
+        after.available[static_cast<std::size_t>(edition.index)] = !folders.Profiles(edition).empty();
+    if (!after.available[static_cast<std::size_t>(selected.index)]) {
+        for (const Edition& edition : Editions())
+            if (after.available[static_cast<std::size_t>(edition.index)]) {
+                after.selected = &edition;
+                break;
+            }
+    } else {
+        after.selected = &selected;
+    }
+    after.profilesPath = folders.Profiles(*after.selected);
+    return after;
 }
 
 } // namespace morvane

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/edition/Editions.h"
+
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -7,41 +10,48 @@ namespace morvane {
 
 class GameLocator;
 
-// The three folders Morvane works with while it runs.
-struct RuntimeFolders {
-    std::string gamePath;
-    std::string profilesPath; // the profiles folder of the edition in use
-    std::string profilesHOFPath;
+// Whether an edition can be edited and started with the folders given.
+struct EditionReadiness {
+    bool found = false;     // its install folder and its profiles folder both exist
+    bool available = false; // its profiles folder exists: its profiles can be listed
+    bool runnable = false;  // its install holds its executable's folder (bina1 for Hammers of Fate)
 };
+EditionReadiness ReadinessOf(const EditionFolders& folders, const Edition& edition);
 
 // What the main window's first show decides before it lists any profile.
 struct StartupDecision {
-    RuntimeFolders folders;
-    // The game folder or the original game's profiles folder is missing: the settings dialog
-    // opens, and nothing below applies for the rest of the run.
+    EditionFolders folders;
+    // No edition has both its folders: the settings dialog opens, and nothing below applies for the
+    // rest of the run.
     bool settingsDialogNeeded = false;
-    bool addonSelected = false;  // [Main] Game names the add-on; profilesPath is then its folder
-    bool addonAvailable = false; // the add-on's profiles folder exists
-    bool addonRunnable = false;  // the game folder holds the add-on's bina1 folder
+    // The stored edition (the original game when none is stored) when it is found, else the newest
+    // edition found.
+    const Edition* selected = &OriginalEdition();
+    std::array<EditionReadiness, kEditionCount> editions{};
 };
 
-// Reads the three folders from the settings file; a folder stored empty is looked for with the
-// locator (only then) and the result written back, even when nothing was found. Then the stored
-// edition and what the folders hold decide the rest.
+// Reads every folder from the settings file; a folder stored empty is looked for with the locator
+// (only then) and the result written back, even when nothing was found. Then the stored edition
+// and what the folders hold decide the rest.
 StartupDecision DecideStartupFolders(const std::filesystem::path& iniPath, const GameLocator& locator);
 
-// The settings dialog's close check: which folder keeps it open, if any. The game folder and the
-// profiles folder in use must exist; the add-on's may be empty but, when given, must exist.
+// The settings dialog's close check: which folder keeps it open, if any. Every folder given must
+// exist, and at least one edition must have both its install folder and its profiles folder; a
+// player may own one edition only.
 enum class FolderProblem { None, GameFolder, ProfilesFolder };
-FolderProblem CheckSettingsFolders(const RuntimeFolders& folders);
+FolderProblem CheckSettingsFolders(const EditionFolders& folders);
+// Whether the folders leave any edition that can be edited; without one, cancelling the settings
+// dialog ends the program.
+bool AnyEditionFound(const EditionFolders& folders);
 
-// What a closing settings dialog means for the edition. An empty add-on folder makes the original
-// game the edition in use; the add-on's folder, when in use and present, becomes the folder listed.
+// What a closing settings dialog means for the editions: an edition whose profiles folder is empty
+// cannot be selected; when the selected one is such, the first edition (in table order) that has
+// its profiles folder becomes the edition in use.
 struct EditionAfterSettings {
-    bool addonAvailable = false;
-    bool addonSelected = false;
-    std::string profilesPath;
+    std::array<bool, kEditionCount> available{};
+    const Edition* selected = &OriginalEdition();
+    std::string profilesPath; // the folder listed
 };
-EditionAfterSettings DecideEditionAfterSettings(const RuntimeFolders& folders, bool addonSelected);
+EditionAfterSettings DecideEditionAfterSettings(const EditionFolders& folders, const Edition& selected);
 
 } // namespace morvane

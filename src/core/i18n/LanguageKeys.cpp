@@ -11,8 +11,8 @@ namespace {
 using namespace language;
 
 constexpr CaptionAndHint kActions[] = {
-    kOriginalProfiles, kAddon1Profiles, kNew,     kRename, kDelete, kSave, kReopen, kExit, kSettings,
-    kViewReadMe,       kAbout,          kWebSite, kVH,     kClear,  kGame, kHOF,    kView, kProgramms,
+    kOriginalProfiles, kAddon1Profiles, kAddon2Profiles, kNew, kRename, kDelete, kSave, kReopen, kExit, kSettings,
+    kViewReadMe,       kAbout,          kWebSite,        kVH,  kClear,  kGame,   kHOF,  kTOE,    kView, kProgramms,
 };
 
 constexpr LanguageKey kMenus[] = {kMenuProfile, kMenuTools, kMenuProgramms, kMenuHelp};
@@ -23,6 +23,8 @@ constexpr LanguageKey kOtherWindows[] = {
     kSettingsGamePath,
     kSettingsProfilesPath,
     kSettingsProfilesHOFPath,
+    kSettingsGameTOEPath,
+    kSettingsProfilesTOEPath,
     kSettingsSplashScreen,
     kSettingsBackup,
     kSettingsLanguage,

@@ -60,6 +60,9 @@ inline constexpr CaptionAndHint kOriginalProfiles{
     "Action_Heroes", {"OriginalProfiles", "Caption", "Heroes V"}, {"OriginalProfiles", "Hint", ""}};
 inline constexpr CaptionAndHint kAddon1Profiles{
     "Action_Heroes_HoF", {"Addon1Profiles", "Caption", "Heroes V: HoF"}, {"Addon1Profiles", "Hint", ""}};
+inline constexpr CaptionAndHint kAddon2Profiles{"Action_Heroes_ToE",
+                                                {"Addon2Profiles", "Caption", "Heroes V: ToE"},
+                                                {"Addon2Profiles", "Hint", "Профили игры «Повелители Орды»"}};
 inline constexpr CaptionAndHint kNew{
     "Action_CreateProfile", {"New", "Caption", "Создать"}, {"New", "Hint", "Создать новый профиль"}};
 inline constexpr CaptionAndHint kRename{"Action_RenameProfile",
@@ -88,6 +91,8 @@ inline constexpr CaptionAndHint kClear{
 inline constexpr CaptionAndHint kGame{
     "Action_RunGame", {"Game", "Caption", "Игра"}, {"Game", "Hint", "Запустить игру"}};
 inline constexpr CaptionAndHint kHOF{"Action_RunAddon1", {"HOF", "Caption", "Action_RunAddon1"}, {"HOF", "Hint", ""}};
+inline constexpr CaptionAndHint kTOE{
+    "Action_RunAddon2", {"TOE", "Caption", "Повелители Орды"}, {"TOE", "Hint", "Запустить «Повелителей Орды»"}};
 // Its caption is also the text view's title.
 inline constexpr CaptionAndHint kView{
     "Action_View", {"View", "Caption", "Просмотр"}, {"View", "Hint", "Посмотреть профиль в виде текста"}};
@@ -112,6 +117,9 @@ inline constexpr LanguageKey kSettingsProfilesPath{"SettingsWindow", "ProfilesPa
                                                    "Путь до профилей оригинальной игры:"};
 inline constexpr LanguageKey kSettingsProfilesHOFPath{"SettingsWindow", "ProfilesHOFPath",
                                                       "Путь до профилей Владык Севера:"};
+inline constexpr LanguageKey kSettingsGameTOEPath{"SettingsWindow", "GameTOEPath", "Путь до игры «Повелители Орды»:"};
+inline constexpr LanguageKey kSettingsProfilesTOEPath{"SettingsWindow", "ProfilesTOEPath",
+                                                      "Путь до профилей Повелителей Орды:"};
 inline constexpr LanguageKey kSettingsSplashScreen{"SettingsWindow", "SplashScreen",
                                                    "Открывать окно заставки при старте программы"};
 inline constexpr LanguageKey kSettingsBackup{"SettingsWindow", "Backup", "Делать резервные копии файлов"};

@@ -1,5 +1,6 @@
 #include "core/platform/WinePrefixes.h"
 
+#include "core/edition/Editions.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/SteamLibraries.h"
 
@@ -90,9 +91,10 @@ std::vector<WinePrefix> FindWinePrefixes(const Environment& environment) {
     prefixes.Add(home / ".wine");
 
     const std::vector<fs::path> libraries = FindSteamLibraries(environment);
-    for (const char* appId : {kGameAppId, kAddonAppId})
+    for (const Edition& edition : Editions())
         for (const fs::path& library : libraries)
-            prefixes.Add(ProtonPrefixPath(library, appId), library, appId);
+            prefixes.Add(ProtonPrefixPath(library, std::string(edition.steamAppId)), library,
+                         std::string(edition.steamAppId));
     for (const fs::path& library : libraries) {
         std::vector<fs::path> apps = SubFolders(ResolveCaseInsensitive(library / "steamapps" / "compatdata"));
         std::sort(apps.begin(), apps.end(), AppIdLess);

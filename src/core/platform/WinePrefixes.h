@@ -10,10 +10,6 @@
 
 namespace morvane {
 
-// Steam app ids of the game and of its add-on.
-inline constexpr const char* kGameAppId = "15170";
-inline constexpr const char* kAddonAppId = "15380";
-
 struct WinePrefix {
     std::filesystem::path path;         // canonical
     std::filesystem::path steamLibrary; // Proton prefixes only: the library holding it
@@ -21,7 +17,7 @@ struct WinePrefix {
 };
 
 // Every Wine prefix on this machine, in the order they are searched for the game: $WINEPREFIX,
-// ~/.wine, the Proton prefixes of the game and the add-on in every Steam library, every other
+// ~/.wine, the Proton prefixes of the game's Steam apps (every edition) in every Steam library, every other
 // Proton prefix, Lutris games under ~/Games, then Bottles (native and Flatpak). A prefix is a
 // folder holding system.reg or user.reg; each is listed once, by its canonical path.
 std::vector<WinePrefix> FindWinePrefixes(const Environment& environment);

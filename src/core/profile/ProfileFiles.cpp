@@ -6,10 +6,9 @@ namespace fs = std::filesystem;
 
 namespace morvane {
 
-EditionFiles FilesOfEdition(bool addon) {
-    if (addon)
-        return {"user_a1.cfg", "autoexec_a1.cfg", "global_a1.cfg", "input_a1.cfg"};
-    return {"user.cfg", "autoexec.cfg", "global.cfg", "input.cfg"};
+EditionFiles FilesOfEdition(const Edition& edition) {
+    return {edition.FileName("user"), edition.FileName("autoexec"), edition.FileName("global"),
+            edition.FileName("input")};
 }
 
 fs::path ProfileLocation::ProfileFile(const std::string& name) const {
@@ -20,13 +19,13 @@ fs::path ProfileLocation::GameProfilesFile(const std::string& name) const {
     return JoinCaseInsensitive(gameProfilesFolder, name);
 }
 
-ProfileLocation LocateProfile(const ProfileFolders& folders, const std::string& profileName, bool addon) {
+ProfileLocation LocateProfile(const ProfileFolders& folders, const std::string& profileName, const Edition& edition) {
     ProfileLocation location;
     location.profilesFolder = folders.profiles;
     location.profileFolder = JoinCaseInsensitive(location.profilesFolder, profileName);
     location.gameProfilesFolder = JoinCaseInsensitive(folders.game, "Profiles");
     location.templateFolder = folders.templates;
-    location.files = FilesOfEdition(addon);
+    location.files = FilesOfEdition(edition);
     return location;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/edition/Editions.h"
 #include "core/profile/ConfigDocument.h"
 
 #include <filesystem>
@@ -7,7 +8,7 @@
 
 namespace morvane {
 
-// The file names of one edition of the game: the original game or the add-on.
+// The file names of one edition of the game.
 struct EditionFiles {
     std::string user;
     std::string autoexec;
@@ -15,7 +16,7 @@ struct EditionFiles {
     std::string input;
 };
 
-EditionFiles FilesOfEdition(bool addon);
+EditionFiles FilesOfEdition(const Edition& edition);
 
 // Where a profile's files live and where the game looks for its copy of the autoexec file.
 // Every name is resolved without regard to letter case against what exists.
@@ -38,7 +39,7 @@ struct ProfileFolders {
     std::filesystem::path templates;
 };
 
-ProfileLocation LocateProfile(const ProfileFolders& folders, const std::string& profileName, bool addon);
+ProfileLocation LocateProfile(const ProfileFolders& folders, const std::string& profileName, const Edition& edition);
 
 // A file's one-time backup: its full name followed by ".bak".
 std::filesystem::path BackupPath(const std::filesystem::path& file);

@@ -215,11 +215,12 @@ std::string InvalidProfileNameText(const fs::path& languageFile, ProfileNameFaul
     return MessageText(languageFile, key);
 }
 
-ProfileActionResult CreateProfile(const ProfileManagementContext& context, bool addon, const std::string& name) {
+ProfileActionResult CreateProfile(const ProfileManagementContext& context, const Edition& edition,
+                                  const std::string& name) {
     RequireValidName(context, name);
     RequireProfilesFolder(context);
     // Another spelling of an existing profile is that profile; only its missing files are added.
-    const ProfileLocation location = LocateProfile(context.folders, name, addon);
+    const ProfileLocation location = LocateProfile(context.folders, name, edition);
     std::error_code error;
     if (!fs::exists(fs::symlink_status(location.profileFolder, error)))
         MakeNewProfileFolder(location);

@@ -54,7 +54,8 @@ struct ProfileActionResult {
 // copied into it. Then [Main] CurrentProfile names the profile. Throws the invalid-name text, or
 // "Cannot create folder ..." with the system's reason for the first thing that failed (a full
 // disk, a read-only folder), leaving no profile behind and the settings file untouched.
-ProfileActionResult CreateProfile(const ProfileManagementContext& context, bool addon, const std::string& name);
+ProfileActionResult CreateProfile(const ProfileManagementContext& context, const Edition& edition,
+                                  const std::string& name);
 
 // Renames the profile folder `oldName` to `newName`. A profile, file or link of that name (in any
 // letter case) is never replaced: the rename then fails with the reason "File exists". Renaming

@@ -201,7 +201,7 @@ LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& cont
     plan.subject = entry.Path;
     if (exe && !context.windows) {
         const std::vector<fs::path> libraries = FindSteamLibraries(context.environment);
-        if (auto app = FindSteamAppOfTool(RealPath(program), kGameAppId, libraries)) {
+        if (auto app = FindSteamAppOfTool(RealPath(program), std::string(OriginalEdition().steamAppId), libraries)) {
             plan = StartThroughProton(*app, program, entry.Path, libraries, context);
         } else {
             plan.program = RequireWine(context, program, entry.Path);
@@ -217,12 +217,16 @@ LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& cont
     return plan;
 }
 
-LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchContext& context) {
-    const char* binFolder = addon ? "bina1" : "bin";
+fs::path GameExecutable(const std::string& gamePath, const Edition& edition) {
+    return JoinCaseInsensitive(JoinCaseInsensitive(PathFromUtf8(gamePath), std::string(edition.executableFolder)),
+                               "h5_game.exe");
+}
+
+LaunchPlan PlanGameStart(const std::string& gamePath, const Edition& edition, const LaunchContext& context) {
     if (!IsExistingFolder(gamePath))
         Refuse(context, language::kStartNoGameFolder, {gamePath});
     const fs::path gameFolder = PathFromUtf8(gamePath);
-    const fs::path exe = JoinCaseInsensitive(JoinCaseInsensitive(gameFolder, binFolder), "h5_game.exe");
+    const fs::path exe = GameExecutable(gamePath, edition);
     const std::string subject = PathToUtf8(exe);
     RequireFile(exe, subject, context);
 
@@ -230,7 +234,7 @@ LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchCo
     if (context.windows) {
         plan.program = Absolute(exe);
         plan.subject = subject;
-    } else if (auto app = FindSteamAppOfFolder(gameFolder, addon ? kAddonAppId : kGameAppId)) {
+    } else if (auto app = FindSteamAppOfFolder(gameFolder, std::string(edition.steamAppId))) {
         plan = StartThroughSteam(*app, subject, context);
     } else {
         auto prefix = FindPrefixHolding(exe);

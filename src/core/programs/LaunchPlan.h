@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/edition/Editions.h"
 #include "core/platform/WinePrefixes.h"
 #include "core/programs/ProgramList.h"
 
@@ -60,15 +61,18 @@ struct LaunchPlan {
 // with SplitStartParameters. The working folder is the folder of the program's file.
 LaunchPlan PlanProgramStart(const ProgramEntry& entry, const LaunchContext& context);
 
-// The game (bin/h5_game.exe) or the add-on (bina1/h5_game.exe) of `gamePath`, letter case
-// ignored, in that bin folder. A folder that is a Steam library's steamapps/common/<dir> named by
-// an app manifest starts through Steam (`steam -applaunch <id>`, else steam://rungameid/<id>
-// through xdg-open), and so does a game whose prefix is a Proton prefix: the system's Wine must
+// The executable of an edition under an install folder: <gamePath>/bin/h5_game.exe for the game and
+// Tribes of the East, bina1/ for Hammers of Fate; letter case ignored.
+std::filesystem::path GameExecutable(const std::string& gamePath, const Edition& edition);
+
+// The edition's executable (GameExecutable), started in its bin folder. A folder that is a Steam library's
+// steamapps/common/<dir> named by an app manifest starts through Steam (`steam -applaunch <id>`, else
+// steam://rungameid/<id> through xdg-open), and so does a game whose prefix is a Proton prefix: the system's Wine must
 // not change a prefix that Steam's Proton runs. Otherwise wine runs it in the prefix that holds
 // the game, or else in the first prefix whose registry names this game folder; that start is
 // watched, and without a WINEDEBUG of the player's own Wine's "fixme" chatter is turned off, since
 // the game's error output is kept while it runs.
-LaunchPlan PlanGameStart(const std::string& gamePath, bool addon, const LaunchContext& context);
+LaunchPlan PlanGameStart(const std::string& gamePath, const Edition& edition, const LaunchContext& context);
 
 // A file or a web address, opened with the desktop's handler. An address without its scheme
 // ("www.host.com") opens as https.

@@ -36,15 +36,20 @@ inline constexpr std::string_view kMain = "Main";
 inline constexpr TextSetting kGamePath{kMain, "GamePath", ""};
 inline constexpr TextSetting kProfilesPath{kMain, "ProfilesPath", ""};       // the original game's profiles
 inline constexpr TextSetting kProfilesHOFPath{kMain, "ProfilesHOFPath", ""}; // the add-on's profiles
+// Tribes of the East is an install of its own, with its own profiles.
+inline constexpr TextSetting kGameTOEPath{kMain, "GameTOEPath", ""};
+inline constexpr TextSetting kProfilesTOEPath{kMain, "ProfilesTOEPath", ""};
 inline constexpr BoolSetting kShowSplashScreen{kMain, "ShowSplashScreen", true};
 inline constexpr BoolSetting kBackup{kMain, "Backup", true};
 // The display name of the language in use, as each language file's [Main] Language names itself.
 inline constexpr TextSetting kLanguage{kMain, "Language", "English"};
 inline constexpr TextSetting kCurrentProfile{kMain, "CurrentProfile", ""};
-// The edition selected when Morvane ended: 1 the add-on; any other value the original game.
+// The edition selected when Morvane ended: 1 Hammers of Fate, 2 Tribes of the East; any other value
+// the original game.
 inline constexpr IntegerSetting kGame{kMain, "Game", 0};
 // The text that turns the game's developer console on (its dev_console_password).
 inline constexpr TextSetting kConsolePassword{kMain, "ConsolePassword", "faust-der-eisriese"};
+inline constexpr TextSetting kConsolePasswordTOE{kMain, "ConsolePasswordTOE", "schwinge-des-todes"};
 // How many external programs are stored, in the sections Programm0 ... Programm<count - 1>.
 inline constexpr IntegerSetting kProgrammsCount{kMain, "ProgrammsCount", 0};
 // The two web sites of the Help menu; an empty address turns its action off.

@@ -18,7 +18,7 @@ struct ActionSpec {
 
 inline constexpr std::string_view kProgramSlotAction = "Programm"; // Programm0 ... Programm9, no handler of their own
 
-inline constexpr std::array<ActionSpec, 19> kActionTable{{
+inline constexpr std::array<ActionSpec, 21> kActionTable{{
     {"Action_CreateProfile", "Profile", 0, "Ctrl+N"},
     {"Action_RenameProfile", "Profile", 1, "F2"},
     {"Action_DeleteProfile", "Profile", 2, "Del"},
@@ -30,6 +30,7 @@ inline constexpr std::array<ActionSpec, 19> kActionTable{{
     {"Action_Clear", "Tools", 12, ""},
     {"Action_RunGame", "Tools", 8, ""},
     {"Action_RunAddon1", "Tools", 16, ""},
+    {"Action_RunAddon2", "Tools", 20, ""},
     {"Action_ConfigureProgramms", "Programs", 15, ""},
     {"Action_ReadMe", "Help", 14, ""},
     {"Action_OpenHome", "Help", 11, ""},
@@ -37,6 +38,7 @@ inline constexpr std::array<ActionSpec, 19> kActionTable{{
     {"Action_About", "Help", 5, ""},
     {"Action_Heroes", "", 18, ""},
     {"Action_Heroes_HoF", "", 17, ""},
+    {"Action_Heroes_ToE", "", 19, ""},
     {kProgramSlotAction, "Programs", -1, ""},
 }};
 
@@ -53,14 +55,15 @@ inline constexpr std::array<MenuSpec, 4> kMenus{{
     {"Profile",
      {"Action_CreateProfile", "Action_RenameProfile", "Action_DeleteProfile", "Action_ReopenProfile", "-",
       "Action_SaveProfile", "-", "Action_Exit"}},
-    {"Tools", {"Action_Settings", "-", "Action_View", "Action_Clear", "Action_RunGame", "Action_RunAddon1"}},
+    {"Tools",
+     {"Action_Settings", "-", "Action_View", "Action_Clear", "Action_RunGame", "Action_RunAddon1", "Action_RunAddon2"}},
     {"Programms",
      {"Action_ConfigureProgramms", "-", "Programm0", "Programm1", "Programm2", "Programm3", "Programm4", "Programm5",
       "Programm6", "Programm7", "Programm8", "Programm9"}},
     {"Help", {"Action_ReadMe", "Action_OpenHome", "Action_OpenVH", "-", "Action_About"}},
 }};
 
-inline constexpr std::array<std::string_view, 12> kMainToolBar{"Action_CreateProfile",
+inline constexpr std::array<std::string_view, 13> kMainToolBar{"Action_CreateProfile",
                                                                "Action_RenameProfile",
                                                                "Action_DeleteProfile",
                                                                "Action_ReopenProfile",
@@ -70,6 +73,7 @@ inline constexpr std::array<std::string_view, 12> kMainToolBar{"Action_CreatePro
                                                                "Action_Settings",
                                                                "Action_RunGame",
                                                                "Action_RunAddon1",
+                                                               "Action_RunAddon2",
                                                                "-",
                                                                "Action_Exit"};
 

@@ -183,6 +183,7 @@ void TMainForm::CreateActions() {
         {QStringLiteral("Action_Clear"), &TMainForm::Action_ClearExecute},
         {QStringLiteral("Action_RunGame"), &TMainForm::Action_RunGameExecute},
         {QStringLiteral("Action_RunAddon1"), &TMainForm::Action_RunAddon1Execute},
+        {QStringLiteral("Action_RunAddon2"), &TMainForm::Action_RunAddon2Execute},
         {QStringLiteral("Action_ConfigureProgramms"), &TMainForm::Action_ConfigureProgrammsExecute},
         {QStringLiteral("Action_ReadMe"), &TMainForm::Action_ReadMeExecute},
         {QStringLiteral("Action_OpenHome"), &TMainForm::Action_OpenHomeExecute},
@@ -190,6 +191,7 @@ void TMainForm::CreateActions() {
         {QStringLiteral("Action_About"), &TMainForm::Action_AboutExecute},
         {QStringLiteral("Action_Heroes"), &TMainForm::Action_HeroesExecute},
         {QStringLiteral("Action_Heroes_HoF"), &TMainForm::Action_Heroes_HoFExecute},
+        {QStringLiteral("Action_Heroes_ToE"), &TMainForm::Action_Heroes_ToEExecute},
     };
     // Every handler belongs to a declared command, and every command but the program slots has one.
     if (handlers.size() + 1 != static_cast<qsizetype>(kActionTable.size()))
@@ -225,12 +227,12 @@ void TMainForm::CreateActions() {
         }
     }
 
-    for (const char* name : {"Action_Heroes", "Action_Heroes_HoF"}) {
-        QAction* action = m_actions.value(QLatin1String(name));
+    for (const Edition& edition : Editions()) {
+        QAction* action = SelectAction(edition);
         action->setCheckable(true);
         m_editionGroup->addAction(action);
     }
-    m_actions.value(QStringLiteral("Action_Heroes"))->setChecked(true);
+    SelectAction(OriginalEdition())->setChecked(true);
 }
 
 void TMainForm::CreateMenus() {
@@ -270,8 +272,8 @@ void TMainForm::CreateToolBars() {
     m_editionToolBar->setMovable(false);
     m_editionToolBar->setIconSize(QSize(16, 16));
     m_editionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_editionToolBar->addAction(m_actions.value(QStringLiteral("Action_Heroes")));
-    m_editionToolBar->addAction(m_actions.value(QStringLiteral("Action_Heroes_HoF")));
+    for (const Edition& edition : Editions())
+        m_editionToolBar->addAction(SelectAction(edition));
 }
 
 void TMainForm::CreateCentralArea() {
@@ -382,14 +384,21 @@ void TMainForm::showEvent(QShowEvent* event) {
     });
 }
 
-bool TMainForm::AddonSelected() const {
-    return m_actions.value(QStringLiteral("Action_Heroes_HoF"))->isChecked();
+QAction* TMainForm::SelectAction(const Edition& edition) const {
+    return m_actions.value(ToQString(edition.selectAction));
+}
+
+const Edition& TMainForm::SelectedEdition() const {
+    for (const Edition& edition : Editions())
+        if (SelectAction(edition)->isChecked())
+            return edition;
+    return OriginalEdition();
 }
 
 void TMainForm::FormDestroy() {
     m_optionPages->FinishEditing();
     const std::string profile = SelectedProfile();
-    StoreSession(m_state.IniPath, m_profilesComboBox->currentIndex() >= 0 ? &profile : nullptr, AddonSelected());
+    StoreSession(m_state.IniPath, m_profilesComboBox->currentIndex() >= 0 ? &profile : nullptr, SelectedEdition());
 }
 
 std::string TMainForm::SelectedProfile() const {
@@ -450,29 +459,29 @@ void TMainForm::FormShow() {
         RunSettingsDialog();
         return;
     }
-    if (decision.addonSelected)
-        m_actions.value(QStringLiteral("Action_Heroes_HoF"))->setChecked(true);
-    else
-        m_actions.value(QStringLiteral("Action_Heroes"))->setChecked(true);
-    if (!decision.addonAvailable)
-        m_actions.value(QStringLiteral("Action_Heroes_HoF"))->setEnabled(false);
-    if (!decision.addonRunnable)
-        m_actions.value(QStringLiteral("Action_RunAddon1"))->setEnabled(false);
+    const Edition& selected = *decision.selected;
+    SelectAction(selected)->setChecked(true);
+    for (const Edition& edition : Editions()) {
+        const EditionReadiness& readiness = decision.editions[static_cast<std::size_t>(edition.index)];
+        if (!readiness.available)
+            SelectAction(edition)->setEnabled(false);
+        // The original game's start stays on: without its folder the start says what is missing.
+        if (!readiness.runnable && &edition != &OriginalEdition())
+            m_actions.value(ToQString(edition.runAction))->setEnabled(false);
+    }
+    m_state.GamePath = m_state.Folders.Game(selected);
+    m_state.ProfilesPath = m_state.Folders.Profiles(selected);
     FindProfiles(m_state.ProfilesPath);
 }
 
-RuntimeFolders TMainForm::CurrentFolders() const {
-    return {m_state.GamePath, m_state.ProfilesPath, m_state.ProfilesHOFPath};
-}
-
-void TMainForm::SetRuntimeFolders(const RuntimeFolders& folders) {
-    m_state.GamePath = folders.gamePath;
-    m_state.ProfilesPath = folders.profilesPath;
-    m_state.ProfilesHOFPath = folders.profilesHOFPath;
+void TMainForm::SetRuntimeFolders(const EditionFolders& folders) {
+    m_state.Folders = folders;
+    m_state.GamePath = folders.Game(SelectedEdition());
+    m_state.ProfilesPath = folders.Profiles(SelectedEdition());
 }
 
 void TMainForm::RunSettingsDialog() {
-    const SettingsDialogOutcome outcome = SettingsForm()->Run(CurrentFolders(), LanguageNames());
+    const SettingsDialogOutcome outcome = SettingsForm()->Run(m_state.Folders, LanguageNames());
     // What the dialog stored takes effect now, and the profile is listed again: unsaved edits are
     // asked about first. Cancel keeps this window as it was; the next start reads the new settings.
     if (outcome.ending != SettingsDialogOutcome::Ending::QuitProgram && !ConfirmDiscard())
@@ -487,14 +496,16 @@ void TMainForm::RunSettingsDialog() {
     case SettingsDialogOutcome::Ending::Closed:
         break;
     }
-    SetRuntimeFolders(outcome.folders);
-    const EditionAfterSettings edition = DecideEditionAfterSettings(outcome.folders, AddonSelected());
-    QAction* addon = m_actions.value(QStringLiteral("Action_Heroes_HoF"));
-    addon->setEnabled(edition.addonAvailable);
+    const EditionAfterSettings after = DecideEditionAfterSettings(outcome.folders, SelectedEdition());
+    for (const Edition& edition : Editions())
+        SelectAction(edition)->setEnabled(after.available[static_cast<std::size_t>(edition.index)]);
     // Only the check mark moves: the edition's own handler would list the profiles a second time.
-    if (!edition.addonSelected)
-        m_actions.value(QStringLiteral("Action_Heroes"))->setChecked(true);
-    m_state.ProfilesPath = edition.profilesPath;
+    {
+        const QSignalBlocker blocker(m_editionGroup);
+        SelectAction(*after.selected)->setChecked(true);
+    }
+    SetRuntimeFolders(outcome.folders);
+    m_state.ProfilesPath = after.profilesPath;
     FindProfiles(m_state.ProfilesPath);
 }
 
@@ -529,7 +540,7 @@ void TMainForm::ProfilesComboBoxChange() {
     const std::string profile = SelectedProfile();
     const bool backup = ReadSetting(m_state.IniPath, settings::kBackup);
     try {
-        LoadProfileFiles(m_state, profile, AddonSelected(), backup);
+        LoadProfileFiles(m_state, profile, SelectedEdition(), backup);
     } catch (...) {
         // The documents still hold the profile loaded before; the selector must say so, or the
         // next Save would write that profile's options into this one.
@@ -538,7 +549,7 @@ void TMainForm::ProfilesComboBoxChange() {
     }
     m_loadedProfile = LoadedProfileKey(profile);
     m_loadedName = profile;
-    m_loadedAddon = AddonSelected();
+    m_loadedEdition = &SelectedEdition();
 
     const ReadReport report = GetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, ConsolePassword());
     m_optionPages->LoadFromState();
@@ -549,11 +560,11 @@ void TMainForm::ProfilesComboBoxChange() {
 }
 
 std::string TMainForm::ConsolePassword() const {
-    return ReadSetting(m_state.IniPath, settings::kConsolePassword);
+    return ReadSetting(m_state.IniPath, *m_loadedEdition->consolePassword);
 }
 
 std::string TMainForm::LoadedProfileKey(const std::string& profile) const {
-    return m_state.ProfilesPath + '\n' + (AddonSelected() ? "1" : "0") + '\n' + profile;
+    return m_state.ProfilesPath + '\n' + std::string(SelectedEdition().name) + '\n' + profile;
 }
 
 void TMainForm::SelectLoadedProfileAgain() {
@@ -576,7 +587,7 @@ void TMainForm::Action_CreateProfileExecute() {
     if (!name || name->isEmpty())
         return;
     const std::string typed = ToUtf8(*name);
-    ShowProfilesAfter(CreateProfile(m_state, AddonSelected(), typed), typed);
+    ShowProfilesAfter(CreateProfile(m_state, SelectedEdition(), typed), typed);
 }
 
 void TMainForm::ShowProfilesAfter(const ProfileActionResult& result, const std::string& select) {
@@ -632,15 +643,16 @@ void TMainForm::Action_SaveProfileExecute() {
 bool TMainForm::SaveProfile() {
     if (m_profilesComboBox->currentIndex() < 0 || m_loadedProfile.empty() || !m_optionPages->FinishEditing())
         return false;
-    if (GameRunning(m_loadedAddon) &&
+    if (GameRunning(*m_loadedEdition) &&
         MessageBox::Warn(this, MessageText(m_state.LanguageFile, language::kGameRunningSave)) != MessageBox::Answer::Ok)
         return false;
-    const ChangedFiles changed = FilesChangedOnDisk(m_state, m_loadedName, m_loadedAddon);
+    const ChangedFiles changed = FilesChangedOnDisk(m_state, m_loadedName, *m_loadedEdition);
     if (changed.Any()) {
         SaveIntoNewerFiles(changed);
     } else {
         ProfileDocuments saved = DocumentsToSave();
-        SaveProfileFiles(m_state, saved, m_loadedName, m_loadedAddon, ReadSetting(m_state.IniPath, settings::kBackup));
+        SaveProfileFiles(m_state, saved, m_loadedName, *m_loadedEdition,
+                         ReadSetting(m_state.IniPath, settings::kBackup));
         m_state.UserCfg = std::move(saved.UserCfg);
         m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
         m_state.InputCfg = std::move(saved.InputCfg);
@@ -653,7 +665,7 @@ bool TMainForm::SaveProfile() {
 
 void TMainForm::SaveIntoNewerFiles(const ChangedFiles& changed) {
     const std::string password = ConsolePassword();
-    NewerFiles newer = ReadNewerFiles(m_state, m_options, m_loadedName, m_loadedAddon, changed, password);
+    NewerFiles newer = ReadNewerFiles(m_state, m_options, m_loadedName, *m_loadedEdition, changed, password);
     bool keepMine = true;
     if (!newer.plan.conflicts.empty())
         keepMine = MessageBox::Choose(this,
@@ -666,7 +678,7 @@ void TMainForm::SaveIntoNewerFiles(const ChangedFiles& changed) {
     ProfileDocuments saved = morvane::DocumentsToSave(merged, newer.documents.UserCfg, newer.documents.AutoexecCfg,
                                                       newer.documents.InputCfg, password);
     m_state.Stamps = newer.stamps;
-    SaveProfileFiles(m_state, saved, m_loadedName, m_loadedAddon, ReadSetting(m_state.IniPath, settings::kBackup));
+    SaveProfileFiles(m_state, saved, m_loadedName, *m_loadedEdition, ReadSetting(m_state.IniPath, settings::kBackup));
     m_state.UserCfg = std::move(saved.UserCfg);
     m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
     m_state.InputCfg = std::move(saved.InputCfg);
@@ -734,7 +746,7 @@ void TMainForm::WatchLoadedProfile() {
     if (m_loadedProfile.empty())
         return;
     // The game replaces its files by renaming new ones over them: the folder tells of that.
-    const ProfileLocation location = LocateProfile(m_state, m_loadedName, m_loadedAddon);
+    const ProfileLocation location = LocateProfile(m_state, m_loadedName, *m_loadedEdition);
     QStringList paths{ToQString(PathToUtf8(location.profileFolder))};
     for (const std::string& file : {location.files.user, location.files.autoexec, location.files.input})
         paths << ToQString(PathToUtf8(location.ProfileFile(file)));
@@ -745,7 +757,7 @@ void TMainForm::LoadedFilesChangedOnDisk() {
     if (m_loadedProfile.empty())
         return;
     WatchLoadedProfile(); // a file replaced by another is watched anew
-    if (!FilesChangedOnDisk(m_state, m_loadedName, m_loadedAddon).Any())
+    if (!FilesChangedOnDisk(m_state, m_loadedName, *m_loadedEdition).Any())
         return; // Morvane's own save, or a file only touched
     if (IsModified()) {
         statusBar()->showMessage(MessageText(m_state.LanguageFile, language::kChangedOnDiskPending));
@@ -757,12 +769,9 @@ void TMainForm::LoadedFilesChangedOnDisk() {
     statusBar()->showMessage(MessageText(m_state.LanguageFile, language::kChangedOnDiskReloaded));
 }
 
-bool TMainForm::GameRunning(bool addon) const {
-    if (m_state.GamePath.empty())
-        return false;
-    const std::filesystem::path exe = JoinCaseInsensitive(
-        JoinCaseInsensitive(PathFromUtf8(m_state.GamePath), addon ? "bina1" : "bin"), "h5_game.exe");
-    return IsProgramRunning(exe);
+bool TMainForm::GameRunning(const Edition& edition) const {
+    const std::string& gamePath = m_state.Folders.Game(edition);
+    return !gamePath.empty() && IsProgramRunning(GameExecutable(gamePath, edition));
 }
 
 ProfileDocuments TMainForm::DocumentsToSave() const {
@@ -797,21 +806,25 @@ void TMainForm::Action_ClearExecute() {
 }
 
 void TMainForm::Action_RunGameExecute() {
-    StartGame(false);
+    StartGame(*EditionOfAction("Action_RunGame"));
 }
 
 void TMainForm::Action_RunAddon1Execute() {
-    StartGame(true);
+    StartGame(*EditionOfAction("Action_RunAddon1"));
+}
+
+void TMainForm::Action_RunAddon2Execute() {
+    StartGame(*EditionOfAction("Action_RunAddon2"));
 }
 
 LaunchContext TMainForm::CurrentLaunch() const {
     return CurrentLaunchContext(m_context.environment, m_state.LanguageFile);
 }
 
-void TMainForm::StartGame(bool addon) {
-    if (GameRunning(addon))
+void TMainForm::StartGame(const Edition& edition) {
+    if (GameRunning(edition))
         throw MorvaneError(ToUtf8(MessageText(m_state.LanguageFile, language::kGameRunningStart)));
-    const LaunchPlan plan = PlanGameStart(m_state.GamePath, addon, CurrentLaunch());
+    const LaunchPlan plan = PlanGameStart(m_state.Folders.Game(edition), edition, CurrentLaunch());
     const Qt::WindowStates before = windowState() & ~Qt::WindowMinimized;
     showMinimized();
     StartWatch* watch = nullptr;
@@ -883,16 +896,25 @@ void TMainForm::Action_AboutExecute() {
     AboutForm()->exec();
 }
 void TMainForm::Action_HeroesExecute() {
-    if (!ConfirmEditionSwitch())
-        return;
-    m_state.ProfilesPath = ReadSetting(m_state.IniPath, settings::kProfilesPath);
-    FindProfiles(m_state.ProfilesPath);
+    ShowEdition(*EditionOfAction("Action_Heroes"));
 }
 
 void TMainForm::Action_Heroes_HoFExecute() {
+    ShowEdition(*EditionOfAction("Action_Heroes_HoF"));
+}
+
+void TMainForm::Action_Heroes_ToEExecute() {
+    ShowEdition(*EditionOfAction("Action_Heroes_ToE"));
+}
+
+void TMainForm::ShowEdition(const Edition& edition) {
     if (!ConfirmEditionSwitch())
         return;
-    m_state.ProfilesPath = ReadSetting(m_state.IniPath, settings::kProfilesHOFPath);
+    // The folders as the settings file holds them now; the install's folder goes with them.
+    const SettingsSnapshot stored(m_state.IniPath);
+    m_state.ProfilesPath = stored.Read(*edition.profilesPath);
+    m_state.Folders.Profiles(edition) = m_state.ProfilesPath;
+    m_state.GamePath = m_state.Folders.Game(edition);
     FindProfiles(m_state.ProfilesPath);
 }
 
@@ -901,8 +923,7 @@ bool TMainForm::ConfirmEditionSwitch() {
         return true;
     // Cancelled: the check mark goes back to the edition whose profile is shown.
     const QSignalBlocker blocker(m_editionGroup);
-    m_actions.value(m_loadedAddon ? QStringLiteral("Action_Heroes_HoF") : QStringLiteral("Action_Heroes"))
-        ->setChecked(true);
+    SelectAction(*m_loadedEdition)->setChecked(true);
     return false;
 }
 

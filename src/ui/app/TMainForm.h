@@ -61,7 +61,7 @@ class TProgrammsForm;
 class TSettingsForm;
 class TViewForm;
 
-// The main window: menus, tool bars, the profile selector, the edition pair, the seven option
+// The main window: menus, tool bars, the profile selector, the edition buttons, the seven option
 // pages and the preset buttons. It owns the run-time state for the whole run.
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -73,7 +73,8 @@ public:
     AppState& State() { return m_state; }
     const AppState& State() const { return m_state; }
     QAction* Action(const QString& name) const { return m_actions.value(name); }
-    bool AddonSelected() const;
+    // The edition whose profiles are listed: the checked one of the edition buttons.
+    const Edition& SelectedEdition() const;
 
     // Runs once when the program ends: stores the selected profile and the edition.
     void FormDestroy();
@@ -138,8 +139,10 @@ private:
     // texts on the window.
     void LoadLanguage();
     void FormShow();
-    RuntimeFolders CurrentFolders() const;
-    void SetRuntimeFolders(const RuntimeFolders& folders);
+    void SetRuntimeFolders(const EditionFolders& folders);
+    // Lists the profiles of `edition` (its handler, after its button became the checked one).
+    void ShowEdition(const Edition& edition);
+    QAction* SelectAction(const Edition& edition) const;
     // Shows the settings dialog and applies how it ended: the folders it leaves, the edition
     // pair, the profile list; or ends or restarts Morvane.
     void RunSettingsDialog();
@@ -167,7 +170,7 @@ private:
     // ConfirmDiscard before another edition is shown; on Cancel the edition shown stays checked.
     bool ConfirmEditionSwitch();
     // Whether the game of that edition runs now.
-    bool GameRunning(bool addon) const;
+    bool GameRunning(const Edition& edition) const;
     // Reports a profile action's failure, then lists the profiles again, selecting `select`.
     void ShowProfilesAfter(const ProfileActionResult& result, const std::string& select);
 
@@ -182,6 +185,7 @@ private:
     void Action_ClearExecute();
     void Action_RunGameExecute();
     void Action_RunAddon1Execute();
+    void Action_RunAddon2Execute();
     void Action_ConfigureProgrammsExecute();
     void Programm0Execute(int index);
     void Action_ReadMeExecute();
@@ -190,13 +194,14 @@ private:
     void Action_AboutExecute();
     void Action_HeroesExecute();
     void Action_Heroes_HoFExecute();
+    void Action_Heroes_ToEExecute();
 
     // Starts the stored external program `index`, read from the settings file at this moment.
     void RunProgramm(int index);
-    // Minimises Morvane and starts the game or the add-on; a start that fails leaves the window
+    // Minimises Morvane and starts the edition from its install folder; a start that fails leaves the window
     // as it was. The game is watched for its first moments: a start that ends with a failure or with
     // Wine's errors brings the window back and shows what the game said.
-    void StartGame(bool addon);
+    void StartGame(const Edition& edition);
     void GameStartFailed(Qt::WindowStates before, const QString& message);
     // Where and in which language the starts of the moment look and refuse.
     LaunchContext CurrentLaunch() const;
@@ -241,7 +246,7 @@ private:
     LanguageTexts m_texts;       // the language file in use, read once
     std::string m_loadedProfile; // folder, edition and name of the profile the documents hold
     std::string m_loadedName;    // the profile the documents hold, with its edition
-    bool m_loadedAddon = false;
+    const Edition* m_loadedEdition = &OriginalEdition();
     QString m_caption;
     bool m_modified = false;
     bool m_modifiedCheckQueued = false;

@@ -32,6 +32,50 @@ bool IsGameFolder(const std::string& folder) {
     return HoldsGameExecutable(PathFromUtf8(folder));
 }
 
+std::string& InstallFolder(EditionFolders& folders, std::size_t index) {
+    return folders.installs[index];
+}
+
+std::string& ProfilesFolder(EditionFolders& folders, std::size_t index) {
+    return folders.profiles[index];
+}
+
+// The caption over each folder's row.
+const LanguageKey& FolderCaption(const TextSetting& setting) {
+    struct Caption {
+        const TextSetting* setting;
+        const LanguageKey* caption;
+    };
+    static constexpr Caption kCaptions[] = {
+        {&settings::kGamePath, &language::kSettingsGamePath},
+        {&settings::kProfilesPath, &language::kSettingsProfilesPath},
+        {&settings::kProfilesHOFPath, &language::kSettingsProfilesHOFPath},
+        {&settings::kGameTOEPath, &language::kSettingsGameTOEPath},
+        {&settings::kProfilesTOEPath, &language::kSettingsProfilesTOEPath},
+    };
+    for (const Caption& entry : kCaptions)
+        if (entry.setting == &setting)
+            return *entry.caption;
+    qFatal("the settings dialog has no caption for %s", std::string(setting.key).c_str());
+}
+
+// The rows' object names, top to bottom.
+struct RowNames {
+    const char* label;
+    const char* edit;
+    const char* browse;
+};
+constexpr RowNames kRowNames[] = {
+    {settings_form::kGamePathLabel, settings_form::kGamePathEdit, settings_form::kBrowseGamePath},
+    {settings_form::kProfilesPathLabel, settings_form::kProfilesPathEdit, settings_form::kBrowseProfilesPath},
+    {settings_form::kAddonProfilesPathLabel, settings_form::kAddonProfilesPathEdit,
+     settings_form::kBrowseAddonProfilesPath},
+    {settings_form::kTribesGamePathLabel, settings_form::kTribesGamePathEdit, settings_form::kBrowseTribesGamePath},
+    {settings_form::kTribesProfilesPathLabel, settings_form::kTribesProfilesPathEdit,
+     settings_form::kBrowseTribesProfilesPath},
+};
+static_assert(std::size(kRowNames) == kInstallCount + kEditionCount);
+
 } // namespace
 
 TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std::filesystem::path languageFile)
@@ -45,16 +89,31 @@ TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std
     layout->setHorizontalSpacing(6);
     layout->setVerticalSpacing(3);
 
-    auto addFolderRow = [this, layout](int line, FolderRow& row, const char* labelName, const char* editName,
-                                       const char* browseName) {
+    for (const GameInstall& install : GameInstalls()) {
+        m_folderRows.push_back({.setting = install.path,
+                                .folder = InstallFolder,
+                                .index = static_cast<std::size_t>(install.index),
+                                .accepts = IsGameFolder,
+                                .messageSection = kGameFolderMessage});
+        for (const Edition& edition : Editions())
+            if (edition.install == install.index)
+                m_folderRows.push_back({.setting = edition.profilesPath,
+                                        .folder = ProfilesFolder,
+                                        .index = static_cast<std::size_t>(edition.index),
+                                        .accepts = IsExistingFolder,
+                                        .messageSection = kProfilesFolderMessage});
+    }
+    int line = 0;
+    for (std::size_t i = 0; i < m_folderRows.size(); ++i, line += 2) {
+        FolderRow& row = m_folderRows[i];
         row.label = new QLabel(this);
-        row.label->setObjectName(QLatin1String(labelName));
+        row.label->setObjectName(QLatin1String(kRowNames[i].label));
         row.edit = new QLineEdit(this);
-        row.edit->setObjectName(QLatin1String(editName));
+        row.edit->setObjectName(QLatin1String(kRowNames[i].edit));
         row.edit->setMinimumWidth(417);
         row.label->setBuddy(row.edit);
         row.browse = new QToolButton(this);
-        row.browse->setObjectName(QLatin1String(browseName));
+        row.browse->setObjectName(QLatin1String(kRowNames[i].browse));
         row.browse->setText(QStringLiteral("..."));
         row.browse->setToolButtonStyle(Qt::ToolButtonTextOnly);
         row.browse->setMinimumWidth(28);
@@ -63,21 +122,10 @@ TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std
         layout->addWidget(row.browse, line + 1, 2);
         layout->setRowMinimumHeight(line, 18);
         connect(row.browse, &QToolButton::clicked, this,
-                [this, &row] { RunGuarded(this, [&] { BrowseFolder(row); }); });
-    };
-    m_gamePath = {.folder = &RuntimeFolders::gamePath, .accepts = IsGameFolder, .messageSection = kGameFolderMessage};
-    m_profilesPath = {
-        .folder = &RuntimeFolders::profilesPath, .accepts = IsExistingFolder, .messageSection = kProfilesFolderMessage};
-    m_addonProfilesPath = {.folder = &RuntimeFolders::profilesHOFPath,
-                           .accepts = IsExistingFolder,
-                           .messageSection = kProfilesFolderMessage};
-    addFolderRow(0, m_gamePath, settings_form::kGamePathLabel, settings_form::kGamePathEdit,
-                 settings_form::kBrowseGamePath);
-    addFolderRow(2, m_profilesPath, settings_form::kProfilesPathLabel, settings_form::kProfilesPathEdit,
-                 settings_form::kBrowseProfilesPath);
-    addFolderRow(4, m_addonProfilesPath, settings_form::kAddonProfilesPathLabel, settings_form::kAddonProfilesPathEdit,
-                 settings_form::kBrowseAddonProfilesPath);
-    layout->setRowMinimumHeight(6, 8);
+                [this, i] { RunGuarded(this, [&] { BrowseFolder(m_folderRows[i]); }); });
+    }
+    layout->setRowMinimumHeight(line, 8);
+    const int optionsLine = line + 1;
 
     auto* options = new QVBoxLayout;
     options->setSpacing(6);
@@ -89,7 +137,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std
     m_backup->setChecked(true);
     options->addWidget(m_showSplashScreen);
     options->addWidget(m_backup);
-    layout->addLayout(options, 7, 0, Qt::AlignTop);
+    layout->addLayout(options, optionsLine, 0, Qt::AlignTop);
 
     auto* language = new QVBoxLayout;
     language->setSpacing(3);
@@ -102,14 +150,14 @@ TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std
     m_languageLabel->setBuddy(m_languages);
     language->addWidget(m_languageLabel);
     language->addWidget(m_languages);
-    layout->addLayout(language, 7, 1, 1, 2, Qt::AlignTop | Qt::AlignRight);
+    layout->addLayout(language, optionsLine, 1, 1, 2, Qt::AlignTop | Qt::AlignRight);
 
     auto* bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel1"));
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
-    layout->setRowMinimumHeight(8, 14);
-    layout->addWidget(bevel, 8, 0, 1, 3);
+    layout->setRowMinimumHeight(optionsLine + 1, 14);
+    layout->addWidget(bevel, optionsLine + 1, 0, 1, 3);
 
     auto* buttons = new QHBoxLayout;
     m_okButton = new QPushButton(this);
@@ -122,7 +170,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std
     buttons->addWidget(m_okButton);
     buttons->addStretch(1);
     buttons->addWidget(m_cancelButton);
-    layout->addLayout(buttons, 9, 0, 1, 3);
+    layout->addLayout(buttons, optionsLine + 2, 0, 1, 3);
 
     connect(m_okButton, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Accept(); }); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Cancel(); }); });
@@ -135,9 +183,8 @@ TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std
 void TSettingsForm::FormCreate() {
     const LanguageTexts& file = m_texts;
     setWindowTitle(LanguageText(file, language::kSettings.caption));
-    m_gamePath.label->setText(LanguageText(file, language::kSettingsGamePath));
-    m_profilesPath.label->setText(LanguageText(file, language::kSettingsProfilesPath));
-    m_addonProfilesPath.label->setText(LanguageText(file, language::kSettingsProfilesHOFPath));
+    for (const FolderRow& row : m_folderRows)
+        row.label->setText(LanguageText(file, FolderCaption(*row.setting)));
     m_showSplashScreen->setText(LanguageText(file, language::kSettingsSplashScreen));
     m_backup->setText(LanguageText(file, language::kSettingsBackup));
     m_languageLabel->setText(LanguageText(file, language::kSettingsLanguage));
@@ -148,9 +195,8 @@ void TSettingsForm::FormCreate() {
 void TSettingsForm::FormShow(const QStringList& languageNames) {
     // The dialog shows the settings file as it is now, read once.
     const SettingsSnapshot stored(m_iniPath);
-    m_gamePath.edit->setText(ToQString(stored.Read(settings::kGamePath)));
-    m_profilesPath.edit->setText(ToQString(stored.Read(settings::kProfilesPath)));
-    m_addonProfilesPath.edit->setText(ToQString(stored.Read(settings::kProfilesHOFPath)));
+    for (const FolderRow& row : m_folderRows)
+        row.edit->setText(ToQString(stored.Read(*row.setting)));
     m_showSplashScreen->setChecked(stored.Read(settings::kShowSplashScreen));
     m_backup->setChecked(stored.Read(settings::kBackup));
     m_languages->clear();
@@ -159,7 +205,7 @@ void TSettingsForm::FormShow(const QStringList& languageNames) {
     m_languages->setCurrentIndex(m_languages->findText(storedLanguage, Qt::MatchFixedString));
 }
 
-SettingsDialogOutcome TSettingsForm::Run(const RuntimeFolders& folders, const QStringList& languageNames) {
+SettingsDialogOutcome TSettingsForm::Run(const EditionFolders& folders, const QStringList& languageNames) {
     m_skipCloseCheck = false;
     m_outcome = {SettingsDialogOutcome::Ending::Closed, folders};
     RunGuarded(this, [&] { FormShow(languageNames); });
@@ -194,24 +240,23 @@ void TSettingsForm::BrowseFolder(const FolderRow& row) {
         ShowMessage(row.messageSection);
         return;
     }
-    m_outcome.folders.*row.folder = ToUtf8(folder);
+    row.folder(m_outcome.folders, row.index) = ToUtf8(folder);
     row.edit->setText(folder);
 }
 
 void TSettingsForm::Accept() {
-    RuntimeFolders folders = m_outcome.folders;
-    folders.gamePath = ToUtf8(m_gamePath.edit->text());
-    folders.profilesPath = ToUtf8(m_profilesPath.edit->text());
-    folders.profilesHOFPath = ToUtf8(m_addonProfilesPath.edit->text());
-    // A folder the settings file cannot hold (too long, a line break) is refused before anything is
-    // written, and is never used: the dialog keeps the folders it had.
-    for (const std::string* path : {&folders.gamePath, &folders.profilesPath, &folders.profilesHOFPath})
-        RequireStorableIniValue(m_iniPath, *path);
-    std::vector<SettingValue> values{{settings::kGamePath, folders.gamePath},
-                                     {settings::kProfilesPath, folders.profilesPath},
-                                     {settings::kProfilesHOFPath, folders.profilesHOFPath},
-                                     {settings::kShowSplashScreen, m_showSplashScreen->isChecked()},
-                                     {settings::kBackup, m_backup->isChecked()}};
+    EditionFolders folders = m_outcome.folders;
+    std::vector<SettingValue> values;
+    for (const FolderRow& row : m_folderRows) {
+        std::string& folder = row.folder(folders, row.index);
+        folder = ToUtf8(row.edit->text());
+        // A folder the settings file cannot hold (too long, a line break) is refused before anything
+        // is written, and is never used: the dialog keeps the folders it had.
+        RequireStorableIniValue(m_iniPath, folder);
+        values.emplace_back(*row.setting, folder);
+    }
+    values.emplace_back(settings::kShowSplashScreen, m_showSplashScreen->isChecked());
+    values.emplace_back(settings::kBackup, m_backup->isChecked());
     // With no language selected the language stays as it is.
     const std::string chosen = m_languages->currentIndex() >= 0 ? ToUtf8(m_languages->currentText()) : std::string();
     const bool newLanguage = !chosen.empty() && chosen != ReadSetting(m_iniPath, settings::kLanguage);
@@ -228,8 +273,7 @@ void TSettingsForm::Accept() {
 }
 
 void TSettingsForm::Cancel() {
-    const RuntimeFolders& folders = m_outcome.folders;
-    if (!IsExistingFolder(folders.gamePath) || !IsExistingFolder(folders.profilesPath)) {
+    if (!AnyEditionFound(m_outcome.folders)) {
         CloseWithoutCheck(SettingsDialogOutcome::Ending::QuitProgram);
         return;
     }

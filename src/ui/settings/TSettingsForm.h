@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -31,6 +32,12 @@ inline constexpr char kBrowseProfilesPath[] = "SpeedButton2";
 inline constexpr char kAddonProfilesPathLabel[] = "Label4";
 inline constexpr char kAddonProfilesPathEdit[] = "Edit3";
 inline constexpr char kBrowseAddonProfilesPath[] = "SpeedButton3";
+inline constexpr char kTribesGamePathLabel[] = "Label5";
+inline constexpr char kTribesGamePathEdit[] = "Edit4";
+inline constexpr char kBrowseTribesGamePath[] = "SpeedButton4";
+inline constexpr char kTribesProfilesPathLabel[] = "Label6";
+inline constexpr char kTribesProfilesPathEdit[] = "Edit5";
+inline constexpr char kBrowseTribesProfilesPath[] = "SpeedButton5";
 inline constexpr char kShowSplashScreen[] = "CheckBox_ShowSplashScreen";
 inline constexpr char kBackup[] = "CheckBox_Backup";
 inline constexpr char kLanguageLabel[] = "Label3";
@@ -43,17 +50,17 @@ inline constexpr char kCancelButton[] = "Button2";
 struct SettingsDialogOutcome {
     enum class Ending {
         Closed,         // OK or Cancel with usable folders: apply `folders` and list the profiles
-        QuitProgram,    // Cancel without a usable game or profiles folder
+        QuitProgram,    // Cancel without the folders of any edition
         RestartProgram, // OK with another language, already stored
     };
     Ending ending = Ending::Closed;
-    RuntimeFolders folders;
+    EditionFolders folders;
 };
 
-// Morvane's own settings: the game folder, the two profiles folders, the splash, backups and
-// the language. OK stores them in the settings file. The dialog works on a copy of the folders
-// in use: a folder chosen with a browse button counts at once, even if the dialog is then
-// cancelled. It does not close until the game folder and the profiles folder in use exist.
+// Morvane's own settings: each install folder and each edition's profiles folder, the splash,
+// backups and the language. OK stores them in the settings file. The dialog works on a copy of the
+// folders in use: a folder chosen with a browse button counts at once, even if the dialog is then
+// cancelled. It does not close until every folder given exists and one edition has both its folders.
 class TSettingsForm : public QDialog {
     Q_OBJECT
 
@@ -61,17 +68,19 @@ public:
     TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std::filesystem::path languageFile);
 
     // Shows the dialog modally, filled from the settings file, and returns how it ended.
-    SettingsDialogOutcome Run(const RuntimeFolders& folders, const QStringList& languageNames);
+    SettingsDialogOutcome Run(const EditionFolders& folders, const QStringList& languageNames);
     void done(int result) override;
 
 private:
-    // One folder row: its label, its text, its browse button, which run-time folder it sets, the
-    // test a browsed folder must pass and the message when it does not.
+    // One folder row: its label, its text, its browse button, the setting it stores, which of the
+    // folders it sets, the test a browsed folder must pass and the message when it does not.
     struct FolderRow {
         QLabel* label = nullptr;
         QLineEdit* edit = nullptr;
         QToolButton* browse = nullptr;
-        std::string RuntimeFolders::*folder = nullptr;
+        const TextSetting* setting = nullptr;
+        std::string& (*folder)(EditionFolders& folders, std::size_t index) = nullptr;
+        std::size_t index = 0; // of the install or edition
         bool (*accepts)(const std::string& folder) = nullptr;
         const LanguageKey* messageSection = nullptr;
     };
@@ -87,9 +96,9 @@ private:
 
     std::filesystem::path m_iniPath;
     LanguageTexts m_texts; // read once, when the dialog is made
-    FolderRow m_gamePath;
-    FolderRow m_profilesPath;
-    FolderRow m_addonProfilesPath;
+    // Top to bottom: the game's folder and the profiles of the editions installed there, then the
+    // next install's, in the editions' order.
+    std::vector<FolderRow> m_folderRows;
     QCheckBox* m_showSplashScreen = nullptr;
     QCheckBox* m_backup = nullptr;
     QLabel* m_languageLabel = nullptr;
