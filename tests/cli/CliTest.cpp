@@ -135,13 +135,22 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"setvar combat_dynamic_mode = 0", "setvar combat_dynamic_mode = 1"}},
                 {}},
         CliCase{"SetTheValueAlreadyStoredWritesNothing", {"set", "Player", "autosave=1"}, 0, "", "", {}, {}},
+        // The Steam Deck's screen: listed although the game's own list lacks it.
+        CliCase{"SetAWideResolution",
+                {"set", "Player", "gfx_resolution=1280x800"},
+                0,
+                "",
+                "",
+                {{"setvar gfx_resolution = 1920x1080", "setvar gfx_resolution = 1280x800"}},
+                {}},
         CliCase{"SetWithOneInvalidValueWritesNothing",
-                {"set", "Player", "autosave=off", "gfx_resolution=1280x800"},
+                {"set", "Player", "autosave=off", "gfx_resolution=1720x1080"},
                 1,
                 "",
-                "morvane-cli: gfx_resolution: '1280x800' is not a value of this option; it takes one of 640x480, "
+                "morvane-cli: gfx_resolution: '1720x1080' is not a value of this option; it takes one of 640x480, "
                 "800x600, 848x480, 1024x768, 1152x864, 1280x720, 1280x768, 1280x960, 1280x1024, 1360x768, 1600x900, "
-                "1600x1024, 1600x1200, 1920x1080, 1920x1200, 1920x1440\n",
+                "1600x1024, 1600x1200, 1920x1080, 1920x1200, 1920x1440, 1280x800, 1366x768, 2560x1080, 2560x1440, "
+                "2560x1600, 3440x1440, 3840x2160\n",
                 {},
                 {}},
         CliCase{"SetNumberOutOfRange",

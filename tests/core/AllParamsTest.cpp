@@ -47,6 +47,8 @@ std::string Show(const CatalogueState& state, std::string_view control) {
         break;
     case ControlKind::ChoiceList:
         shown = "index " + std::to_string(state.SelectedIndex(control));
+        if (row->read == ReadRule::ItemText && state.SelectedIndex(control) < 0 && !state.ChoiceText(control).empty())
+            shown += " holds " + state.ChoiceText(control);
         break;
     case ControlKind::EditableList:
     case ControlKind::TextField:
@@ -318,14 +320,17 @@ TEST(SetAllParams, ANumberTypedBeyondTheArrowsRangeIsAChangeAndWritten) {
     EXPECT_EQ(GetParam(profile.autoexec, "credits_move_speed", "setvar", "-"), "5000");
 }
 
-TEST(GoldenCorpus, OlderUserCfgKeepsItsUnlistedResolution) {
+// The game wrote a wide resolution the game's own list lacks.
+TEST(GoldenCorpus, OlderUserCfgShowsItsWideResolutionAndKeepsIt) {
     const std::filesystem::path path = std::filesystem::path(MORVANE_TEST_DATA) / "corpus" / "user-older.cfg";
     Profile profile;
     profile.user.LoadFromFile(path);
     const ConfigDocument original = profile.user;
 
     EXPECT_TRUE(profile.Read().Ok());
-    EXPECT_EQ(Show(profile.state, "gfx_resolution"), "index -1 unread");
+    EXPECT_GE(profile.state.SelectedIndex("gfx_resolution"), 16);
+    EXPECT_EQ(profile.state.ChoiceText("gfx_resolution"), "2560x1440");
+    EXPECT_FALSE(profile.state.IsUnread("gfx_resolution"));
     EXPECT_FALSE(profile.state.Checked(kExtendedQualitySwitch));
     EXPECT_EQ(profile.state.SelectedIndex("gfx_quality"), 1);
 
@@ -374,8 +379,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"GammaWrittenWithFraction", {"setvar gfx_gamma = 1.0"}, {}, "gfx_gamma", "position 4"},
         ReadCase{"GammaOffTable", {"setvar gfx_gamma = 1.3"}, {}, "gfx_gamma", "position 4 unread"},
         ReadCase{"ResolutionCapitalX", {"setvar gfx_resolution = 1024X768"}, {}, "gfx_resolution", "index 3"},
-        ReadCase{"ResolutionNotListed", {"setvar gfx_resolution = 1440x900"}, {}, "gfx_resolution", "index -1 unread"},
+        ReadCase{"ResolutionSteamDeck", {"setvar gfx_resolution = 1280x800"}, {}, "gfx_resolution", "index 16"},
+        // A size no entry holds is the list's own value, kept as the file spells it.
+        ReadCase{"ResolutionNotListedIsHeld",
+                 {"setvar gfx_resolution = 1720x1080"},
+                 {},
+                 "gfx_resolution",
+                 "index -1 holds 1720x1080"},
+        ReadCase{"ResolutionNotListedCapitalX",
+                 {"setvar gfx_resolution = 5120X2880"},
+                 {},
+                 "gfx_resolution",
+                 "index -1 holds 5120X2880"},
+        ReadCase{"ResolutionNoSize", {"setvar gfx_resolution = 1024 x 768"}, {}, "gfx_resolution", "index -1 unread"},
         ReadCase{"ResolutionAbsent", {}, {}, "gfx_resolution", "index -1 unread"},
+        ReadCase{"DepthTextureNotListed",
+                 {"setvar gfx_depth_tex_resolution = 2048"},
+                 {},
+                 "gfx_depth_tex_resolution",
+                 "index -1 unread"},
         ReadCase{"CombatModeDynamic", {"setvar combat_dynamic_mode = 1"}, {}, "combat_dynamic_mode", "index 1"},
         ReadCase{"CombatModeBeyondList", {"setvar combat_dynamic_mode = 2"}, {}, "combat_dynamic_mode", "index -1"},
         ReadCase{"MusicTenths", {"setvar sound_musicvolume = 0.7"}, {}, "sound_musicvolume", "position 7"},
@@ -691,8 +713,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"GammaOffTableStays", kUser, "setvar gfx_gamma = 1.3", "setvar gfx_gamma = 1.3"},
         RoundTripCase{"ResolutionLowerCased", kUser, "setvar gfx_resolution = 1024X768",
                       "setvar gfx_resolution = 1024x768"},
-        RoundTripCase{"ResolutionNotListedStays", kUser, "setvar gfx_resolution = 2560x1440",
-                      "setvar gfx_resolution = 2560x1440"},
+        RoundTripCase{"ResolutionNotListedStays", kUser, "setvar gfx_resolution = 5120X2880",
+                      "setvar gfx_resolution = 5120X2880"},
+        RoundTripCase{"ResolutionNoSizeStays", kUser, "setvar gfx_resolution = native",
+                      "setvar gfx_resolution = native"},
         RoundTripCase{"CombatModeBeyondListStays", kUser, "setvar combat_dynamic_mode = 2",
                       "setvar combat_dynamic_mode = 2"},
         RoundTripCase{"CameraModeBeyondListStays", kUser, "setvar adv_camera_mode = 5", "setvar adv_camera_mode = 5"},
@@ -788,14 +812,34 @@ TEST(SetAllParams, ChangingOneControlChangesOnlyItsLines) {
     }
 }
 
+// A resolution the file holds and no entry has is written only when the player picks another one.
+TEST(SetAllParams, AHeldResolutionIsKeptUntilAnotherIsPicked) {
+    Profile profile;
+    profile.user = Document({"setvar gfx_resolution = 5120X2880"});
+    profile.Read();
+    profile.state.SetChoiceText("gfx_resolution", "1280x800");
+    profile.state.MarkChanged("gfx_resolution");
+    profile.state.SetChoiceText("gfx_resolution", "5120X2880"); // picked back
+    profile.state.MarkChanged("gfx_resolution");
+    EXPECT_FALSE(profile.state.IsChanged("gfx_resolution"));
+    profile.Write();
+    EXPECT_EQ(profile.user.Lines(), Lines{"setvar gfx_resolution = 5120X2880"});
+
+    // The player's screen is a size of no entry either; picked, it is written.
+    profile.state.SetChoiceText("gfx_resolution", "2880x1800");
+    profile.state.MarkChanged("gfx_resolution");
+    profile.Write();
+    EXPECT_EQ(profile.user.Lines(), Lines{"setvar gfx_resolution = 2880x1800"});
+}
+
 TEST(SetAllParams, UnreadRowsWaitForAChange) {
     Profile profile;
-    profile.user = Document({"setvar autosave = yes", "setvar gfx_gamma = 1.3", "setvar gfx_resolution = 2560x1440"});
+    profile.user = Document({"setvar autosave = yes", "setvar gfx_gamma = 1.3", "setvar gfx_resolution = native"});
     profile.Read();
     profile.Write();
     EXPECT_EQ(profile.user.Line(0), "setvar autosave = yes");
     EXPECT_EQ(profile.user.Line(1), "setvar gfx_gamma = 1.3");
-    EXPECT_EQ(profile.user.Line(2), "setvar gfx_resolution = 2560x1440");
+    EXPECT_EQ(profile.user.Line(2), "setvar gfx_resolution = native");
 
     // A preset or the user sets the controls: now they are written.
     profile.state.SetChecked("autosave", false);

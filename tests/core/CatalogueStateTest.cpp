@@ -44,6 +44,42 @@ TEST(CatalogueState, ChoiceListIndexOutsideTheItemsSelectsNone) {
     EXPECT_EQ(state.SelectedIndex("combat_dynamic_mode"), -1);
 }
 
+TEST(CatalogueState, ChoiceTextSelectsAnItemOrHoldsASizeOfAScreenSizeList) {
+    struct Case {
+        const char* control;
+        const char* text;
+        bool selects;      // an item
+        const char* holds; // what ChoiceText gives back
+    };
+    const Case cases[] = {
+        {"gfx_resolution", "1024X768", true, "1024x768"},    // the item's own spelling
+        {"gfx_resolution", "1280x800", true, "1280x800"},    // the Steam Deck's, an item now
+        {"gfx_resolution", "5120X2880", false, "5120X2880"}, // as given
+        {"gfx_resolution", "1024 x 768", false, ""},
+        {"gfx_resolution", "", false, ""},
+        {"gfx_depth_tex_resolution", "1024", true, "1024"},
+        {"gfx_depth_tex_resolution", "2048", false, ""}, // only a list of screen sizes holds a value
+    };
+    for (const Case& c : cases) {
+        CatalogueState state;
+        state.SetChoiceText(c.control, c.text);
+        EXPECT_EQ(state.SelectedIndex(c.control) >= 0, c.selects) << c.text;
+        EXPECT_EQ(state.ChoiceText(c.control), c.holds) << c.text;
+    }
+
+    // Selecting an item by index lets a held size go.
+    CatalogueState state;
+    state.SetChoiceText("gfx_resolution", "1720x1080");
+    state.SetSelectedIndex("gfx_resolution", 1);
+    EXPECT_EQ(state.ChoiceText("gfx_resolution"), "800x600");
+    state.SetChoiceText("gfx_resolution", "1720x1080");
+    state.SetSelectedIndex("gfx_resolution", -1);
+    EXPECT_EQ(state.ChoiceText("gfx_resolution"), "");
+    // Lists storing their index have no item texts.
+    EXPECT_THROW(state.SetChoiceText("gfx_quality", "1"), std::invalid_argument);
+    EXPECT_THROW(state.ChoiceText("combat_dynamic_mode"), std::invalid_argument);
+}
+
 TEST(CatalogueState, NumberFieldValueIsClampedAndShownAsDigits) {
     CatalogueState state;
     // 70000 must not wrap through 16 bits (4464 would lie inside the range).

@@ -219,6 +219,21 @@ TEST_F(ChangeMergeTest, AnOptionChangedOnBothSidesIsAConflictThatEitherSideWins)
     EXPECT_TRUE(PlanMerge(mine, base, newer).conflicts.empty());
 }
 
+// Two sizes no resolution entry holds are two values, not one empty selection.
+TEST_F(ChangeMergeTest, ResolutionsHeldBesideTheListAreToldApart) {
+    mine.SetChoiceText("gfx_resolution", "2880x1800"); // the player's own screen
+    mine.MarkChanged("gfx_resolution");
+    ProfileDocuments newer = base;
+    newer.UserCfg.Append("setvar gfx_resolution = 1720x1080");
+    const MergePlan plan = PlanMerge(mine, base, newer);
+    EXPECT_EQ(plan.conflicts, std::vector<std::string_view>{"gfx_resolution"});
+    for (const bool keepMine : {true, false}) {
+        const CatalogueState merged = MergedState(mine, newer, plan, keepMine);
+        const ProfileDocuments saved = DocumentsToSave(merged, newer.UserCfg, newer.AutoexecCfg, newer.InputCfg);
+        EXPECT_EQ(GetParam(saved.UserCfg, "gfx_resolution", "setvar", "-"), keepMine ? "2880x1800" : "1720x1080");
+    }
+}
+
 // ---- the game running ------------------------------------------------------------------------
 
 struct CommandLineCase {

@@ -80,6 +80,11 @@ public:
     explicit Game(const std::vector<std::string>& profiles, const std::string& current = {},
                   const std::string& gameFolder = "game")
         : GameWindow(ProfilesNamed(profiles), current, gameFolder) {}
+    // Profiles holding contents of their own.
+    struct Contents {
+        std::vector<test::ProfileContent> profiles;
+    };
+    Game(const Contents& contents, const std::string& current) : GameWindow(contents.profiles, current) {}
 
     void WriteProfile(const std::string& name, const std::string& resolution) const {
         GameWindow::WriteProfile(test::ProfileWith(name, "setvar gfx_resolution = " + resolution + "\r\n"));
@@ -493,6 +498,64 @@ private slots:
         QCOMPARE(game.Shown(), QString::fromLatin1(kResolutions[1]));
         QCOMPARE(SplitLines(test::ReadBytes(game.Profiles() / "Alpha/user.cfg")),
                  std::vector<std::string>{"setvar gfx_resolution = " + edited.toStdString()});
+    }
+
+    // A resolution no entry of the list holds is the profile's own: shown as the list's last entry,
+    // kept through saves, written over only by another pick, and gone with its profile.
+    void aResolutionTheListLacksIsShownAndKeptUntilAnotherIsPicked() {
+        const std::string alpha =
+            "setvar autosave = 1\r\nsetvar gfx_resolution = 5120x2880\r\nsetvar gfx_gamma = 1\r\n";
+        Game game(Game::Contents{{test::ProfileWith("Alpha", alpha),
+                                  test::ProfileWith("Beta", "setvar gfx_resolution = 1720x1080\r\n")}},
+                  "Alpha");
+        QVERIFY(game.Started(2));
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        auto* resolution = game.Widget<QComboBox>("gfx_resolution");
+        const int offered = resolution->count() - 1;
+        QVERIFY(offered > 16); // the game's own sizes and the wide ones
+        QCOMPARE(game.Shown(), QStringLiteral("5120x2880"));
+        QCOMPARE(resolution->currentIndex(), offered);
+        QVERIFY(!game.Modified());
+
+        // Ctrl+S with the list focused: nothing to save, every byte stays.
+        game.FocusProfileList();
+        game.ShowPage("StandartSheet");
+        resolution->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), resolution);
+        game.Press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QCOMPARE(test::ReadBytes(game.Profiles() / "Alpha/user.cfg"), alpha);
+
+        // A save that writes another option leaves the resolution's line as it is.
+        QTest::mouseClick(game.Widget<QCheckBox>("autosave"), Qt::LeftButton);
+        game.Press(Qt::Key_S, Qt::ControlModifier);
+        std::string saved = alpha;
+        saved.replace(saved.find("autosave = 1"), 12, "autosave = 0");
+        QCOMPARE(test::ReadBytes(game.Profiles() / "Alpha/user.cfg"), saved);
+
+        // Another profile's list shows that profile's own size, and not Alpha's.
+        game.PressOnProfileList(Qt::Key_Down);
+        QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Beta"));
+        QCOMPARE(game.Shown(), QStringLiteral("1720x1080"));
+        QCOMPARE(resolution->findText(QStringLiteral("5120x2880")), -1);
+        QCOMPARE(resolution->count(), offered + 1);
+        game.PressOnProfileList(Qt::Key_Up);
+        QCOMPARE(game.Shown(), QStringLiteral("5120x2880"));
+        QCOMPARE(resolution->findText(QStringLiteral("1720x1080")), -1);
+        QCOMPARE(resolution->count(), offered + 1);
+
+        // The first entry after the game's own sixteen, picked with the keys, is written.
+        resolution->setFocus(Qt::OtherFocusReason);
+        game.Press(Qt::Key_Home);
+        for (int i = 0; i < 16; ++i)
+            game.Press(Qt::Key_Down);
+        QCOMPARE(resolution->currentIndex(), 16);
+        const std::string picked = resolution->currentText().toStdString();
+        QTRY_VERIFY(game.Modified());
+        game.Press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        saved.replace(saved.find("5120x2880"), 9, picked);
+        QCOMPARE(test::ReadBytes(game.Profiles() / "Alpha/user.cfg"), saved);
     }
 
     // The game rewrites its files when it ends; a second Morvane saves too. A save applies the

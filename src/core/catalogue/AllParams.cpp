@@ -92,13 +92,12 @@ std::optional<std::string> ReadRow(const CatalogueRow& row, CatalogueState& stat
             state.SetText(control, std::to_string(number));
         break;
     }
-    case ReadRule::ItemText: {
-        const auto index = ItemIndex(row.items, text);
-        state.SetSelectedIndex(control, index ? static_cast<std::int64_t>(*index) : -1);
-        if (!index)
+    case ReadRule::ItemText:
+        // A size no item holds is still a value of a list of screen sizes: the list holds it.
+        state.SetChoiceText(control, text);
+        if (state.ChoiceText(control).empty())
             state.MarkUnread(control);
         break;
-    }
     case ReadRule::Verbatim:
         state.SetText(control, text);
         break;
@@ -206,8 +205,8 @@ private:
         case WriteRule::Scaled:
             return WriteScaled(ScaledSource(row), row.scale);
         case WriteRule::ItemText: {
-            const int index = m_state.SelectedIndex(control);
-            return index < 0 ? std::nullopt : std::optional(std::string(row.items[static_cast<std::size_t>(index)]));
+            std::string text = m_state.ChoiceText(control);
+            return text.empty() ? std::nullopt : std::optional(std::move(text));
         }
         case WriteRule::Verbatim:
             return m_state.Text(control);

@@ -28,8 +28,9 @@ struct ReadReport {
 
 // Fills every catalogue control from user.cfg and autoexec.cfg; never changes a document. Every
 // row is read even when some fail: a failed control keeps its state and is marked unread, and so
-// is a control whose stored (or default) text names no entry of its table or list. CheckBox2 is
-// switched by comparing the five quality texts with the presets; it is never unread.
+// is a control whose stored (or default) text names no entry of its table or list, unless it is
+// a size and the list one of screen sizes (which holds it). CheckBox2 is switched by comparing the
+// five quality texts with the presets; it is never unread.
 ReadReport GetAllParams(CatalogueState& state, const ConfigDocument& userCfg, const ConfigDocument& autoexecCfg,
                         std::string_view consolePassword = kDefaultConsolePassword);
 

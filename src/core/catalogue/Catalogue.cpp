@@ -12,11 +12,13 @@
 // 4. Its Caption and Hint in language/english.ini and russian.ini, in the section named after the
 //    control (or `languageSection`); the keys are found from the rows (LanguageKeys.cpp).
 // Guarded by: CatalogueDataTest (rows, orders, names), AllParamsTest (reading and writing each
-// rule, byte-exact round trips of the game's own files), PresetsTest, LanguageKeysTest and the
-// language check run by ctest (every key in both files), and ui.test_options (every control on
-// its page, number inputs as a user types).
+// rule, byte-exact round trips of the game's own files), ResolutionsTest, PresetsTest,
+// LanguageKeysTest and the language check run by ctest (every key in both files), and
+// ui.test_options (every control on its page, number inputs as a user types).
 
 #include "core/catalogue/Catalogue.h"
+
+#include "core/catalogue/Resolutions.h"
 
 #include <initializer_list>
 #include <map>
@@ -38,11 +40,8 @@ constexpr std::string_view kGammas[] = {"0.5", "0.7", "0.8", "0.9", "1", "1.1", 
 constexpr std::string_view kFsaaLevels[] = {"0", "2", "4"};
 constexpr std::string_view kAnisotropicLevels[] = {"0", "2", "4", "8"};
 
-// The resolution and texture size texts are the stored values; the other lists store their index
-// and these are only their design texts, replaced by the language file.
-constexpr std::string_view kResolutions[] = {"640x480",   "800x600",   "848x480",   "1024x768", "1152x864", "1280x720",
-                                             "1280x768",  "1280x960",  "1280x1024", "1360x768", "1600x900", "1600x1024",
-                                             "1600x1200", "1920x1080", "1920x1200", "1920x1440"};
+// The resolution (Resolutions.cpp) and texture size texts are the stored values; the other lists
+// store their index and these are only their design texts, replaced by the language file.
 constexpr std::string_view kCombatModes[] = {"Обычный", "Динамичный"};
 constexpr std::string_view kQualityItems[] = {"Очень низкое", "Низкое", "Обычное", "Высокое", "Очень высокое"};
 constexpr std::string_view kCameraModes[] = {"Обычная", "Горизонтальная", "Классическая"};
@@ -125,8 +124,8 @@ Rows MakeRows() {
          .caption = " Использ. аппар. указатель", .hint = "Использовать аппаратный или программный указатель"},
         {.control = "h5_simple_render", .variable = "h5_simple_render",
          .caption = " Улучшенное изображение", .hint = "Включите эту функцию, чтобы получить более детальное и красивое изображение"},
-        {.control = "gfx_resolution", .kind = ControlKind::ChoiceList, .items = kResolutions, .initialNumber = 0,
-         .variable = "gfx_resolution", .read = ReadRule::ItemText, .write = WriteRule::ItemText,
+        {.control = "gfx_resolution", .kind = ControlKind::ChoiceList, .items = ListedResolutions(), .screenSizes = true,
+         .initialNumber = 0, .variable = "gfx_resolution", .read = ReadRule::ItemText, .write = WriteRule::ItemText,
          .caption = "Разрешение экрана", .hint = "Выберите разрешение экрана, поддерживаемое вашей видеокартой и монитором", .label = "Label10"},
         {.control = "gfx_quality", .kind = ControlKind::ChoiceList, .items = kQualityItems, .initialNumber = 2,
          .variable = "gfx_quality", .read = ReadRule::QualityLevel, .write = WriteRule::QualityPreset,

@@ -59,6 +59,10 @@ struct CatalogueRow {
     int step = 1;    // number field: arrow step
     int maxChars = 0;
     std::span<const std::string_view> items{}; // choice and editable lists
+    // A choice list of screen sizes (gfx_resolution): the window adds the player's screen to the
+    // items, and a stored size no item holds is read as the list's own value, which the window
+    // shows as an entry of its own.
+    bool screenSizes = false;
     bool initialChecked = false;
     int initialNumber = 0; // slider position, list index or field value
     std::string_view initialText{};

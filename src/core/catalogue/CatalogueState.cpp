@@ -1,6 +1,7 @@
 #include "core/catalogue/CatalogueState.h"
 
 #include "core/NumberText.h"
+#include "core/catalogue/Resolutions.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,6 +11,14 @@ namespace {
 
 int Clamp(std::int64_t value, int low, int high) {
     return static_cast<int>(std::clamp<std::int64_t>(value, low, high));
+}
+
+// The row of a choice list whose items are the texts it stores.
+const CatalogueRow& ItemTextList(std::string_view control) {
+    const CatalogueRow& row = CatalogueRows()[CatalogueRowIndex(control)];
+    if (row.kind != ControlKind::ChoiceList || row.read != ReadRule::ItemText)
+        throw std::invalid_argument("the control " + std::string(control) + " stores no item texts");
+    return row;
 }
 
 } // namespace
@@ -67,7 +76,25 @@ int CatalogueState::SelectedIndex(std::string_view control) const {
 void CatalogueState::SetSelectedIndex(std::string_view control, std::int64_t index) {
     const CatalogueRow& row = CatalogueRows()[CatalogueRowIndex(control)];
     const bool inList = index >= 0 && static_cast<std::uint64_t>(index) < row.items.size();
-    At(control, {ControlKind::ChoiceList}).number = inList ? static_cast<int>(index) : -1;
+    Control& state = At(control, {ControlKind::ChoiceList});
+    state.number = inList ? static_cast<int>(index) : -1;
+    state.text.clear();
+}
+
+std::string CatalogueState::ChoiceText(std::string_view control) const {
+    const CatalogueRow& row = ItemTextList(control);
+    const Control& state = At(control, {ControlKind::ChoiceList});
+    if (state.number >= 0)
+        return std::string(row.items[static_cast<std::size_t>(state.number)]);
+    return state.text;
+}
+
+void CatalogueState::SetChoiceText(std::string_view control, std::string_view text) {
+    const CatalogueRow& row = ItemTextList(control);
+    Control& state = At(control, {ControlKind::ChoiceList});
+    const auto index = ItemIndex(row.items, text);
+    state.number = index ? static_cast<int>(*index) : -1;
+    state.text = !index && row.screenSizes && ParseScreenSize(text) ? std::string(text) : std::string();
 }
 
 const std::string& CatalogueState::Text(std::string_view control) const {
@@ -146,8 +173,9 @@ bool CatalogueState::SameValue(ControlKind kind, const Control& a, const Control
     case ControlKind::CheckBox:
         return a.checked == b.checked;
     case ControlKind::Slider:
-    case ControlKind::ChoiceList:
         return a.number == b.number;
+    case ControlKind::ChoiceList:
+        return a.number == b.number && a.text == b.text;
     case ControlKind::NumberField:
         // Some number fields store their text as typed, beyond the range their arrows keep.
         return a.number == b.number && a.text == b.text;

@@ -32,6 +32,14 @@ public:
     int SelectedIndex(std::string_view control) const;
     void SetSelectedIndex(std::string_view control, std::int64_t index);
 
+    // Choice list whose items are the texts it stores (ReadRule::ItemText): the text it stores,
+    // that of its item or, for a list of screen sizes, the size it holds with no item selected;
+    // empty when it has neither.
+    std::string ChoiceText(std::string_view control) const;
+    // Selects the item equal to `text` ignoring letter case. A list of screen sizes holds any other
+    // size as its own value, as the text was given; any other text selects none.
+    void SetChoiceText(std::string_view control, std::string_view text);
+
     // Editable list, text field and number field.
     const std::string& Text(std::string_view control) const;
     // For a number field the value follows when the text shows an integer within its range, so
@@ -78,8 +86,8 @@ public:
 private:
     struct Control {
         bool checked = false;
-        int number = 0; // position, selected index or field value
-        std::string text;
+        int number = 0;   // position, selected index or field value
+        std::string text; // a choice list's: the size it holds beside its items
         Rgb colour;
         bool unread = false;
 

@@ -1,6 +1,7 @@
 #include "ui/catalogue/OptionBinders.h"
 
 #include "core/catalogue/NumberInput.h"
+#include "core/catalogue/Resolutions.h"
 #include "ui/app/QtText.h"
 #include "ui/widgets/ColourSwatch.h"
 #include "ui/widgets/NumberField.h"
@@ -12,10 +13,12 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 
 #include <algorithm>
+#include <optional>
 
 namespace morvane {
 
@@ -174,6 +177,53 @@ private:
     QComboBox* m_list;
 };
 
+// The primary screen's size in physical pixels; nothing when Qt knows no screen.
+std::optional<ScreenSize> PrimaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return std::nullopt;
+    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+    return ScreenSize{size.width(), size.height()};
+}
+
+// The resolution list: its entries are the texts it stores, the player's screen among them. A size
+// the profile holds that no entry has is shown as one more entry, appended after them all, and is
+// dropped whenever the list shows the state anew (another profile read, a preset applied), so it
+// never outlives the profile it came from.
+class ScreenSizeListBinder : public OptionBinder {
+public:
+    ScreenSizeListBinder(QWidget& parent, const CatalogueRow& row, CatalogueState& state)
+        : OptionBinder(row, state), m_list(new QComboBox(&parent)) {
+        m_list->setEditable(false);
+        for (const std::string& item : ResolutionChoices(PrimaryScreenSize()))
+            m_list->addItem(ToQString(item));
+        m_offered = m_list->count();
+        QObject::connect(m_list, &QComboBox::currentIndexChanged, Context(), [this](int index) {
+            if (index < 0)
+                return;
+            m_state.SetChoiceText(m_row.control, ToUtf8(m_list->itemText(index)));
+            Changed();
+        });
+    }
+    QWidget* Control() const override { return m_list; }
+    void Load() override {
+        const QSignalBlocker blocker(m_list);
+        while (m_list->count() > m_offered)
+            m_list->removeItem(m_offered);
+        const QString stored = ToQString(m_state.ChoiceText(m_row.control));
+        int index = stored.isEmpty() ? -1 : m_list->findText(stored, Qt::MatchFixedString);
+        if (index < 0 && !stored.isEmpty()) {
+            m_list->addItem(stored);
+            index = m_offered;
+        }
+        m_list->setCurrentIndex(index);
+    }
+
+private:
+    QComboBox* m_list;
+    int m_offered = 0; // the entries every profile is offered; the profile's own size follows them
+};
+
 class EditableListBinder : public OptionBinder {
 public:
     EditableListBinder(QWidget& parent, const CatalogueRow& row, CatalogueState& state)
@@ -291,7 +341,10 @@ std::unique_ptr<OptionBinder> MakeOptionBinder(QWidget& parent, const CatalogueR
         binder = std::make_unique<SliderBinder>(parent, row, state);
         break;
     case ControlKind::ChoiceList:
-        binder = std::make_unique<ChoiceListBinder>(parent, row, state);
+        if (row.screenSizes)
+            binder = std::make_unique<ScreenSizeListBinder>(parent, row, state);
+        else
+            binder = std::make_unique<ChoiceListBinder>(parent, row, state);
         break;
     case ControlKind::EditableList:
         binder = std::make_unique<EditableListBinder>(parent, row, state);
