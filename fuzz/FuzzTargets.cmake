@@ -7,6 +7,7 @@ set(MORVANE_FUZZ_TARGETS
     FuzzCatalogue
     FuzzConfigDocument
     FuzzIni
+    FuzzLauncherRecords
     FuzzNumbers
     FuzzVdf
     FuzzWineRegistry

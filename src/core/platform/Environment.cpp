@@ -27,6 +27,7 @@ Environment Environment::FromProcess() {
     environment.home = PathFromUtf8(EnvironmentText("HOME"));
     environment.winePrefix = PathFromUtf8(EnvironmentText("WINEPREFIX"));
     environment.xdgDataHome = PathFromUtf8(EnvironmentText("XDG_DATA_HOME"));
+    environment.xdgConfigHome = PathFromUtf8(EnvironmentText("XDG_CONFIG_HOME"));
     environment.user = EnvironmentText("USER");
     if (environment.user.empty())
         environment.user = EnvironmentText("LOGNAME");
@@ -48,6 +49,13 @@ fs::path Environment::DataHome() const {
     if (!xdgDataHome.empty() && xdgDataHome.is_absolute())
         return xdgDataHome;
     return home.empty() ? fs::path() : home / ".local/share";
+}
+
+fs::path Environment::ConfigHome() const {
+    // A relative XDG_CONFIG_HOME is ignored too.
+    if (!xdgConfigHome.empty() && xdgConfigHome.is_absolute())
+        return xdgConfigHome;
+    return home.empty() ? fs::path() : home / ".config";
 }
 
 } // namespace morvane
