@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -165,6 +166,52 @@ private slots:
         // Tribes of the East is nowhere here: its button and its start are off.
         QVERIFY(!form.Action(QStringLiteral("Action_Heroes_ToE"))->isEnabled());
         QVERIFY(!form.Action(QStringLiteral("Action_RunAddon2"))->isEnabled());
+    }
+
+    void aPlayerWithTribesOfTheEastOnlyStartsThereAndSavesIntoItsFiles() {
+        Machine machine(false);
+        const fs::path prefix = machine.home.Prefix(
+            "home/.wine",
+            "[Software\\\\Wow6432Node\\\\Ubisoft\\\\Heroes of Might and Magic V - Tribes of the East\\\\3.1] 1\n"
+            "\"InstallPath\"=\"C:\\\\Games\\\\Tribes\"\n\n",
+            "", true, "player");
+        machine.home.Write("home/.wine/drive_c/Games/Tribes/bin/H5_Game.exe", "MZ");
+        machine.home.Write("home/.wine/drive_c/Games/Tribes/profiles/autoexec_a2.cfg", "game autoexec\r\n");
+        const fs::path profiles =
+            prefix /
+            "drive_c/users/player/Documents/My Games/Heroes of Might and Magic V - Tribes of the East/Profiles";
+        test::WriteBytes(profiles / "Orc/user_a2.cfg", "setvar autosave = 1\r\nsetvar gfx_gamma = 1.2\r\n");
+        test::WriteBytes(profiles / "Orc/autoexec_a2.cfg", "setvar game_writelog = 0\r\nmainmenu\r\n");
+        test::WriteBytes(profiles / "Orc/input_a2.cfg", "bind a 'A'\r\n");
+        machine.home.Write("app/template/global_a2.cfg", "global\r\n");
+
+        TMainForm form(machine.Context());
+        form.show();
+        auto* list = Child<QComboBox>(&form, "ProfilesComboBox");
+        // No folder is asked for: the player owns this edition only.
+        QTRY_COMPARE(Items(list), QStringList({"Orc"}));
+        QVERIFY(!IsModalOnScreen(form.SettingsForm()));
+        QCOMPARE(form.SelectedEdition().name, std::string_view("toe"));
+        QVERIFY(form.Action(QStringLiteral("Action_Heroes_ToE"))->isChecked());
+        QVERIFY(!form.Action(QStringLiteral("Action_Heroes"))->isEnabled());
+        QVERIFY(form.Action(QStringLiteral("Action_RunAddon2"))->isEnabled());
+        QCOMPARE(machine.Ini("GameTOEPath"), (prefix / "drive_c/Games/Tribes").string());
+        QCOMPARE(machine.Ini("ProfilesTOEPath"), profiles.string());
+        // The game reads its own copy of the profile's autoexec file, and the global file.
+        QCOMPARE(test::ReadBytes(prefix / "drive_c/Games/Tribes/profiles/autoexec_a2.cfg"),
+                 std::string("setvar game_writelog = 0\r\nmainmenu\r\n"));
+        QCOMPARE(test::ReadBytes(profiles / "global_a2.cfg"), std::string("global\r\n"));
+
+        // The console switch writes this edition's own password.
+        auto* pages = Child<QTabWidget>(&form, "PageControl1");
+        pages->setCurrentWidget(Child<QWidget>(&form, "GameSheet_1"));
+        QTest::mouseClick(Child<QCheckBox>(&form, "dev_console_password"), Qt::LeftButton);
+        QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(test::ReadBytes(profiles / "Orc/user_a2.cfg"),
+                 std::string("setvar autosave = 1\r\nsetvar gfx_gamma = 1.2\r\n"));
+        QVERIFY(test::ReadBytes(profiles / "Orc/autoexec_a2.cfg")
+                    .find("setvar dev_console_password = schwinge-des-todes") != std::string::npos);
+        QVERIFY(MessageBox::TakeShownMessages().isEmpty());
     }
 
     void aProfileThatCannotBeLoadedIsReportedAndNotSelected() {

@@ -2,6 +2,9 @@
 
 #include "core/Error.h"
 #include "core/platform/FileSystem.h"
+#ifndef _WIN32
+#include "core/platform/LauncherGames.h"
+#endif
 #include "core/platform/SteamLibraries.h"
 #include "core/platform/WindowsPath.h"
 #include "core/platform/WinePaths.h"
@@ -180,6 +183,16 @@ std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const E
                 return prefix.path;
         }
     }
+#ifndef _WIN32
+    // A launcher's game: the prefix its record gives for that folder.
+    for (const LauncherGame& game : FindLauncherGames(environment)) {
+        const fs::path folder =
+            game.installFolder.empty() ? game.executable.parent_path().parent_path() : game.installFolder;
+        std::error_code error;
+        if (!folder.empty() && IsWinePrefix(game.prefix) && fs::equivalent(folder, gameFolder, error) && !error)
+            return game.prefix;
+    }
+#endif
     return std::nullopt;
 }
 
@@ -258,6 +271,15 @@ const GameLocator::Findings& GameLocator::Locate() const {
             prefixLibraries.push_back(prefix.steamLibrary);
         for (const FoundInstall& found : InstallsNamedBy(prefix.path, m_environment.user))
             candidates.push_back({found.folder, prefix.path, found.install, found.install, prefixLibraries});
+    }
+    // A launcher's record names the install folder (Heroic) or the program (Lutris) and its prefix.
+    for (const LauncherGame& game : FindLauncherGames(m_environment)) {
+        fs::path folder = game.installFolder;
+        // bin/h5_game.exe or bina1/h5_game.exe: the install folder is two levels up.
+        if (folder.empty() && !game.executable.empty())
+            folder = game.executable.parent_path().parent_path();
+        if (!folder.empty())
+            candidates.push_back({folder, game.prefix, nullptr, nullptr, {}});
     }
     // No registry names it: a Steam install still has the game's files, and Proton makes the app's
     // prefix only when the game first runs.

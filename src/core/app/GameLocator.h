@@ -45,7 +45,8 @@ struct FoundInstall {
 };
 std::vector<FoundInstall> InstallsNamedBy(const std::filesystem::path& prefix, const std::string& user);
 // The first prefix, in the search order of FindWinePrefixes, whose registry names `gameFolder` as
-// an install folder of the game: the one the game runs in.
+// an install folder of the game, else the prefix a launcher's record gives for it: the one the game
+// runs in.
 std::optional<std::filesystem::path> FindPrefixNamingGame(const std::filesystem::path& gameFolder,
                                                           const Environment& environment);
 

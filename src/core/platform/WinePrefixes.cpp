@@ -2,6 +2,9 @@
 
 #include "core/edition/Editions.h"
 #include "core/platform/FileSystem.h"
+#ifndef _WIN32
+#include "core/platform/LauncherGames.h"
+#endif
 #include "core/platform/SteamLibraries.h"
 
 #include <algorithm>
@@ -101,6 +104,12 @@ std::vector<WinePrefix> FindWinePrefixes(const Environment& environment) {
         for (const fs::path& app : apps)
             prefixes.Add(app / "pfx", library, app.filename().string());
     }
+
+#ifndef _WIN32
+    // The prefixes Heroic and Lutris recorded for their games.
+    for (const LauncherGame& game : FindLauncherGames(environment))
+        prefixes.Add(game.prefix);
+#endif
 
     // Lutris keeps the prefix in the game's folder or in a prefix/ or pfx/ folder inside it.
     for (const fs::path& game : SubFolders(home / "Games")) {

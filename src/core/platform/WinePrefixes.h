@@ -18,8 +18,8 @@ struct WinePrefix {
 
 // Every Wine prefix on this machine, in the order they are searched for the game: $WINEPREFIX,
 // ~/.wine, the Proton prefixes of the game's Steam apps (every edition) in every Steam library, every other
-// Proton prefix, Lutris games under ~/Games, then Bottles (native and Flatpak). A prefix is a
-// folder holding system.reg or user.reg; each is listed once, by its canonical path.
+// Proton prefix, the prefixes of Heroic's and Lutris' game records, Lutris games under ~/Games, then Bottles (native
+// and Flatpak). A prefix is a folder holding system.reg or user.reg; each is listed once, by its canonical path.
 std::vector<WinePrefix> FindWinePrefixes(const Environment& environment);
 
 // <library>/steamapps/compatdata/<appId>/pfx, resolved without regard to letter case.
