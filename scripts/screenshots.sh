@@ -23,6 +23,14 @@ chmod +x "$work/home/bin/backup-profiles.sh"
 cp template/autoexec.cfg "$game/profiles/autoexec.cfg"
 printf 'WINE REGISTRY Version 2\n#arch=win64\n\n[Software\\\\Wow6432Node\\\\Ubisoft\\\\Heroes of Might and Magic V\\\\1.0] 1700000000\n"InstallPath"="C:\\\\Games\\\\Heroes of Might and Magic V"\n' >"$prefix/system.reg"
 printf 'WINE REGISTRY Version 2\n#arch=win64\n\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1700000000\n"Personal"="C:\\\\users\\\\player\\\\Documents"\n' >"$prefix/user.reg"
+# Tribes of the East, a complete game of its own, in the same prefix.
+tribes="$prefix/drive_c/Games/Heroes of Might and Magic V - Tribes of the East"
+tribes_docs="$prefix/drive_c/users/player/Documents/My Games/Heroes of Might and Magic V - Tribes of the East"
+mkdir -p "$tribes/bin" "$tribes/profiles/default_profile" "$tribes_docs/Profiles/Gotai"
+touch "$tribes/bin/H5_Game.exe"
+cp template/autoexec_a2.cfg "$tribes/profiles/"
+cp template/user_a2.cfg template/autoexec_a2.cfg template/input_a2.cfg "$tribes_docs/Profiles/Gotai/"
+printf '\n[Software\\\\Wow6432Node\\\\Ubisoft\\\\Heroes of Might and Magic V - Tribes of the East\\\\3.1] 1700000000\n"InstallPath"="C:\\\\Games\\\\Heroes of Might and Magic V - Tribes of the East"\n' >>"$prefix/system.reg"
 for name in Brelstad Isabel; do
     mkdir -p "$docs/Profiles/$name"
     cp template/user.cfg "$docs/Profiles/$name/user.cfg"
@@ -99,6 +107,16 @@ sleep 0.5
 xdotool mousemove $((main_x + 210)) $((main_y + 103)) click 1
 sleep 1.5
 shoot_area about "526x333+249+217"
+xdotool mousemove $((main_x + 400)) $((main_y + 300)) click 1
+sleep 0.5
+# Tools, Settings: every edition's folders.
+xdotool mousemove $((main_x + 84)) $menu_bar_y click 1
+sleep 0.5
+xdotool mousemove $((main_x + 110)) $((main_y + 30)) click 1
+sleep 1
+shoot_dialog settings-dialog '^Settings'
+xdotool key Escape
+sleep 0.5
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 
