@@ -3,6 +3,7 @@
 #include "FakeHome.h"
 #include "core/app/GameLocator.h"
 #include "core/settings/IniFile.h"
+#include "support/TempDir.h"
 #include "support/TestEditions.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,33 @@ TEST_F(StartupFoldersTest, TheStoredEditionWinsWhenFoundElseTheNewestFound) {
     IniWriteInteger(m_ini, "Main", "Game", 0);
     Store("ProfilesPath", (m_home / "gone").string());
     EXPECT_EQ(Decide().selected, &test::TribesOfTheEast());
+}
+
+// Tribes of the East installed in ~/.wine, where the locator finds it.
+TEST_F(StartupFoldersTest, AFolderStoredEmptyIsSearchedAgainOnlyWhileNoEditionIsFound) {
+    m_home.Prefix("home/.wine",
+                  "[Software\\\\Ubisoft\\\\Heroes of Might and Magic V - Tribes of the East\\\\3.1] 1\n"
+                  "\"InstallPath\"=\"C:\\\\Tribes\"\n\n",
+                  "", false, "player");
+    m_home.Write("home/.wine/drive_c/Tribes/bin/H5_Game.exe", "MZ");
+    const std::string tribes = (m_home / "home/.wine/drive_c/Tribes").string();
+    Store("GamePath", Folder("game"));
+    Store("ProfilesPath", Folder("docs/Profiles"));
+    Store("ProfilesHOFPath", "");
+    Store("GameTOEPath", "");
+    Store("ProfilesTOEPath", "");
+    // The game is there: what was once not found is not looked for at every start.
+    EXPECT_EQ(Decide().folders.Game(test::TribesOfTheEast()), "");
+    EXPECT_EQ(Ini("GameTOEPath"), "");
+    // A key the file does not hold yet is looked for (a settings file of an older Morvane).
+    test::WriteBytes(m_ini, "[Main]\r\nGamePath=" + Folder("game") + "\r\nProfilesPath=" + Folder("docs/Profiles") +
+                                "\r\nProfilesHOFPath=\r\nProfilesTOEPath=\r\n");
+    EXPECT_EQ(Decide().folders.Game(test::TribesOfTheEast()), tribes);
+    EXPECT_EQ(Ini("GameTOEPath"), tribes);
+    // Nothing can be opened: every empty folder is looked for again.
+    Store("GameTOEPath", "");
+    Store("GamePath", "");
+    EXPECT_EQ(Decide().folders.Game(test::TribesOfTheEast()), tribes);
 }
 
 EditionFolders Folders(std::string game, std::string profiles, std::string hof, std::string tribes = {},

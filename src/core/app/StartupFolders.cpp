@@ -4,24 +4,10 @@
 #include "core/platform/FileSystem.h"
 #include "core/settings/MorvaneSettings.h"
 
+#include <functional>
+#include <vector>
+
 namespace morvane {
-
-namespace {
-
-// A folder stored empty is searched for, and whatever the search gives is stored, so the next
-// start does not search again unless the user empties it.
-template <typename Find>
-std::string StoredOrFound(const SettingsSnapshot& stored, const std::filesystem::path& iniPath,
-                          const TextSetting& setting, const Find& find) {
-    std::string folder = stored.Read(setting);
-    if (folder.empty()) {
-        folder = find();
-        WriteSetting(iniPath, setting, folder);
-    }
-    return folder;
-}
-
-} // namespace
 
 EditionReadiness ReadinessOf(const EditionFolders& folders, const Edition& edition) {
     EditionReadiness readiness;
@@ -34,23 +20,61 @@ EditionReadiness ReadinessOf(const EditionFolders& folders, const Edition& editi
     return readiness;
 }
 
+namespace {
+
+// One folder of the settings file and the search that finds it.
+struct SearchedFolder {
+    const TextSetting* setting;
+    std::string* folder;
+    std::function<std::string()> find;
+};
+
+const Edition* NewestFound(const EditionFolders& folders) {
+    const Edition* newest = nullptr;
+    for (const Edition& edition : Editions())
+        if (ReadinessOf(folders, edition).found)
+            newest = &edition;
+    return newest;
+}
+
+} // namespace
+
 StartupDecision DecideStartupFolders(const std::filesystem::path& iniPath, const GameLocator& locator) {
     StartupDecision decision;
     EditionFolders& folders = decision.folders;
     const SettingsSnapshot stored(iniPath);
+    std::vector<SearchedFolder> searched;
     for (const GameInstall& install : GameInstalls())
-        folders.installs[static_cast<std::size_t>(install.index)] =
-            StoredOrFound(stored, iniPath, *install.path, [&] { return locator.FindGamePath(install); });
+        searched.push_back({install.path, &folders.installs[static_cast<std::size_t>(install.index)],
+                            [&locator, &install] { return locator.FindGamePath(install); }});
     for (const Edition& edition : Editions())
-        folders.Profiles(edition) =
-            StoredOrFound(stored, iniPath, *edition.profilesPath, [&] { return locator.FindProfilesPath(edition); });
+        searched.push_back({edition.profilesPath, &folders.Profiles(edition),
+                            [&locator, &edition] { return locator.FindProfilesPath(edition); }});
 
-    const Edition* newestFound = nullptr;
-    for (const Edition& edition : Editions()) {
-        decision.editions[static_cast<std::size_t>(edition.index)] = ReadinessOf(folders, edition);
-        if (decision.editions[static_cast<std::size_t>(edition.index)].found)
-            newestFound = &edition;
+    // A folder the settings file does not name yet is searched for, and whatever the search gives is
+    // stored, even when nothing was found. A folder stored empty is searched for again only while no
+    // edition can be opened: a player who owns one edition does not have every Wine prefix on the
+    // machine read at each start for the others.
+    for (SearchedFolder& entry : searched) {
+        *entry.folder = stored.Read(*entry.setting);
+        if (!stored.Holds(*entry.setting)) {
+            *entry.folder = entry.find();
+            WriteSetting(iniPath, *entry.setting, *entry.folder);
+        }
     }
+    if (NewestFound(folders) == nullptr) {
+        for (SearchedFolder& entry : searched) {
+            if (!entry.folder->empty() || !stored.Holds(*entry.setting))
+                continue;
+            *entry.folder = entry.find();
+            if (!entry.folder->empty())
+                WriteSetting(iniPath, *entry.setting, *entry.folder);
+        }
+    }
+
+    for (const Edition& edition : Editions())
+        decision.editions[static_cast<std::size_t>(edition.index)] = ReadinessOf(folders, edition);
+    const Edition* newestFound = NewestFound(folders);
     if (newestFound == nullptr) {
         decision.settingsDialogNeeded = true;
         return decision;

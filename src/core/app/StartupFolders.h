@@ -30,9 +30,10 @@ struct StartupDecision {
     std::array<EditionReadiness, kEditionCount> editions{};
 };
 
-// Reads every folder from the settings file; a folder stored empty is looked for with the locator
-// (only then) and the result written back, even when nothing was found. Then the stored edition
-// and what the folders hold decide the rest.
+// Reads every folder from the settings file. A folder the file does not name is looked for with the
+// locator and the result written back, even when nothing was found; a folder stored empty is looked
+// for again only while no edition has both its folders. Then the stored edition and what the folders
+// hold decide the rest.
 StartupDecision DecideStartupFolders(const std::filesystem::path& iniPath, const GameLocator& locator);
 
 // The settings dialog's close check: which folder keeps it open, if any. Every folder given must

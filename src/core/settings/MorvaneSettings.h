@@ -110,6 +110,8 @@ public:
     std::string Read(const TextSetting& setting) const;
     int Read(const IntegerSetting& setting) const;
     bool Read(const BoolSetting& setting) const;
+    // Whether the file holds the key at all (even empty).
+    bool Holds(const TextSetting& setting) const;
     // The names of the sections the file holds, in file order, each as written.
     std::vector<std::string> Sections() const;
 
