@@ -328,6 +328,46 @@ private slots:
         QCOMPARE(test::ReadBytes(machine.home / "games/h5/profiles/autoexec.cfg"), std::string("mainmenu\r\n"));
     }
 
+    void theFoldersOfTribesOfTheEastAloneCloseTheSettingsDialog() {
+        Machine machine(false);
+        machine.home.Write("games/toe/bin/H5_Game.exe", "MZ");
+        machine.home.Write("games/toe/profiles/autoexec_a2.cfg", "game\r\n");
+        machine.home.Write("docs/ToE/Orc/user_a2.cfg", "setvar autosave = 0\r\n");
+        machine.home.Write("docs/ToE/Orc/autoexec_a2.cfg", "mainmenu\r\n");
+        machine.home.Write("docs/ToE/Orc/input_a2.cfg", "\r\n");
+        machine.home.Folder("not-a-game");
+        TMainForm form(machine.Context());
+        bool quit = false;
+        form.SetQuitHandler([&] { quit = true; });
+        WhenSettingsShown(form, [&](TSettingsForm* dialog) {
+            // The game's own rows stay empty; its install browse checks this folder the same way.
+            FolderDialog::SetNextFolder(QString::fromStdString((machine.home / "not-a-game").string()));
+            Child<QToolButton>(dialog, "SpeedButton4")->click();
+            QCOMPARE(Child<QLineEdit>(dialog, "Edit4")->text(), QString());
+            QCOMPARE(MessageBox::TakeShownMessages().size(), 1);
+            FolderDialog::SetNextFolder(QString::fromStdString((machine.home / "games/toe").string()));
+            Child<QToolButton>(dialog, "SpeedButton4")->click();
+            // An install without its profiles opens no edition: the dialog stays.
+            Child<QPushButton>(dialog, "Button1")->click();
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(MessageBox::TakeShownMessages().size(), 1);
+            FolderDialog::SetNextFolder(QString::fromStdString((machine.home / "docs/ToE").string()));
+            Child<QToolButton>(dialog, "SpeedButton5")->click();
+            Child<QPushButton>(dialog, "Button1")->click();
+        });
+        form.show();
+        auto* profiles = Child<QComboBox>(&form, "ProfilesComboBox");
+        QTRY_COMPARE(Items(profiles), QStringList({"Orc"}));
+        QVERIFY(!quit);
+        QVERIFY(form.Action(QStringLiteral("Action_Heroes_ToE"))->isChecked());
+        QVERIFY(!form.Action(QStringLiteral("Action_Heroes"))->isEnabled());
+        QCOMPARE(machine.Ini("GameTOEPath"), (machine.home / "games/toe").string());
+        QCOMPARE(machine.Ini("ProfilesTOEPath"), (machine.home / "docs/ToE").string());
+        QCOMPARE(machine.Ini("GamePath"), std::string());
+        QCOMPARE(form.State().UserCfg.Lines(), std::vector<std::string>{"setvar autosave = 0"});
+        QCOMPARE(test::ReadBytes(machine.home / "games/toe/profiles/autoexec_a2.cfg"), std::string("mainmenu\r\n"));
+    }
+
     void emptyingTheAddonFolderWhileItIsActiveReturnsToTheOriginalGame() {
         Machine machine;
         machine.Profile("Gandalf", "_a1", "/Hammers of Fate");
