@@ -284,9 +284,7 @@ const GameLocator::Findings& GameLocator::Locate() const {
     // No registry names it: a Steam install still has the game's files, and Proton makes the app's
     // prefix only when the game first runs.
     for (const GameInstall& install : GameInstalls()) {
-        for (const std::string_view appId : install.steamAppIds) {
-            if (appId.empty())
-                continue;
+        for (const std::string_view appId : install.SteamAppIds()) {
             for (const fs::path& library : libraries)
                 if (auto dir = ReadAppInstallDir(library, std::string(appId)))
                     candidates.push_back({JoinCaseInsensitive(library, "steamapps/common/" + *dir),
@@ -299,7 +297,7 @@ const GameLocator::Findings& GameLocator::Locate() const {
             for (const fs::path& library : libraries)
                 candidates.push_back(
                     {JoinCaseInsensitive(library, "steamapps/common/" + std::string(install.steamFolder)),
-                     ProtonPrefixPath(library, std::string(install.steamAppIds.front())),
+                     ProtonPrefixPath(library, std::string(install.SteamAppIds().front())),
                      &install,
                      nullptr,
                      {library}});
@@ -324,9 +322,8 @@ const GameLocator::Findings& GameLocator::Locate() const {
             if (!steamLibraries.empty())
                 steamLibraries.insert(steamLibraries.end(), libraries.begin(), libraries.end());
             for (const fs::path& library : steamLibraries)
-                for (const std::string_view appId : install.steamAppIds)
-                    if (!appId.empty())
-                        AddPrefixOnce(searched, ProtonPrefixPath(library, std::string(appId)));
+                for (const std::string_view appId : install.SteamAppIds())
+                    AddPrefixOnce(searched, ProtonPrefixPath(library, std::string(appId)));
         } else {
             // The game is nowhere to be found, yet its profiles may be: any prefix the game has run in.
             for (const WinePrefix& prefix : prefixes)

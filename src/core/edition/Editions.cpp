@@ -10,16 +10,11 @@ constexpr GameInstall kInstalls[] = {
     {0,
      &settings::kGamePath,
      "SOFTWARE\\Ubisoft\\Heroes of Might and Magic V",
-     {"15170", "15380"},
      {},
      "Heroes of Might and Magic V",
      "autoexec.cfg"},
-    {1,
-     &settings::kGameTOEPath,
-     "SOFTWARE\\Ubisoft\\Heroes of Might and Magic V - Tribes of the East",
-     {"15370", {}},
-     "Heroes of Might and Magic 5 Tribes of the East",
-     "Heroes of Might and Magic V - Tribes of the East",
+    {1, &settings::kGameTOEPath, "SOFTWARE\\Ubisoft\\Heroes of Might and Magic V - Tribes of the East",
+     "Heroes of Might and Magic 5 Tribes of the East", "Heroes of Might and Magic V - Tribes of the East",
      "autoexec_a2.cfg"},
 };
 
@@ -54,6 +49,14 @@ std::vector<SettingValue> EditionFolderSettings(const EditionFolders& folders) {
     for (const Edition& edition : kEditions)
         values.emplace_back(*edition.profilesPath, folders.Profiles(edition));
     return values;
+}
+
+std::vector<std::string_view> GameInstall::SteamAppIds() const {
+    std::vector<std::string_view> apps;
+    for (const Edition& edition : kEditions)
+        if (edition.install == index && !edition.steamAppId.empty())
+            apps.push_back(edition.steamAppId);
+    return apps;
 }
 
 std::string Edition::FileName(std::string_view role) const {

@@ -13,13 +13,15 @@ namespace morvane {
 // One installation of the game on disk. The original game and Hammers of Fate share one (the
 // add-on installs into the game's folder); Tribes of the East is a complete game of its own.
 struct GameInstall {
-    int index = 0;                               // position in GameInstalls()
-    const TextSetting* path = nullptr;           // Morvane's setting that holds its folder
-    std::string_view registryKey;                // under HKEY_LOCAL_MACHINE; each version a subkey with InstallPath
-    std::array<std::string_view, 2> steamAppIds; // the Steam apps installed in this folder, main app first
-    std::string_view steamFolder;                // its folder under steamapps/common when Steam's own name is known
-    std::string_view gogGameName;                // the "gameName" of its key under HKLM\Software\GOG.com\Games
-    std::string_view autoexecFile;               // the file its Profiles folder holds; it tells the installs apart
+    int index = 0;                     // position in GameInstalls()
+    const TextSetting* path = nullptr; // Morvane's setting that holds its folder
+    std::string_view registryKey;      // under HKEY_LOCAL_MACHINE; each version a subkey with InstallPath
+    std::string_view steamFolder;      // its folder under steamapps/common when Steam's own name is known
+    std::string_view gogGameName;      // the "gameName" of its key under HKLM\Software\GOG.com\Games
+    std::string_view autoexecFile;     // the file its Profiles folder holds; it tells the installs apart
+
+    // The Steam apps installed in this folder: its editions\' apps, in table order.
+    std::vector<std::string_view> SteamAppIds() const;
 };
 
 // One edition of the game as a player meets it: its own profiles and option files, started from its
