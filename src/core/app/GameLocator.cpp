@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <system_error>
 #include <utility>
 
@@ -159,7 +160,29 @@ GameLocator::GameLocator(Environment environment) : m_environment(std::move(envi
 
 GameLocator::~GameLocator() = default;
 
+namespace {
+
+// Every key and GOG entry that can name an install holds the game's name. A prefix's system.reg is
+// megabytes of keys; one that never mentions the game (most Proton prefixes on a Steam machine) is
+// not worth parsing.
+bool MayNameAnInstall(const fs::path& prefix) {
+    std::error_code error;
+    const std::optional<std::string> text = ReadWholeFile(prefix / "system.reg", error);
+    if (!text)
+        return true; // the registry reads it as it can
+    constexpr std::string_view kName = "heroes of might and magic";
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const std::boyer_moore_horspool_searcher searcher(
+        kName.begin(), kName.end(), [&lower](char c) { return std::hash<char>()(lower(c)); },
+        [&lower](char a, char b) { return lower(a) == lower(b); });
+    return std::search(text->begin(), text->end(), searcher) != text->end();
+}
+
+} // namespace
+
 std::vector<FoundInstall> InstallsNamedBy(const fs::path& prefix, const std::string& user) {
+    if (!MayNameAnInstall(prefix))
+        return {};
     const WineRegistry registry = OpenPrefixRegistry(prefix, FindPrefixUser(prefix, user));
     std::vector<FoundInstall> found;
     for (const NamedInstall& named : ReadInstallPaths(registry)) {
