@@ -1,6 +1,7 @@
 // The yardstick for Morvane's start-up: the least a Qt 6 Widgets program with Morvane's frame
 // does (a menu bar, a tool bar, seven tabs, a status bar), started and ended the same way: at the
-// end of its window's first paint.
+// end of its window's first paint. MINIMAL_WINDOW_SIZE (WIDTHxHEIGHT) gives the window another size
+// than its own, so the floor can paint as many pixels as Morvane's window.
 
 #include "ui/app/FirstPaintQuit.h"
 
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -25,6 +27,9 @@ int main(int argc, char* argv[]) {
     window.statusBar()->showMessage(QStringLiteral("Ready"));
     if (qEnvironmentVariableIsSet("MORVANE_QUIT_AFTER_FIRST_PAINT"))
         (new morvane::FirstPaintQuit(window))->Ready();
+    const QStringList size = qEnvironmentVariable("MINIMAL_WINDOW_SIZE").split(QLatin1Char('x'));
+    if (size.size() == 2)
+        window.resize(size[0].toInt(), size[1].toInt());
     window.show();
     return QApplication::exec();
 }

@@ -37,6 +37,7 @@ struct Sample {
     double cpuMilliseconds = 0;
     double peakKilobytes = 0;
     int paints = 0;
+    std::string windowSize; // WIDTHxHEIGHT of the window painted
 };
 
 using bench::ReadFile;
@@ -73,7 +74,7 @@ double Milliseconds(const timeval& time) {
     return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_usec) / 1000.0;
 }
 
-Sample Run(const fs::path& program, const fs::path& home) {
+Sample Run(const fs::path& program, const fs::path& home, const std::string& windowSize = {}) {
     const fs::path log = home / "stderr.txt";
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
@@ -81,6 +82,8 @@ Sample Run(const fs::path& program, const fs::path& home) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("MORVANE_QUIT_AFTER_FIRST_PAINT", "1", 1);
         setenv("HOME", home.c_str(), 1);
+        if (!windowSize.empty())
+            setenv("MINIMAL_WINDOW_SIZE", windowSize.c_str(), 1);
         // Qt's notes on the offscreen platform would bury the figures; the end-point line is read
         // back from the file.
         const int quiet = open("/dev/null", O_WRONLY);
@@ -108,8 +111,17 @@ Sample Run(const fs::path& program, const fs::path& home) {
         std::fprintf(stderr, "%s ended without painting its window; no figures\n", program.c_str());
         std::exit(1);
     }
+    const std::size_t sizeAt = output.find(' ', output.find("paints", marker));
+    const std::string size =
+        sizeAt == std::string::npos ? std::string() : output.substr(sizeAt + 1, output.find('\n', sizeAt) - sizeAt - 1);
+    if (!windowSize.empty() && size != windowSize) {
+        std::fprintf(stderr, "%s painted a %s window, not %s; no figures\n", program.c_str(), size.c_str(),
+                     windowSize.c_str());
+        std::exit(1);
+    }
     return {std::chrono::duration<double, std::milli>(end - start).count(),
-            Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss), paints};
+            Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss), paints,
+            size};
 }
 
 using bench::Spread;
@@ -119,6 +131,7 @@ struct Program {
     const char* name;
     fs::path path;
     std::vector<Sample> samples;
+    std::string windowSize = {}; // a floor painted at Morvane's size
 };
 
 // Per-round ratios of `a` to `b` of one measure.
@@ -147,12 +160,15 @@ int main(int argc, char* argv[]) {
         {"morvane, 3 profiles", PrepareMorvane(work / "three", 3), {}},
         {"minimal window", MINIMAL_WINDOW_EXECUTABLE, {}},
         {"seven empty tabs", SEVEN_TABS_EXECUTABLE, {}},
+        {"minimal, same size", MINIMAL_WINDOW_EXECUTABLE, {}},
     };
-    for (const Program& program : programs) // warms the file cache for all
-        Run(program.path, work / "home");
+    // Warms the file cache for all; Morvane's first run tells the size of its window.
+    programs.back().windowSize = Run(programs.front().path, work / "home").windowSize;
+    for (const Program& program : programs)
+        Run(program.path, work / "home", program.windowSize);
     for (int round = 0; round < rounds; ++round)
         for (Program& program : programs)
-            program.samples.push_back(Run(program.path, work / "home"));
+            program.samples.push_back(Run(program.path, work / "home", program.windowSize));
     if (std::getenv("STARTUP_BENCH_KEEP") == nullptr)
         fs::remove_all(work);
     else
@@ -172,11 +188,11 @@ int main(int argc, char* argv[]) {
     }
     std::printf("per-round ratios, median (least-most)\n");
     for (std::size_t morvane = 0; morvane < 2; ++morvane)
-        for (std::size_t floor = 2; floor < 4; ++floor) {
+        for (std::size_t floor = 2; floor < programs.size(); ++floor) {
             const Spread w = Ratios(programs[morvane], programs[floor], wall);
             const Spread c = Ratios(programs[morvane], programs[floor], cpu);
             const Spread m = Ratios(programs[morvane], programs[floor], rss);
-            std::printf("  %-19s / %-16s wall %.2fx (%.2f-%.2f)  cpu %.2fx (%.2f-%.2f)  peak memory %.2fx "
+            std::printf("  %-19s / %-18s wall %.2fx (%.2f-%.2f)  cpu %.2fx (%.2f-%.2f)  peak memory %.2fx "
                         "(%.2f-%.2f)\n",
                         programs[morvane].name, programs[floor].name, w.median, w.least, w.most, c.median, c.least,
                         c.most, m.median, m.least, m.most);

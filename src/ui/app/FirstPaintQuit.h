@@ -14,8 +14,8 @@ namespace morvane {
 
 // Watches `window`'s paint events. The first paint that starts after Ready() ends the program
 // once it is over (the paints of the children and the flush to the screen included), and prints
-// "first-paint: <n> paints" to stderr, n being the window's paints so far: a run that never
-// painted prints nothing, and the benchmark refuses its figures.
+// "first-paint: <n> paints <width>x<height>" to stderr, n being the window's paints so far and the
+// size the window's: a run that never painted prints nothing, and the benchmark refuses its figures.
 class FirstPaintQuit : public QObject {
 public:
     explicit FirstPaintQuit(QWidget& window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
@@ -37,7 +37,8 @@ public:
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    std::fprintf(stderr, "first-paint: %d paints\n", m_paints);
+                    std::fprintf(stderr, "first-paint: %d paints %dx%d\n", m_paints, m_window.width(),
+                                 m_window.height());
                     QCoreApplication::quit();
                 },
                 Qt::QueuedConnection);
