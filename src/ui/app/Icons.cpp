@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QHash>
 #include <QIconEngine>
 #include <QImageReader>
@@ -9,6 +10,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
+#include <qdrawutil.h>
 
 #include <QPointer>
 
@@ -175,8 +177,41 @@ private:
     QIcon m_icon;
 };
 
+// Fusion's group-box frame: the picture Fusion frames every group box with, read with its format
+// named. Fusion reads it by file name alone, which makes Qt load every image plug-in to ask whether
+// it knows the file.
+const QPixmap& FusionGroupBoxFrame() {
+    static const QPixmap frame = [] {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }();
+    return frame;
+}
+
 class ApplicationStyle : public QProxyStyle {
 public:
+    ApplicationStyle()
+        : m_fusion(baseStyle() != nullptr &&
+                   baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameGroupBox || !m_fusion || FusionGroupBoxFrame().isNull()) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // As Fusion draws it: the frame starts below the title, or a little below the top when
+        // there is neither a title nor a check box.
+        constexpr int kFusionGroupBoxTopMargin = 3;
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        const int top = box != nullptr && !box->isCheckable() && box->title().isEmpty()
+                            ? kFusionGroupBoxTopMargin
+                            : qMax(pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
+                                  kFusionGroupBoxTopMargin;
+        qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), FusionGroupBoxFrame());
+    }
+
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
         if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
             return QProxyStyle::standardIcon(icon, option, widget);
@@ -187,6 +222,9 @@ public:
         return QIcon(new DeferredIconEngine(
             [base, icon, owner] { return base.isNull() ? QIcon() : base->standardIcon(icon, nullptr, owner.data()); }));
     }
+
+private:
+    bool m_fusion;
 };
 
 } // namespace
