@@ -3,17 +3,18 @@
 // For the start-up benchmark only: Morvane and the floor programs it is measured against end at
 // the same point, when the main window's first paint with its content ready is over.
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace morvane {
 
 // Watches `window`'s paint events. The first paint that starts after Ready() ends the program
-// once it is over (the paints of the children and the flush to the screen included), and prints
+// once it is over (the paints of the children and the flush to the screen included), at once: what
+// a program does on its way out is no part of the wait for its first frame. It prints
 // "first-paint: <n> paints <width>x<height>" to stderr, n being the window's paints so far and the
 // size the window's: a run that never painted prints nothing, and the benchmark refuses its figures.
 class FirstPaintQuit : public QObject {
@@ -39,7 +40,8 @@ public:
                 [this] {
                     std::fprintf(stderr, "first-paint: %d paints %dx%d\n", m_paints, m_window.width(),
                                  m_window.height());
-                    QCoreApplication::quit();
+                    std::fflush(stderr);
+                    std::_Exit(0);
                 },
                 Qt::QueuedConnection);
         }
