@@ -57,7 +57,7 @@ TEST_F(StartupFoldersTest, StoredAddonEditionListsTheAddonsProfiles) {
     EXPECT_FALSE(decision.settingsDialogNeeded);
     EXPECT_EQ(decision.selected, &test::HammersOfFate());
     EXPECT_TRUE(Of(decision, test::HammersOfFate()).available);
-    EXPECT_TRUE(Of(decision, test::HammersOfFate()).runnable); // bina1 in any letter case
+    EXPECT_TRUE(Of(decision, test::HammersOfFate()).startOffered); // bina1 in any letter case
     EXPECT_FALSE(Of(decision, test::TribesOfTheEast()).available);
     EXPECT_EQ(decision.folders.Profiles(test::HammersOfFate()), addon);
     EXPECT_EQ(decision.folders.Game(test::HammersOfFate()), game);
@@ -83,7 +83,10 @@ TEST_F(StartupFoldersTest, APlayerWithTribesOfTheEastOnlyStartsThereWithoutTheDi
     const StartupDecision decision = Decide();
     EXPECT_FALSE(decision.settingsDialogNeeded);
     EXPECT_EQ(decision.selected, &test::TribesOfTheEast());
-    EXPECT_TRUE(Of(decision, test::TribesOfTheEast()).runnable);
+    EXPECT_TRUE(Of(decision, test::TribesOfTheEast()).startOffered);
+    // Hammers of Fate's start needs its folder; the game's start is offered and says what is missing.
+    EXPECT_FALSE(Of(decision, test::HammersOfFate()).startOffered);
+    EXPECT_TRUE(Of(decision, test::Game()).startOffered);
     EXPECT_FALSE(Of(decision, test::Game()).available);
     EXPECT_EQ(decision.folders.Game(test::TribesOfTheEast()), tribes);
     EXPECT_EQ(decision.folders.Game(test::Game()), "");

@@ -198,6 +198,20 @@ std::vector<FoundInstall> InstallsNamedBy(const fs::path& prefix, const std::str
     return found;
 }
 
+#ifndef _WIN32
+namespace {
+
+// The install folder a launcher's record names: Heroic's own, or two levels above the program Lutris
+// starts (bin/h5_game.exe, bina1/h5_game.exe). Empty when it names neither.
+fs::path InstallFolderOf(const LauncherGame& game) {
+    if (!game.installFolder.empty() || game.executable.empty())
+        return game.installFolder;
+    return game.executable.parent_path().parent_path();
+}
+
+} // namespace
+#endif
+
 std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const Environment& environment) {
     for (const WinePrefix& prefix : FindWinePrefixes(environment)) {
         for (const FoundInstall& found : InstallsNamedBy(prefix.path, environment.user)) {
@@ -209,8 +223,7 @@ std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const E
 #ifndef _WIN32
     // A launcher's game: the prefix its record gives for that folder.
     for (const LauncherGame& game : FindLauncherGames(environment)) {
-        const fs::path folder =
-            game.installFolder.empty() ? game.executable.parent_path().parent_path() : game.installFolder;
+        const fs::path folder = InstallFolderOf(game);
         std::error_code error;
         if (!folder.empty() && IsWinePrefix(game.prefix) && fs::equivalent(folder, gameFolder, error) && !error)
             return game.prefix;
@@ -297,10 +310,7 @@ const GameLocator::Findings& GameLocator::Locate() const {
     }
     // A launcher's record names the install folder (Heroic) or the program (Lutris) and its prefix.
     for (const LauncherGame& game : FindLauncherGames(m_environment)) {
-        fs::path folder = game.installFolder;
-        // bin/h5_game.exe or bina1/h5_game.exe: the install folder is two levels up.
-        if (folder.empty() && !game.executable.empty())
-            folder = game.executable.parent_path().parent_path();
+        const fs::path folder = InstallFolderOf(game);
         if (!folder.empty())
             candidates.push_back({folder, game.prefix, nullptr, nullptr, {}});
     }

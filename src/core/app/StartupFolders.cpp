@@ -14,9 +14,10 @@ EditionReadiness ReadinessOf(const EditionFolders& folders, const Edition& editi
     const std::string& game = folders.Game(edition);
     readiness.available = IsExistingFolder(folders.Profiles(edition));
     readiness.found = readiness.available && IsExistingFolder(game);
-    readiness.runnable =
-        !game.empty() &&
-        IsExistingFolder(PathToUtf8(JoinCaseInsensitive(PathFromUtf8(game), std::string(edition.executableFolder))));
+    readiness.startOffered =
+        &edition == &OriginalEdition() ||
+        (!game.empty() &&
+         IsExistingFolder(PathToUtf8(JoinCaseInsensitive(PathFromUtf8(game), std::string(edition.executableFolder)))));
     return readiness;
 }
 

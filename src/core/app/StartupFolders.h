@@ -14,7 +14,9 @@ class GameLocator;
 struct EditionReadiness {
     bool found = false;     // its install folder and its profiles folder both exist
     bool available = false; // its profiles folder exists: its profiles can be listed
-    bool runnable = false;  // its install holds its executable's folder (bina1 for Hammers of Fate)
+    // Its start command is offered: the original game's always (its start says what is missing),
+    // another edition's when its install holds its executable's folder (bina1 for Hammers of Fate).
+    bool startOffered = false;
 };
 EditionReadiness ReadinessOf(const EditionFolders& folders, const Edition& edition);
 

@@ -465,8 +465,7 @@ void TMainForm::FormShow() {
         const EditionReadiness& readiness = decision.editions[static_cast<std::size_t>(edition.index)];
         if (!readiness.available)
             SelectAction(edition)->setEnabled(false);
-        // The original game's start stays on: without its folder the start says what is missing.
-        if (!readiness.runnable && &edition != &OriginalEdition())
+        if (!readiness.startOffered)
             m_actions.value(ToQString(edition.runAction))->setEnabled(false);
     }
     m_state.GamePath = m_state.Folders.Game(selected);
