@@ -1,4 +1,5 @@
 #include "core/i18n/LanguageKeys.h"
+#include "core/edition/Editions.h"
 #include "core/i18n/LanguageCheck.h"
 #include "core/i18n/Languages.h"
 #include "core/platform/TextCodec.h"
@@ -110,6 +111,17 @@ TEST(LanguageKeysTest, FrameKeysAreNotShadowedByAnyOtherDeclaration) {
         if (texts.HasHint())
             ExpectDeclaredAs(texts.hint);
     }
+}
+
+// The settings dialog labels each folder row with the text named like the setting it stores.
+TEST(LanguageKeysTest, EveryEditionsFolderHasItsSettingsDialogCaption) {
+    std::vector<const TextSetting*> folders;
+    for (const GameInstall& install : GameInstalls())
+        folders.push_back(install.path);
+    for (const Edition& edition : Editions())
+        folders.push_back(edition.profilesPath);
+    for (const TextSetting* folder : folders)
+        EXPECT_NE(FindLanguageKey("SettingsWindow", folder->key), nullptr) << folder->key;
 }
 
 TEST(LanguageKeysTest, TwentyActionsEachReadTheirOwnSection) {

@@ -40,23 +40,12 @@ std::string& ProfilesFolder(EditionFolders& folders, std::size_t index) {
     return folders.profiles[index];
 }
 
-// The caption over each folder's row.
+// The caption over each folder's row: the dialog's text named like the setting the row stores.
 const LanguageKey& FolderCaption(const TextSetting& setting) {
-    struct Caption {
-        const TextSetting* setting;
-        const LanguageKey* caption;
-    };
-    static constexpr Caption kCaptions[] = {
-        {&settings::kGamePath, &language::kSettingsGamePath},
-        {&settings::kProfilesPath, &language::kSettingsProfilesPath},
-        {&settings::kProfilesHOFPath, &language::kSettingsProfilesHOFPath},
-        {&settings::kGameTOEPath, &language::kSettingsGameTOEPath},
-        {&settings::kProfilesTOEPath, &language::kSettingsProfilesTOEPath},
-    };
-    for (const Caption& entry : kCaptions)
-        if (entry.setting == &setting)
-            return *entry.caption;
-    qFatal("the settings dialog has no caption for %s", std::string(setting.key).c_str());
+    const LanguageKey* caption = FindLanguageKey(language::kSettingsGamePath.section, setting.key);
+    if (caption == nullptr)
+        qFatal("the settings dialog has no caption for %s", std::string(setting.key).c_str());
+    return *caption;
 }
 
 // The rows' object names, top to bottom.
