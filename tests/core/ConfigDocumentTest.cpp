@@ -75,6 +75,38 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"BlanksTabsAndHighBytesKept", "bind x\t'A' \t \r\n\xC0\xFF \n", {"bind x\t'A' \t ", "\xC0\xFF "}}),
     test::CaseName);
 
+// A long text is read in blocks of bytes and hashed in parts: a break on either side of where one
+// ends and the next begins, a CR LF split between them included, splits as anywhere else, and the
+// stamp is that of every byte read.
+TEST_F(ConfigDocumentFileTest, BreaksAtTheEdgesOfTheLoadersBlocksSplitAsAnywhereAndTheStampCoversEveryByte) {
+    const fs::path file = m_folder / "user.cfg";
+    for (const std::size_t at : {15u, 16u, 17u, 31u, 65'535u, 65'536u, 65'537u, 131'071u}) {
+        for (const std::string lineBreak : {"\r\n", "\n", "\r", "\r\r\n"}) {
+            const std::string first(at, 'a');
+            const std::string tail(at % 7, 'c');
+            const std::string bytes = first + lineBreak + "b = 1" + lineBreak + tail;
+            Lines expected{first};
+            if (lineBreak == "\r\r\n")
+                expected = {first, "", "b = 1", ""};
+            else
+                expected = {first, "b = 1"};
+            if (!tail.empty())
+                expected.push_back(tail);
+            WriteBytes(file, bytes);
+            ConfigDocument document;
+            const FileStamp stamp = document.LoadFromFile(file);
+            const std::string where = std::to_string(at) + (lineBreak == "\r\n" ? " CR LF"
+                                                            : lineBreak == "\n" ? " LF"
+                                                            : lineBreak == "\r" ? " CR"
+                                                                                : " CR CR LF");
+            EXPECT_EQ(document.Lines(), expected) << where;
+            EXPECT_EQ(stamp.size, bytes.size()) << where;
+            EXPECT_EQ(stamp.hash, ContentHash(bytes)) << where;
+            EXPECT_TRUE(StillMatches(file, stamp)) << where;
+        }
+    }
+}
+
 // --- Loading: failures ------------------------------------------------------------------------
 
 TEST_F(ConfigDocumentFileTest, LoadFailureKeepsPreviousContentAndNamesPathAndReason) {

@@ -598,22 +598,17 @@ std::uint64_t ContentHasher::Hash() const {
 }
 
 FileStamp StampOf(const fs::path& path, std::string_view bytes, std::optional<fs::file_time_type> time) {
-    FileStamp stamp;
-    stamp.present = true;
-    stamp.size = bytes.size();
-    stamp.hash = ContentHash(bytes);
-    std::error_code ignored;
-    stamp.time = time ? *time : fs::last_write_time(path, ignored);
-    return stamp;
+    return StampOf(path, bytes.size(), ContentHash(bytes), time);
 }
 
-FileStamp StampOf(const fs::path& path, std::uintmax_t size, std::uint64_t hash) {
+FileStamp StampOf(const fs::path& path, std::uintmax_t size, std::uint64_t hash,
+                  std::optional<fs::file_time_type> time) {
     FileStamp stamp;
     stamp.present = true;
     stamp.size = size;
     stamp.hash = hash;
     std::error_code ignored;
-    stamp.time = fs::last_write_time(path, ignored);
+    stamp.time = time ? *time : fs::last_write_time(path, ignored);
     return stamp;
 }
 

@@ -59,8 +59,10 @@ private:
 // `time` when given, taken before the read so a change during it is never missed).
 FileStamp StampOf(const std::filesystem::path& path, std::string_view bytes,
                   std::optional<std::filesystem::file_time_type> time = std::nullopt);
-// The stamp of bytes of `size` with ContentHash `hash` just written to `path`.
-FileStamp StampOf(const std::filesystem::path& path, std::uintmax_t size, std::uint64_t hash);
+// The stamp of bytes of `size` with ContentHash `hash` just read from or written to `path` (with
+// `time` as above).
+FileStamp StampOf(const std::filesystem::path& path, std::uintmax_t size, std::uint64_t hash,
+                  std::optional<std::filesystem::file_time_type> time = std::nullopt);
 // Whether the file at `path` still holds what `stamp` describes. A file that cannot be read, or is
 // gone, no longer matches a stamp of a present file.
 bool StillMatches(const std::filesystem::path& path, const FileStamp& stamp);

@@ -11,6 +11,10 @@
 #include <optional>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvane {
 
 namespace {
@@ -260,6 +264,37 @@ const std::uint16_t* FindHash(const std::uint16_t* from, std::size_t count, std:
     return found == end ? nullptr : found;
 }
 
+// Line breaks are looked for sixteen bytes at a time: a bit per byte that is a CR or an LF.
+constexpr std::size_t kBreakScanBytes = 16;
+
+// The break bits of the `count` (at most sixteen) bytes from `from`.
+std::uint32_t LineBreakBits(const char* from, std::size_t count) {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (from[i] == '\r' || from[i] == '\n')
+            bits |= std::uint32_t{1} << i;
+    return bits;
+}
+
+// The break bits of the sixteen bytes from `from`.
+std::uint32_t LineBreakBits(const char* from) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i breaks =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(breaks));
+#else
+    return LineBreakBits(from, kBreakScanBytes);
+#endif
+}
+
+// A loaded text is hashed and split in parts of this size (a whole number of blocks).
+constexpr std::size_t kTakenPartBytes = 64 * 1024;
+static_assert(kTakenPartBytes % kBreakScanBytes == 0);
+
+// A saved text is hashed and written in parts of this size.
+constexpr std::size_t kHashedPartBytes = 256 * 1024;
+
 // Once replaced lines take more room than this and than the lines in use, the buffer is rebuilt.
 constexpr std::size_t kWasteAllowance = 4096;
 
@@ -323,22 +358,34 @@ void ConfigDocument::CompactIfWasteful() {
     m_added.clear();
 }
 
+namespace {
+
+// A line's two stored hashes, both 0 for a comment or blank line.
+struct LineHashes {
+    std::uint8_t first = 0;
+    std::uint16_t firstTwo = 0;
+};
+
+// `limit` is the end of the buffer that holds `line`: bytes up to it may be read.
+LineHashes HashLine(std::string_view line, const char* limit) {
+    const LineWords words = WordsOf(line, limit);
+    if (!words.any)
+        return {};
+    const std::uint64_t firstHash = WordHash(words.first, limit);
+    return {FirstWordHash(firstHash), FirstTwoWordsHash(firstHash, WordHash(words.second, limit))};
+}
+
+} // namespace
+
 void ConfigDocument::IndexLine(std::size_t index) const {
     const LineSpan& span = m_lines[index];
     const std::string& buffer = BufferOf(span);
-    const char* const limit = buffer.data() + buffer.size();
-    const LineWords words = WordsOf(std::string_view(buffer).substr(span.offset, span.Size()), limit);
-    std::uint8_t first = 0;
-    std::uint16_t firstTwo = 0;
-    if (words.any) {
-        const std::uint64_t firstHash = WordHash(words.first, limit);
-        first = FirstWordHash(firstHash);
-        firstTwo = FirstTwoWordsHash(firstHash, WordHash(words.second, limit));
-    }
-    m_index.firstWord[index] = first;
-    m_index.firstTwoWords[index] = firstTwo;
-    AddToFilter(m_index.firstWordFilter, index, first);
-    AddToFilter(m_index.firstTwoWordsFilter, index, firstTwo);
+    const LineHashes hashes =
+        HashLine(std::string_view(buffer).substr(span.offset, span.Size()), buffer.data() + buffer.size());
+    m_index.firstWord[index] = hashes.first;
+    m_index.firstTwoWords[index] = hashes.firstTwo;
+    AddToFilter(m_index.firstWordFilter, index, hashes.first);
+    AddToFilter(m_index.firstTwoWordsFilter, index, hashes.firstTwo);
 }
 
 // Rebuilds the filters of `block` and the blocks after it from the lines' hashes, after lines
@@ -500,7 +547,7 @@ void ConfigDocument::SetText(std::string_view bytes) {
     TakeText(std::string(bytes));
 }
 
-void ConfigDocument::TakeText(std::string bytes) {
+void ConfigDocument::TakeText(std::string bytes, ContentHasher* hasher) {
     if (bytes.size() > kLargestBuffer)
         throw std::length_error("ConfigDocument: more text than a document holds");
     std::vector<LineSpan> lines;
@@ -511,28 +558,35 @@ void ConfigDocument::TakeText(std::string bytes) {
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     const char* start = begin;
-    // The next CR and the next LF, each looked for again only once passed, so a file without one
-    // of them is searched for it once.
-    const auto next = [end](const char* from, char c) {
-        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-        return found == nullptr ? end : static_cast<const char*>(found);
-    };
-    const char* nextCr = next(begin, '\r');
-    const char* nextLf = next(begin, '\n');
-    while (start != end) {
-        if (nextCr < start)
-            nextCr = next(start, '\r');
-        if (nextLf < start)
-            nextLf = next(start, '\n');
-        const char* const lineEnd = std::min(nextCr, nextLf);
-        if (static_cast<std::size_t>(lineEnd - start) >= LineSpan::kAdded)
+    const auto addLine = [&](const char* lineEnd) {
+        const auto size = static_cast<std::size_t>(lineEnd - start);
+        if (size >= LineSpan::kAdded)
             throw std::length_error("ConfigDocument: a line longer than a document holds");
-        lines.push_back({static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(lineEnd - start)});
-        used += static_cast<std::size_t>(lineEnd - start) + 2;
-        if (lineEnd == end)
-            break;
-        start = lineEnd + ((*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n') ? 2 : 1);
+        lines.push_back({static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(size)});
+        used += size + 2;
+    };
+    // The text goes through the cache once: a part at a time is hashed and split into lines. Every
+    // CR and LF in turn is found a block of bytes at a time: a line ends at the first, and a CR LF
+    // is one break, so its LF is passed over.
+    for (const char* part = begin; part < end; part += kTakenPartBytes) {
+        const char* const partEnd =
+            end - part > static_cast<std::ptrdiff_t>(kTakenPartBytes) ? part + kTakenPartBytes : end;
+        if (hasher != nullptr)
+            hasher->Add(std::string_view(part, static_cast<std::size_t>(partEnd - part)));
+        for (const char* block = part; block < partEnd; block += kBreakScanBytes) {
+            const auto left = static_cast<std::size_t>(end - block);
+            std::uint32_t bits = left >= kBreakScanBytes ? LineBreakBits(block) : LineBreakBits(block, left);
+            for (; bits != 0; bits &= bits - 1) {
+                const char* const lineEnd = block + std::countr_zero(bits);
+                if (lineEnd < start)
+                    continue;
+                addLine(lineEnd);
+                start = lineEnd + ((*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n') ? 2 : 1);
+            }
+        }
     }
+    if (start != end)
+        addLine(end);
     m_loaded = std::move(bytes);
     m_loadedHash.reset();
     m_added.clear();
@@ -611,8 +665,10 @@ FileStamp ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
         throw MorvaneError(
             FormatMessage("Cannot open file \"%s\". %s",
                           {PathToUtf8(path), FileErrorReason(std::make_error_code(std::errc::file_too_large))}));
-    const FileStamp stamp = StampOf(path, *bytes, time);
-    TakeText(std::move(*bytes));
+    const std::size_t size = bytes->size();
+    ContentHasher hasher(size);
+    TakeText(std::move(*bytes), &hasher);
+    const FileStamp stamp = StampOf(path, size, hasher.Hash(), time);
     m_loadedHash = stamp.hash;
     return stamp;
 }
@@ -630,6 +686,11 @@ FileStamp ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
     ContentHasher hasher(m_usedBytes);
     const std::error_code error = WriteFileAtomically(path, [&](const ByteSink& sink) {
         ForEachPiece([&](std::string_view piece) {
+            // A long run goes a part at a time, each hashed and written while it is in the cache.
+            for (; piece.size() > kHashedPartBytes; piece.remove_prefix(kHashedPartBytes)) {
+                hasher.Add(piece.substr(0, kHashedPartBytes));
+                sink(piece.substr(0, kHashedPartBytes));
+            }
             hasher.Add(piece);
             sink(piece);
         });

@@ -85,7 +85,9 @@ private:
         bool valid = false;
     };
 
-    void TakeText(std::string bytes);
+    // Takes `bytes` as the loaded text, split into lines; `hasher`, when given, is fed the bytes on
+    // the way.
+    void TakeText(std::string bytes, ContentHasher* hasher = nullptr);
     const std::string& BufferOf(const LineSpan& line) const { return line.Added() ? m_added : m_loaded; }
     // Gives the text, each line followed by CR LF, to `sink` in pieces: runs of lines that follow
     // one another in a buffer with CR LF after each go out whole.
