@@ -134,6 +134,21 @@ const char* ScanTo(const char* from, const char* end, const char* limit, Marks m
 // Where the word that starts at `from` ends: at a blank, a tab, the line's end or, for the second
 // word, "=".
 const char* WordEnd(const char* from, const char* end, const char* limit, bool stopAtEquals) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, which takes most words in one step.
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i equals = _mm_set1_epi8(stopAtEquals ? '=' : ' ');
+    for (; from < end && limit - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, tab)),
+                                           _mm_cmpeq_epi8(bytes, equals));
+        if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(stops)); found != 0)
+            return std::min(end, from + std::countr_zero(found));
+    }
+    if (from >= end)
+        return end;
+#endif
     if (stopAtEquals)
         return ScanTo(
             from, end, limit,
