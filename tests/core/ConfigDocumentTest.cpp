@@ -75,12 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"BlanksTabsAndHighBytesKept", "bind x\t'A' \t \r\n\xC0\xFF \n", {"bind x\t'A' \t ", "\xC0\xFF "}}),
     test::CaseName);
 
-// A long text is read in blocks of bytes and hashed in parts: a break on either side of where one
-// ends and the next begins, a CR LF split between them included, splits as anywhere else, and the
-// stamp is that of every byte read.
+// A long file is read, hashed and split in parts, and its breaks are looked for in blocks of bytes: a
+// break on either side of where one ends and the next begins, a CR LF split between them included,
+// splits as anywhere else, and the stamp is that of every byte read.
 TEST_F(ConfigDocumentFileTest, BreaksAtTheEdgesOfTheLoadersBlocksSplitAsAnywhereAndTheStampCoversEveryByte) {
     const fs::path file = m_folder / "user.cfg";
-    for (const std::size_t at : {15u, 16u, 17u, 31u, 65'535u, 65'536u, 65'537u, 131'071u}) {
+    for (const std::size_t at : {15u, 16u, 17u, 31u, 65'535u, 65'536u, 131'071u, 131'072u, 131'073u, 262'143u}) {
         for (const std::string lineBreak : {"\r\n", "\n", "\r", "\r\r\n"}) {
             const std::string first(at, 'a');
             const std::string tail(at % 7, 'c');
@@ -106,6 +106,21 @@ TEST_F(ConfigDocumentFileTest, BreaksAtTheEdgesOfTheLoadersBlocksSplitAsAnywhere
         }
     }
 }
+
+#ifdef __linux__
+// A file that reports no size, as those under /proc do, is read whole and stamped by what it held.
+TEST_F(ConfigDocumentFileTest, AFileThatReportsNoSizeIsLoadedWholeAndStampedByItsBytes) {
+    const fs::path file = "/proc/version";
+    ASSERT_EQ(fs::file_size(file), 0u);
+    const std::string bytes = ReadBytes(file);
+    ASSERT_FALSE(bytes.empty());
+    ConfigDocument document;
+    const FileStamp stamp = document.LoadFromFile(file);
+    EXPECT_EQ(document.Lines(), Lines{bytes.substr(0, bytes.find('\n'))});
+    EXPECT_EQ(stamp.size, bytes.size());
+    EXPECT_EQ(stamp.hash, ContentHash(bytes));
+}
+#endif
 
 // --- Loading: failures ------------------------------------------------------------------------
 

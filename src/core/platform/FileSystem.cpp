@@ -101,7 +101,11 @@ bool IsRegular(const struct stat& info, std::error_code& error) {
 }
 
 // Reads a regular file whole; `mode` receives its permission bits.
-std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code& error, mode_t& mode) {
+// A reader that is handed each part as it comes gets it in parts of this size.
+constexpr std::size_t kReadPartBytes = 128 * 1024;
+
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code& error, mode_t& mode,
+                                           const ReadProgress* onRead = nullptr) {
     error.clear();
     struct stat info {};
     // Checked before opening too, so a device is never even opened.
@@ -135,7 +139,9 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code
     for (;;) {
         if (used == bytes.size())
             bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(file.Get(), bytes.data() + used, bytes.size() - used);
+        const std::size_t room = bytes.size() - used;
+        const ssize_t n =
+            ::read(file.Get(), bytes.data() + used, onRead != nullptr ? std::min(room, kReadPartBytes) : room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -145,6 +151,8 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code
         if (n == 0)
             break;
         used += static_cast<std::size_t>(n);
+        if (onRead != nullptr)
+            (*onRead)(std::string_view(bytes.data(), used), size);
     }
     bytes.resize(used);
     return bytes;
@@ -181,7 +189,8 @@ std::error_code SyncFolder(const fs::path& folder) {
 
 #else
 
-std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code& error, unsigned& mode) {
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code& error, unsigned& mode,
+                                           const ReadProgress* onRead = nullptr) {
     error.clear();
     mode = 0;
     std::error_code ec;
@@ -208,6 +217,8 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code
         error = SystemError(errno != 0 ? errno : EIO);
         return std::nullopt;
     }
+    if (onRead != nullptr && !bytes.empty())
+        (*onRead)(bytes, bytes.size());
     return bytes;
 }
 
@@ -371,6 +382,15 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::error_code& 
     mode_t mode = 0;
 #endif
     return ReadRegularFile(path, error, mode);
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::error_code& error, const ReadProgress& onRead) {
+#ifdef _WIN32
+    unsigned mode = 0;
+#else
+    mode_t mode = 0;
+#endif
+    return ReadRegularFile(path, error, mode, &onRead);
 }
 
 bool IsWritable(const fs::path& path) {

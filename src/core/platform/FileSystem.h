@@ -22,6 +22,13 @@ std::string FileErrorReason(const std::error_code& error);
 // with the reason in `error`. Anything but a regular file is refused at once with
 // NotRegularFileError() (a folder with EISDIR), so a FIFO or device never blocks or streams on.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::error_code& error);
+// The same, handing `onRead` the bytes read so far after each read (of at most 128 KiB where the
+// system allows) and the size the file had when it was opened, so a reader can work through a long
+// file a part at a time while that part is in the cache. The bytes handed before stay as they were,
+// though the view of them may move from one call to the next; an empty file gives no call.
+using ReadProgress = std::function<void(std::string_view soFar, std::size_t expectedSize)>;
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::error_code& error,
+                                         const ReadProgress& onRead);
 
 // What a file held when Morvane read or wrote it: its size, modification time and a hash of its
 // bytes. A file whose size and time are unchanged is taken as unchanged; otherwise its bytes

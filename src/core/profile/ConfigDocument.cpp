@@ -303,10 +303,6 @@ std::uint32_t LineBreakBits(const char* from) {
 #endif
 }
 
-// A loaded text is hashed and split in parts of this size (a whole number of blocks).
-constexpr std::size_t kTakenPartBytes = 64 * 1024;
-static_assert(kTakenPartBytes % kBreakScanBytes == 0);
-
 // A saved text is hashed and written in parts of this size.
 constexpr std::size_t kHashedPartBytes = 256 * 1024;
 
@@ -562,51 +558,70 @@ void ConfigDocument::SetText(std::string_view bytes) {
     TakeText(std::string(bytes));
 }
 
-void ConfigDocument::TakeText(std::string bytes, ContentHasher* hasher) {
-    if (bytes.size() > kLargestBuffer)
-        throw std::length_error("ConfigDocument: more text than a document holds");
+// Splits a text into lines as its bytes come in.
+struct ConfigDocument::LineSplitter {
     std::vector<LineSpan> lines;
+    // Bytes of the lines, each with the two bytes of its line break.
+    std::size_t used = 0;
+    // Where the line being read begins, and how far the text was looked at for breaks.
+    std::size_t start = 0;
+    std::size_t scanned = 0;
+
     // Room for lines of 24 bytes on average, a little shorter than the game writes: a list grown by
     // doubling would hold two copies for a moment, while room never used is never touched.
-    lines.reserve(bytes.size() / 24 + 16);
-    std::size_t used = 0;
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    const char* start = begin;
-    const auto addLine = [&](const char* lineEnd) {
-        const auto size = static_cast<std::size_t>(lineEnd - start);
-        if (size >= LineSpan::kAdded)
-            throw std::length_error("ConfigDocument: a line longer than a document holds");
-        lines.push_back({static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(size)});
-        used += size + 2;
-    };
-    // The text goes through the cache once: a part at a time is hashed and split into lines. Every
-    // CR and LF in turn is found a block of bytes at a time: a line ends at the first, and a CR LF
-    // is one break, so its LF is passed over.
-    for (const char* part = begin; part < end; part += kTakenPartBytes) {
-        const char* const partEnd =
-            end - part > static_cast<std::ptrdiff_t>(kTakenPartBytes) ? part + kTakenPartBytes : end;
-        if (hasher != nullptr)
-            hasher->Add(std::string_view(part, static_cast<std::size_t>(partEnd - part)));
-        for (const char* block = part; block < partEnd; block += kBreakScanBytes) {
-            const auto left = static_cast<std::size_t>(end - block);
-            std::uint32_t bits = left >= kBreakScanBytes ? LineBreakBits(block) : LineBreakBits(block, left);
+    explicit LineSplitter(std::size_t textSize) { lines.reserve(textSize / 24 + 16); }
+
+    // Finds the line breaks in text[scanned, upTo), a block of bytes at a time: a line ends at the
+    // first CR or LF, and a CR LF is one break, so its LF is passed over. Whether a CR is followed
+    // by an LF is told from `text`, which must hold a byte beyond `upTo` unless `upTo` is its end.
+    void Scan(std::string_view text, std::size_t upTo) {
+        const char* const begin = text.data();
+        for (std::size_t block = scanned; block < upTo; block += kBreakScanBytes) {
+            const std::size_t count = std::min(kBreakScanBytes, upTo - block);
+            std::uint32_t bits =
+                count == kBreakScanBytes ? LineBreakBits(begin + block) : LineBreakBits(begin + block, count);
             for (; bits != 0; bits &= bits - 1) {
-                const char* const lineEnd = block + std::countr_zero(bits);
+                const std::size_t lineEnd = block + static_cast<std::size_t>(std::countr_zero(bits));
                 if (lineEnd < start)
                     continue;
-                addLine(lineEnd);
-                start = lineEnd + ((*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n') ? 2 : 1);
+                AddLine(lineEnd);
+                start = lineEnd +
+                        ((text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n') ? 2 : 1);
             }
         }
+        scanned = std::max(scanned, upTo);
     }
-    if (start != end)
-        addLine(end);
+
+    // The rest of the whole text: a break after its last line adds no line.
+    void Finish(std::string_view text) {
+        Scan(text, text.size());
+        if (start < text.size())
+            AddLine(text.size());
+    }
+
+    void AddLine(std::size_t lineEnd) {
+        const std::size_t size = lineEnd - start;
+        if (size >= LineSpan::kAdded)
+            throw std::length_error("ConfigDocument: a line longer than a document holds");
+        lines.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size)});
+        used += size + 2;
+    }
+};
+
+void ConfigDocument::TakeText(std::string bytes) {
+    if (bytes.size() > kLargestBuffer)
+        throw std::length_error("ConfigDocument: more text than a document holds");
+    LineSplitter splitter(bytes.size());
+    splitter.Finish(bytes);
+    TakeLines(std::move(bytes), std::move(splitter));
+}
+
+void ConfigDocument::TakeLines(std::string bytes, LineSplitter&& splitter) {
     m_loaded = std::move(bytes);
     m_loadedHash.reset();
     m_added.clear();
-    m_lines = std::move(lines);
-    m_usedBytes = used;
+    m_lines = std::move(splitter.lines);
+    m_usedBytes = splitter.used;
     m_index = {};
     m_edited = false;
 }
@@ -673,17 +688,37 @@ FileStamp ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
     // The time is taken first: a file changed while it is read then no longer matches its stamp.
     std::error_code error;
     const auto time = std::filesystem::last_write_time(path, error);
-    auto bytes = ReadWholeFile(path, error);
+    // Each part read is hashed and split into lines while it is still in the cache.
+    std::optional<LineSplitter> splitter;
+    std::optional<ContentHasher> hasher;
+    std::size_t expected = 0;
+    std::size_t hashed = 0;
+    auto bytes = ReadWholeFile(path, error, [&](std::string_view soFar, std::size_t expectedSize) {
+        if (!hasher) {
+            expected = expectedSize;
+            hasher.emplace(expectedSize);
+            splitter.emplace(expectedSize);
+        }
+        hasher->Add(soFar.substr(hashed));
+        hashed = soFar.size();
+        // The last byte waits: a CR there may be the first half of a CR LF.
+        if (soFar.size() <= kLargestBuffer)
+            splitter->Scan(soFar, soFar.size() - 1);
+    });
     if (!bytes)
         throw MorvaneError(FormatMessage("Cannot open file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
     if (bytes->size() > kLargestBuffer)
         throw MorvaneError(
             FormatMessage("Cannot open file \"%s\". %s",
                           {PathToUtf8(path), FileErrorReason(std::make_error_code(std::errc::file_too_large))}));
+    // A file that reported no size, or another size than it had, is hashed again whole.
     const std::size_t size = bytes->size();
-    ContentHasher hasher(size);
-    TakeText(std::move(*bytes), &hasher);
-    const FileStamp stamp = StampOf(path, size, hasher.Hash(), time);
+    const std::uint64_t hash = hasher && expected == size ? hasher->Hash() : ContentHash(*bytes);
+    if (!splitter)
+        splitter.emplace(size);
+    splitter->Finish(*bytes);
+    TakeLines(std::move(*bytes), std::move(*splitter));
+    const FileStamp stamp = StampOf(path, size, hash, time);
     m_loadedHash = stamp.hash;
     return stamp;
 }

@@ -85,9 +85,11 @@ private:
         bool valid = false;
     };
 
-    // Takes `bytes` as the loaded text, split into lines; `hasher`, when given, is fed the bytes on
-    // the way.
-    void TakeText(std::string bytes, ContentHasher* hasher = nullptr);
+    struct LineSplitter;
+    // Takes `bytes` as the loaded text, split into lines.
+    void TakeText(std::string bytes);
+    // Takes `bytes` as the loaded text, with the lines `splitter` found in all of it.
+    void TakeLines(std::string bytes, LineSplitter&& splitter);
     const std::string& BufferOf(const LineSpan& line) const { return line.Added() ? m_added : m_loaded; }
     // Gives the text, each line followed by CR LF, to `sink` in pieces: runs of lines that follow
     // one another in a buffer with CR LF after each go out whole.
