@@ -634,8 +634,10 @@ private slots:
         running.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" sleep 60"),
                                                     ToQString((game.gamePath / "bin/H5_Game.exe").string())});
         QVERIFY(running.waitForStarted());
+        // Until bash has become the renamed sleep, the game's path is only one of its arguments, and
+        // a look at the process while it changes over finds no command line at all.
         const fs::path cmdline = fs::path("/proc") / std::to_string(running.processId()) / "cmdline";
-        QTRY_VERIFY(test::ReadBytes(cmdline).find("H5_Game.exe") != std::string::npos);
+        QTRY_VERIFY(test::ReadBytes(cmdline).starts_with((game.gamePath / "bin/H5_Game.exe").string() + '\0'));
 
         MessageBox::SetNextAnswer(MessageBox::Answer::Cancel);
         game.form->Action(QStringLiteral("Action_SaveProfile"))->trigger();
