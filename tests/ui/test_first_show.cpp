@@ -60,6 +60,18 @@ struct Machine {
         home.Write(folder + "input" + suffix + ".cfg", "bind a 'A'\r\n");
     }
 
+    // An install outside any Wine prefix, to be picked in the settings dialog (`executable` is the
+    // game's path in it), and one profile of the edition with `suffix` in the folder `profiles`.
+    void LooseInstall(const std::string& install, const std::string& executable, const std::string& suffix,
+                      const std::string& profiles, const std::string& name) {
+        home.Write(install + "/" + executable, "MZ");
+        home.Write(install + "/profiles/autoexec" + suffix + ".cfg", "game\r\n");
+        const std::string profile = profiles + "/" + name + "/";
+        home.Write(profile + "user" + suffix + ".cfg", "setvar autosave = 0\r\n");
+        home.Write(profile + "autoexec" + suffix + ".cfg", "mainmenu\r\n");
+        home.Write(profile + "input" + suffix + ".cfg", "\r\n");
+    }
+
     fs::path GameFolder() const { return home / "home/.wine/drive_c/Games/Heroes V"; }
     fs::path ProfilesFolder() const { return home / kDocuments / "Profiles"; }
     fs::path AddonProfilesFolder() const { return home / kDocuments / "Hammers of Fate/Profiles"; }
@@ -271,11 +283,7 @@ private slots:
 
     void browsingAndOkApplyTheFoldersAndListTheProfiles() {
         Machine machine(false);
-        machine.home.Write("games/h5/BIN/h5_game.EXE", "MZ");
-        machine.home.Write("games/h5/profiles/autoexec.cfg", "game\r\n");
-        machine.home.Write("docs/Profiles/Zed/user.cfg", "setvar autosave = 0\r\n");
-        machine.home.Write("docs/Profiles/Zed/autoexec.cfg", "mainmenu\r\n");
-        machine.home.Write("docs/Profiles/Zed/input.cfg", "\r\n");
+        machine.LooseInstall("games/h5", "BIN/h5_game.EXE", "", "docs/Profiles", "Zed");
         machine.home.Folder("not-a-game");
         TMainForm form(machine.Context());
         bool quit = false;
@@ -330,11 +338,7 @@ private slots:
 
     void theFoldersOfTribesOfTheEastAloneCloseTheSettingsDialog() {
         Machine machine(false);
-        machine.home.Write("games/toe/bin/H5_Game.exe", "MZ");
-        machine.home.Write("games/toe/profiles/autoexec_a2.cfg", "game\r\n");
-        machine.home.Write("docs/ToE/Orc/user_a2.cfg", "setvar autosave = 0\r\n");
-        machine.home.Write("docs/ToE/Orc/autoexec_a2.cfg", "mainmenu\r\n");
-        machine.home.Write("docs/ToE/Orc/input_a2.cfg", "\r\n");
+        machine.LooseInstall("games/toe", "bin/H5_Game.exe", "_a2", "docs/ToE", "Orc");
         machine.home.Folder("not-a-game");
         TMainForm form(machine.Context());
         bool quit = false;

@@ -100,10 +100,10 @@ bool IsRegular(const struct stat& info, std::error_code& error) {
     return false;
 }
 
-// Reads a regular file whole; `mode` receives its permission bits.
 // A reader that is handed each part as it comes gets it in parts of this size.
 constexpr std::size_t kReadPartBytes = 128 * 1024;
 
+// Reads a regular file whole; `mode` receives its permission bits, `onRead` (when given) each part.
 std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code& error, mode_t& mode,
                                            const ReadProgress* onRead = nullptr) {
     error.clear();

@@ -369,34 +369,22 @@ void ConfigDocument::CompactIfWasteful() {
     m_added.clear();
 }
 
-namespace {
-
-// A line's two stored hashes, both 0 for a comment or blank line.
-struct LineHashes {
-    std::uint8_t first = 0;
-    std::uint16_t firstTwo = 0;
-};
-
-// `limit` is the end of the buffer that holds `line`: bytes up to it may be read.
-LineHashes HashLine(std::string_view line, const char* limit) {
-    const LineWords words = WordsOf(line, limit);
-    if (!words.any)
-        return {};
-    const std::uint64_t firstHash = WordHash(words.first, limit);
-    return {FirstWordHash(firstHash), FirstTwoWordsHash(firstHash, WordHash(words.second, limit))};
-}
-
-} // namespace
-
 void ConfigDocument::IndexLine(std::size_t index) const {
     const LineSpan& span = m_lines[index];
     const std::string& buffer = BufferOf(span);
-    const LineHashes hashes =
-        HashLine(std::string_view(buffer).substr(span.offset, span.Size()), buffer.data() + buffer.size());
-    m_index.firstWord[index] = hashes.first;
-    m_index.firstTwoWords[index] = hashes.firstTwo;
-    AddToFilter(m_index.firstWordFilter, index, hashes.first);
-    AddToFilter(m_index.firstTwoWordsFilter, index, hashes.firstTwo);
+    const char* const limit = buffer.data() + buffer.size();
+    const LineWords words = WordsOf(std::string_view(buffer).substr(span.offset, span.Size()), limit);
+    std::uint8_t first = 0;
+    std::uint16_t firstTwo = 0;
+    if (words.any) {
+        const std::uint64_t firstHash = WordHash(words.first, limit);
+        first = FirstWordHash(firstHash);
+        firstTwo = FirstTwoWordsHash(firstHash, WordHash(words.second, limit));
+    }
+    m_index.firstWord[index] = first;
+    m_index.firstTwoWords[index] = firstTwo;
+    AddToFilter(m_index.firstWordFilter, index, first);
+    AddToFilter(m_index.firstTwoWordsFilter, index, firstTwo);
 }
 
 // Rebuilds the filters of `block` and the blocks after it from the lines' hashes, after lines
