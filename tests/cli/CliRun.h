@@ -23,51 +23,76 @@ struct CliResult {
     std::string err;
 };
 
+// A morvane-cli process started and not yet waited for; several run at once.
+class CliProcess {
+public:
+    // `environment` holds NAME=VALUE entries that replace or add to this process's own.
+    explicit CliProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+        std::vector<std::string> words{MORVANE_CLI};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+
+        std::vector<std::string> entries = environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text(*entry);
+            const std::string name = text.substr(0, text.find('=') + 1);
+            bool replaced = false;
+            for (const std::string& own : environment)
+                replaced = replaced || own.rfind(name, 0) == 0;
+            if (!replaced)
+                entries.push_back(text);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : entries)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        if (posix_spawn(&m_pid, MORVANE_CLI, &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+    ~CliProcess() {
+        if (m_pid > 0)
+            Wait();
+    }
+
+    CliResult Wait() {
+        CliResult result;
+        if (m_pid <= 0)
+            return result;
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        if (WIFEXITED(status))
+            result.exitCode = WEXITSTATUS(status);
+        result.out = ReadBytes(OutPath());
+        result.err = ReadBytes(ErrPath());
+        return result;
+    }
+
+private:
+    std::string OutPath() const { return (m_dir / "out").string(); }
+    std::string ErrPath() const { return (m_dir / "err").string(); }
+
+    TempDir m_dir;
+    pid_t m_pid = -1;
+};
+
 // `environment` holds NAME=VALUE entries that replace or add to this process's own.
 inline CliResult RunCli(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
-    const TempDir dir;
-    const std::string outPath = (dir / "out").string();
-    const std::string errPath = (dir / "err").string();
-    std::vector<std::string> words{MORVANE_CLI};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> entries = environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text(*entry);
-        const std::string name = text.substr(0, text.find('=') + 1);
-        bool replaced = false;
-        for (const std::string& own : environment)
-            replaced = replaced || own.rfind(name, 0) == 0;
-        if (!replaced)
-            entries.push_back(text);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : entries)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, MORVANE_CLI, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    CliResult result;
-    if (spawned != 0)
-        return result;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
-    result.out = ReadBytes(outPath);
-    result.err = ReadBytes(errPath);
-    return result;
+    return CliProcess(arguments, environment).Wait();
 }
 
 // A game install named after this home's own random folder (so a test elsewhere that pretends the

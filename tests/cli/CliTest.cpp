@@ -4,6 +4,8 @@
 #include "CliRun.h"
 #include "core/catalogue/AllParams.h"
 #include "core/catalogue/Presets.h"
+#include "core/platform/FileLock.h"
+#include "core/profile/ConfigDocument.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 #include "support/WaitForFile.h"
@@ -11,7 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -369,6 +375,81 @@ TEST(Cli, RunStartsTheGameThroughWineInItsPrefix) {
     const std::string ran = test::WaitForFile(root / "ran");
     const fs::path bin = root / "prefix/drive_c/Games/H5/bin";
     EXPECT_EQ(ran, (root / "prefix").string() + "|" + bin.string() + "|" + (bin / "H5_Game.exe").string());
+}
+
+// ---- writers of one profile take turns ----------------------------------------------------------
+
+std::string ValueIn(const fs::path& file, const std::string& variable) {
+    ConfigDocument document;
+    document.LoadFromFile(file);
+    return GetParam(document, variable, "setvar", "(none)");
+}
+
+// Two scripts change one profile at the same moment: each change ends in the file, every time.
+TEST(Cli, TwoSetsAtOnceOnOneProfileBothKeepTheirChange) {
+    test::CliHome home;
+    const std::string settings = home.IniPath().string();
+    for (int round = 0; round < 50; ++round) {
+        const std::string autosave = round % 2 == 0 ? "0" : "1";
+        const std::string music = round % 2 == 0 ? "0.3" : "0.7";
+        test::CliProcess first({"--settings", settings, "set", "Player", "autosave=" + autosave});
+        test::CliProcess second({"--settings", settings, "set", "Player", "sound_musicvolume=" + music});
+        const test::CliResult firstResult = first.Wait();
+        const test::CliResult secondResult = second.Wait();
+        ASSERT_EQ(firstResult.exitCode, 0) << "round " << round << ": " << firstResult.err;
+        ASSERT_EQ(secondResult.exitCode, 0) << "round " << round << ": " << secondResult.err;
+        ASSERT_EQ(ValueIn(home.Profile() / "user.cfg", "autosave"), autosave) << "round " << round;
+        ASSERT_EQ(ValueIn(home.Profile() / "user.cfg", "sound_musicvolume"), music) << "round " << round;
+    }
+}
+
+// A set that names options of two files writes both or neither.
+TEST(Cli, ASetOverSeveralFilesWritesAllOrNothing) {
+    test::CliHome home;
+    fs::permissions(home.Profile() / "autoexec.cfg", fs::perms::owner_read | fs::perms::group_read);
+    const test::CliResult result =
+        test::RunCli({"--settings", home.IniPath().string(), "set", "Player", "autosave=0", "mainmenu=1"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "morvane-cli: Cannot create file \"" + (home.Profile() / "autoexec.cfg").string() +
+                              "\". Permission denied.\n");
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "autoexec.cfg"), home.OriginalAutoexec());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(home.Profile()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".morvane-lock", "autoexec.cfg", "input.cfg", "user.cfg"}));
+}
+
+// Another writer holding the profile keeps a set waiting a few seconds, then it gives up having
+// changed nothing; once that writer is gone (killed, even), the set goes through.
+TEST(Cli, ASetGivesUpWhileAnotherWriterHoldsTheProfileAndNotOnceItIsGone) {
+    test::CliHome home;
+    const fs::path taken = home.Root() / "taken";
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        std::error_code error;
+        const FileLock lock =
+            FileLock::Acquire(home.Profile() / ".morvane-lock", std::chrono::milliseconds(0), error);
+        test::WriteBytes(taken, lock.Held() ? "held" : "not held");
+        ::pause();
+        ::_exit(0);
+    }
+    while (test::ReadBytes(taken).empty())
+        ::usleep(1000);
+    ASSERT_EQ(test::ReadBytes(taken), "held");
+    const std::vector<std::string> set{"--settings", home.IniPath().string(), "set", "Player", "autosave=0"};
+    const test::CliResult refused = test::RunCli(set);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "morvane-cli: another save of this profile is under way\n");
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
+
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    const test::CliResult saved = test::RunCli(set);
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(ValueIn(home.Profile() / "user.cfg", "autosave"), "0");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/platform/FileLock.h"
 #include "core/platform/FileSystem.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
@@ -5,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <functional>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -20,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -509,6 +514,118 @@ TEST_F(FileSystemTest, AWriteInPiecesWritesThemInOrder) {
     for (const std::string& piece : pieces)
         expected += piece;
     EXPECT_EQ(ReadBytes(file), expected);
+}
+
+// ---- files replaced together -----------------------------------------------------------------
+
+std::function<void(const ByteSink&)> Bytes(std::string text) {
+    return [text = std::move(text)](const ByteSink& sink) { sink(text); };
+}
+
+TEST_F(FileSystemTest, FilesReplacedTogetherAllHoldTheirNewContentAndNothingIsLeftBeside) {
+    WriteBytes(m_folder / "user.cfg", "old user");
+    WriteBytes(m_folder / "autoexec.cfg", "old autoexec");
+    {
+        FileReplacement replacement;
+        ASSERT_FALSE(replacement.Prepare(m_folder / "user.cfg", Bytes("new user")));
+        ASSERT_FALSE(replacement.Prepare(m_folder / "autoexec.cfg", Bytes("new autoexec")));
+        ASSERT_FALSE(replacement.Prepare(m_folder / "input.cfg", Bytes("new input")));
+        // Prepared is not replaced: the targets still hold what they held.
+        EXPECT_EQ(ReadBytes(m_folder / "user.cfg"), "old user");
+        EXPECT_FALSE(fs::exists(m_folder / "input.cfg"));
+        fs::path failed;
+        ASSERT_FALSE(replacement.Commit(failed));
+    }
+    EXPECT_EQ(ReadBytes(m_folder / "user.cfg"), "new user");
+    EXPECT_EQ(ReadBytes(m_folder / "autoexec.cfg"), "new autoexec");
+    EXPECT_EQ(ReadBytes(m_folder / "input.cfg"), "new input");
+    EXPECT_EQ(Entries(m_folder), (std::vector<std::string>{"autoexec.cfg", "input.cfg", "user.cfg"}));
+}
+
+TEST_F(FileSystemTest, WhenOneFileCannotBeReplacedEveryFileAlreadyReplacedIsPutBack) {
+    WriteBytes(m_folder / "user.cfg", "old user");
+    WriteBytes(m_folder / "autoexec.cfg", "old autoexec");
+    fs::path failed;
+    {
+        FileReplacement replacement;
+        ASSERT_FALSE(replacement.Prepare(m_folder / "user.cfg", Bytes("new user")));
+        ASSERT_FALSE(replacement.Prepare(m_folder / "new.cfg", Bytes("new file")));
+        ASSERT_FALSE(replacement.Prepare(m_folder / "autoexec.cfg", Bytes("new autoexec")));
+        // Something takes the last target's place after it was prepared: its rename cannot be done.
+        fs::remove(m_folder / "autoexec.cfg");
+        WriteBytes(m_folder / "autoexec.cfg" / "in the way", "");
+        EXPECT_TRUE(replacement.Commit(failed));
+    }
+    EXPECT_EQ(failed, m_folder / "autoexec.cfg");
+    EXPECT_EQ(ReadBytes(m_folder / "user.cfg"), "old user");
+    EXPECT_FALSE(fs::exists(m_folder / "new.cfg"));
+    EXPECT_EQ(Entries(m_folder), (std::vector<std::string>{"autoexec.cfg", "user.cfg"}));
+}
+
+TEST_F(FileSystemTest, FilesPreparedButNeverCommittedChangeNothing) {
+    WriteBytes(m_folder / "user.cfg", "old user");
+    WriteBytes(m_folder / "autoexec.cfg", "old autoexec");
+    fs::permissions(m_folder / "autoexec.cfg", kReadOnlyFile);
+    {
+        FileReplacement replacement;
+        ASSERT_FALSE(replacement.Prepare(m_folder / "user.cfg", Bytes("new user")));
+        EXPECT_EQ(replacement.Prepare(m_folder / "autoexec.cfg", Bytes("new autoexec")),
+                  std::make_error_code(std::errc::permission_denied));
+    }
+    EXPECT_EQ(ReadBytes(m_folder / "user.cfg"), "old user");
+    EXPECT_EQ(ReadBytes(m_folder / "autoexec.cfg"), "old autoexec");
+    EXPECT_EQ(Entries(m_folder), (std::vector<std::string>{"autoexec.cfg", "user.cfg"}));
+}
+
+// ---- the lock writers take turns by ------------------------------------------------------------
+
+TEST_F(FileSystemTest, AFileLockIsHeldByOneHolderAtATime) {
+    const fs::path lockFile = m_folder / ".lock";
+    std::error_code error;
+    FileLock first = FileLock::Acquire(lockFile, std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(first.Held()) << error.message();
+    const FileLock second = FileLock::Acquire(lockFile, std::chrono::milliseconds(50), error);
+    EXPECT_FALSE(second.Held());
+    EXPECT_FALSE(error) << "waiting in vain is no error";
+    first.Release();
+    const FileLock third = FileLock::Acquire(lockFile, std::chrono::milliseconds(0), error);
+    EXPECT_TRUE(third.Held());
+
+    // A folder that cannot hold the lock file says why.
+    const FileLock nowhere = FileLock::Acquire(m_folder / "missing" / ".lock", std::chrono::milliseconds(0), error);
+    EXPECT_FALSE(nowhere.Held());
+    EXPECT_EQ(error, std::make_error_code(std::errc::no_such_file_or_directory));
+}
+
+#ifndef _WIN32
+TEST_F(FileSystemTest, TheLockOfAProcessThatWasKilledNeverBlocks) {
+    const fs::path lockFile = m_folder / ".lock";
+    const fs::path taken = m_folder / "taken";
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        std::error_code error;
+        const FileLock lock = FileLock::Acquire(lockFile, std::chrono::milliseconds(0), error);
+        WriteBytes(taken, lock.Held() ? "held" : "not held");
+        ::pause();
+        ::_exit(0);
+    }
+    while (ReadBytes(taken).empty())
+        ::usleep(1000);
+    ASSERT_EQ(ReadBytes(taken), "held");
+    std::error_code error;
+    EXPECT_FALSE(FileLock::Acquire(lockFile, std::chrono::milliseconds(50), error).Held());
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(fs::exists(lockFile));
+    EXPECT_TRUE(FileLock::Acquire(lockFile, std::chrono::milliseconds(0), error).Held());
+}
+#endif
+
+TEST(FileErrorReasonTest, SaysWhyInWordsAPlayerUnderstands) {
+    EXPECT_EQ(FileErrorReason(std::make_error_code(std::errc::read_only_file_system)),
+              "The file system is read-only.");
+    EXPECT_EQ(FileErrorReason(NotRegularFileError()), "It is not a regular file.");
 }
 
 } // namespace

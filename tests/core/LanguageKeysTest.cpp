@@ -82,7 +82,8 @@ TEST(LanguageKeysTest, EveryTextReadsAHyphenWhenMissingButTheNamesAndMessagesWit
             EXPECT_EQ(key.missing, "unknown");
         else if (key.section == "InvalidProfileName")
             EXPECT_TRUE(key.missing.starts_with("Invalid profile name")) << Named(key);
-        else if (key.section == "DeleteProfile" && key.key == "Remains")
+        else if ((key.section == "DeleteProfile" && key.key == "Remains") ||
+                 (key.section == "RenameProfile" && key.key == "Exists"))
             EXPECT_NE(key.missing.find("%s"), std::string_view::npos) << Named(key);
         else if (key.section == "StartErrors" || key.section == "LanguageFile")
             // Messages stand in with their English sentences, which name what went wrong.

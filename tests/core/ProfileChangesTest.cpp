@@ -4,6 +4,8 @@
 #include "core/app/AppState.h"
 #include "core/app/ProfileEdits.h"
 #include "core/catalogue/ChangeMerge.h"
+#include "core/Error.h"
+#include "core/platform/FileLock.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/RunningPrograms.h"
 #include "core/profile/ProfileFiles.h"
@@ -150,6 +152,99 @@ TEST_F(ProfileOnDiskTest, NewerFilesKeepWhatIsHeldOfTheUnchangedOnes) {
     EXPECT_TRUE(newer.plan.conflicts.empty());
     EXPECT_EQ(ConflictNames(MergePlan{{}, {"sound_musicvolume", "Tooltips_HoverTimeout"}}),
               "sound_musicvolume, Options.Tooltips.HoverTimeout");
+}
+
+// ---- saving the player's edits ---------------------------------------------------------------
+
+class SaveEditsTest : public ProfileOnDiskTest {
+protected:
+    void SetUp() override {
+        ProfileOnDiskTest::SetUp();
+        GetAllParams(options, state.UserCfg, state.AutoexecCfg);
+        request.profileName = "Alpha";
+        request.edition = &test::Game();
+        request.backup = false;
+        request.lockWait = std::chrono::milliseconds(0);
+        request.busyMessage = "busy";
+    }
+    fs::path User() const { return Profile() / "user.cfg"; }
+    Lines UserLines() const {
+        ConfigDocument document;
+        document.LoadFromFile(User());
+        return document.Lines();
+    }
+
+    CatalogueState options;
+    SaveRequest request;
+};
+
+TEST_F(SaveEditsTest, WhatTheGameWritesWhileTheQuestionIsOpenIsKept) {
+    options.SetChecked("autosave", false);
+    options.SetPosition("sound_musicvolume", 5);
+    // The game wrote the music volume too; while the player is asked it writes again.
+    ReplacedByRename(User(), "setvar autosave = 1\r\nsetvar sound_musicvolume = 0.8\r\n");
+    std::vector<std::string> asked;
+    const SaveOutcome outcome = SaveEdits(state, options, request, [&](const std::string& names) {
+        asked.push_back(names);
+        ReplacedByRename(User(), "setvar autosave = 1\r\nsetvar sound_musicvolume = 0.8\r\n"
+                                 "setvar sound_sfxvolume = 0.7\r\nsetvar game_new_line = 3\r\n");
+        return true;
+    });
+    EXPECT_EQ(asked, std::vector<std::string>{"sound_musicvolume"});
+    EXPECT_EQ(outcome.kind, SaveOutcome::Kind::Merged);
+    EXPECT_EQ(outcome.changed, 2u);
+    EXPECT_EQ(UserLines(), (Lines{"setvar autosave = 0", "setvar sound_musicvolume = 0.5",
+                                  "setvar sound_sfxvolume = 0.7", "setvar game_new_line = 3"}));
+    // The state is what the files hold: nothing left to save, nothing changed on disk.
+    EXPECT_FALSE(FilesChangedOnDisk(state, "Alpha", test::Game()).Any());
+    EXPECT_FALSE(SaveWouldChangeFiles(options, state, kDefaultConsolePassword));
+}
+
+TEST_F(SaveEditsTest, AConflictThatAppearsWhileTheQuestionIsOpenIsAskedAboutAndAnswersStand) {
+    options.SetChecked("autosave", false);
+    options.SetPosition("sound_musicvolume", 5);
+    options.SetPosition("gfx_gamma", 7); // 1.5
+    options.MarkChanged("gfx_gamma");    // as the slider's binder does: the file holds no gamma
+    ReplacedByRename(User(), "setvar autosave = 1\r\nsetvar sound_musicvolume = 0.8\r\n");
+    std::vector<std::string> asked;
+    SaveEdits(state, options, request, [&](const std::string& names) {
+        asked.push_back(names);
+        if (asked.size() == 1) {
+            // Keep the file's music volume; meanwhile the game writes a gamma of its own, and
+            // another music volume.
+            ReplacedByRename(User(), "setvar autosave = 1\r\nsetvar sound_musicvolume = 0.9\r\n"
+                                     "setvar gfx_gamma = 1.2\r\n");
+            return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{"sound_musicvolume", "gfx_gamma"}));
+    EXPECT_EQ(UserLines(),
+              (Lines{"setvar autosave = 0", "setvar sound_musicvolume = 0.9", "setvar gfx_gamma = 1.5"}));
+}
+
+TEST_F(SaveEditsTest, AnotherWriterHoldingTheProfileMakesTheSaveGiveUpChangingNothing) {
+    options.SetChecked("autosave", false);
+    const std::string before = ReadBytes(User());
+    const ProfileStamps stamps = state.Stamps;
+    std::error_code error;
+    FileLock other = FileLock::Acquire(Profile() / std::string(kProfileLockFile), std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(other.Held());
+    request.lockWait = std::chrono::milliseconds(100);
+    try {
+        SaveEdits(state, options, request, [](const std::string&) { return true; });
+        ADD_FAILURE() << "saved while another writer held the profile";
+    } catch (const MorvaneError& busy) {
+        EXPECT_EQ(std::string(busy.what()), "busy");
+    }
+    EXPECT_EQ(ReadBytes(User()), before);
+    EXPECT_EQ(state.Stamps, stamps);
+    EXPECT_TRUE(SaveWouldChangeFiles(options, state, kDefaultConsolePassword));
+
+    other.Release();
+    EXPECT_EQ(SaveEdits(state, options, request, [](const std::string&) { return true; }).kind,
+              SaveOutcome::Kind::Saved);
+    EXPECT_EQ(UserLines().front(), "setvar autosave = 0");
 }
 
 // ---- merging the player's changes into newer files -------------------------------------------

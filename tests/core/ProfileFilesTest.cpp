@@ -184,14 +184,25 @@ TEST_F(ProfileFilesTest, ASaveThatChangesNothingWritesNothing) {
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 1\n");
 }
 
-TEST_F(ProfileFilesTest, AFileThatCannotBeWrittenStopsTheSaveThere) {
+// A save over several files writes all of them or none.
+TEST_F(ProfileFilesTest, AFileThatCannotBeWrittenStopsTheSaveBeforeAnyFileChanges) {
     LoadProfileFiles(state, "Player", test::Game(), false);
+    const ProfileStamps stamps = state.Stamps;
     SetParam(state.UserCfg, "autosave", "0");
     state.AutoexecCfg.Append("bind b 'B'");
     state.InputCfg.Append("bind b 'B'");
     fs::permissions(Profile("Player") / "autoexec.cfg", fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_THROW(Save("Player", test::Game(), false), MorvaneError);
-    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\r\n");
+    try {
+        Save("Player", test::Game(), true);
+        ADD_FAILURE() << "the save went through";
+    } catch (const MorvaneError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + (Profile("Player") / "autoexec.cfg").string() +
+                                                 "\". " + SystemReason(EACCES));
+    }
+    EXPECT_EQ(state.Stamps, stamps);
+    EXPECT_TRUE(state.UserCfg.Edited());
+    EXPECT_FALSE(fs::exists(Profile("Player") / "user.cfg.bak"));
+    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 1\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "input.cfg"), "bind a 'A'\n");
 }

@@ -252,9 +252,7 @@ TEST_F(ProfileManagementTest, RenameMovesTheFolderWithEverythingInItAndMakesItCu
     // Beside another spelling made outside Morvane, respelling one of them would hide that one.
     MakeProfile("АЛЬФА 2", "other");
     const auto before = Snapshot(Profiles());
-    EXPECT_EQ(RenameProfile(m_state, "альфа 2", "Альфа 2").failure,
-              "Cannot rename \"" + (Profiles() / "альфа 2").string() + "\" to \"" + (Profiles() / "Альфа 2").string() +
-                  "\". " + SystemReason(EEXIST));
+    EXPECT_EQ(RenameProfile(m_state, "альфа 2", "Альфа 2").failure, "A profile named \"АЛЬФА 2\" already exists.");
     EXPECT_EQ(Snapshot(Profiles()), before);
 }
 
@@ -267,7 +265,7 @@ struct OccupiedCase {
 
 class RenameOntoOccupiedTest : public ProfileManagementTest, public ::testing::WithParamInterface<OccupiedCase> {};
 
-TEST_P(RenameOntoOccupiedTest, FailsWithTheSystemsReasonLosesNothingAndNamesTheOtherCurrent) {
+TEST_P(RenameOntoOccupiedTest, FailsNamingWhatIsInTheWayLosesNothingAndNamesTheOtherCurrent) {
     const OccupiedCase& c = GetParam();
     MakeProfile("Alpha", "setvar autosave = 1\r\n");
     if (c.occupant == "profile")
@@ -279,8 +277,12 @@ TEST_P(RenameOntoOccupiedTest, FailsWithTheSystemsReasonLosesNothingAndNamesTheO
     const auto before = Snapshot(Profiles());
 
     const ProfileActionResult result = RenameProfile(m_state, "Alpha", c.target);
-    EXPECT_EQ(result.failure, "Cannot rename \"" + (Profiles() / "Alpha").string() + "\" to \"" +
-                                  (Profiles() / c.target).string() + "\". " + SystemReason(EEXIST));
+    // A folder in the way is a profile of the list, named as the list spells it; a file is not.
+    if (c.occupant == "file")
+        EXPECT_EQ(result.failure, "Cannot rename \"" + (Profiles() / "Alpha").string() + "\" to \"" +
+                                      (Profiles() / c.target).string() + "\". " + SystemReason(EEXIST));
+    else
+        EXPECT_EQ(result.failure, "A profile named \"" + c.occupantName + "\" already exists.");
     EXPECT_EQ(Snapshot(Profiles()), before);
     // As the game's tool always did: the name typed is the profile selected next.
     EXPECT_EQ(CurrentProfile(), c.target);

@@ -1,9 +1,12 @@
 #include "core/app/ProfileSession.h"
 #include "core/Error.h"
 #include "core/edition/Editions.h"
+#include "core/profile/ConfigDocument.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <string>
 
@@ -62,16 +65,27 @@ TEST(ProfileSession, TheListMarksTheCurrentProfileOfTheStoredEditionOnly) {
     EXPECT_TRUE(list[2].names.empty());
 }
 
-TEST(ProfileSession, AFileChangedSinceItWasReadIsNeverWrittenOver) {
+// The game ends and writes its options between the read and the save: the change set is applied
+// to what the file holds now, and what the game wrote stays.
+TEST(ProfileSession, AFileChangedSinceItWasReadGetsTheChangeAppliedToItsNewerContent) {
     const Install install;
     ProfileSession session = install.Open();
     session.Set(*FindNamedOption("autosave"), "0");
-    // The game ends and writes its options between the read and the save.
-    const std::string newer = test::ReadBytes(install.User()) + "setvar written_by_the_game = 1\r\n";
+    session.Set(*FindNamedOption("gfx_gamma"), "1.5");
+    std::string newer = test::ReadBytes(install.User());
+    const std::size_t gamma = newer.find("setvar gfx_gamma = ");
+    ASSERT_NE(gamma, std::string::npos);
+    newer.replace(gamma, newer.find('\r', gamma) - gamma, "setvar gfx_gamma = 1.2");
+    newer += "setvar written_by_the_game = 1\r\n";
     test::WriteBytes(install.User(), newer);
-    EXPECT_THROW(session.Save(false, install.dir / "no-processes"), MorvaneError);
-    EXPECT_EQ(test::ReadBytes(install.User()), newer);
-    EXPECT_FALSE(fs::exists(install.User().string() + ".bak"));
+    fs::last_write_time(install.User(), fs::last_write_time(install.User()) + std::chrono::minutes(1));
+
+    EXPECT_EQ(session.Save(false, install.dir / "no-processes"), ProfileSession::Outcome::Saved);
+    ConfigDocument saved;
+    saved.LoadFromFile(install.User());
+    EXPECT_EQ(GetParam(saved, "autosave", "setvar", "-"), "0");
+    EXPECT_EQ(GetParam(saved, "gfx_gamma", "setvar", "-"), "1.5") << "what the command set wins";
+    EXPECT_EQ(GetParam(saved, "written_by_the_game", "setvar", "-"), "1");
 }
 
 TEST(ProfileSession, WhileTheEditionsGameRunsASaveIsRefusedUnlessForced) {

@@ -1,7 +1,11 @@
 #include "core/app/ProfileEdits.h"
 
 #include "core/catalogue/AllParams.h"
+#include "core/Error.h"
 #include "core/profile/ProfileText.h"
+
+#include <map>
+#include <optional>
 
 namespace morvane {
 
@@ -37,6 +41,72 @@ NewerFiles ReadNewerFiles(const AppState& state, const CatalogueState& options, 
     const ProfileDocuments held{state.UserCfg, state.AutoexecCfg, state.InputCfg};
     newer.plan = PlanMerge(options, held, newer.documents, consolePassword);
     return newer;
+}
+
+namespace {
+
+bool AnyEdited(const ProfileDocuments& documents) {
+    return documents.UserCfg.Edited() || documents.AutoexecCfg.Edited() || documents.InputCfg.Edited();
+}
+
+// Writes `saved` over the profile's files and makes the state hold it, with `stamps` as the stamps
+// of the files not written. Nothing of the state changes when the save fails.
+void WriteAndTake(AppState& state, ProfileDocuments& saved, ProfileStamps stamps, const SaveRequest& request) {
+    SaveProfileFiles(LocateProfile(state, request.profileName, *request.edition), saved, stamps, request.backup);
+    state.UserCfg = std::move(saved.UserCfg);
+    state.AutoexecCfg = std::move(saved.AutoexecCfg);
+    state.InputCfg = std::move(saved.InputCfg);
+    state.Stamps = stamps;
+}
+
+} // namespace
+
+SaveOutcome SaveEdits(AppState& state, CatalogueState& options, const SaveRequest& request,
+                      const ConflictQuestion& ask) {
+    const Edition& edition = *request.edition;
+    const ProfileLocation location = LocateProfile(state, request.profileName, edition);
+    // The player's answers so far: whether their value of an option wins.
+    std::map<std::string, bool, std::less<>> answered;
+    for (;;) {
+        std::optional<FileLock> lock = LockProfile(location, request.lockWait);
+        if (!lock)
+            throw MorvaneError(request.busyMessage);
+        const ChangedFiles changed = FilesChangedOnDisk(location, state.Stamps);
+        if (!changed.Any()) {
+            ProfileDocuments saved = DocumentsToSave(options, state.UserCfg, state.AutoexecCfg, state.InputCfg,
+                                                     request.consolePassword);
+            const bool writes = AnyEdited(saved);
+            WriteAndTake(state, saved, state.Stamps, request);
+            options.MarkAllStored();
+            return {writes ? SaveOutcome::Kind::Saved : SaveOutcome::Kind::NothingChanged, 0};
+        }
+        NewerFiles newer =
+            ReadNewerFiles(state, options, request.profileName, edition, changed, request.consolePassword);
+        MergePlan unanswered;
+        for (const std::string_view control : newer.plan.conflicts)
+            if (answered.find(control) == answered.end())
+                unanswered.conflicts.push_back(control);
+        if (unanswered.conflicts.empty()) {
+            CatalogueState merged = MergedState(
+                options, newer.documents, newer.plan,
+                [&answered](std::string_view control) {
+                    const auto answer = answered.find(control);
+                    return answer == answered.end() || answer->second;
+                },
+                request.consolePassword);
+            ProfileDocuments saved = DocumentsToSave(merged, newer.documents.UserCfg, newer.documents.AutoexecCfg,
+                                                     newer.documents.InputCfg, request.consolePassword);
+            WriteAndTake(state, saved, newer.stamps, request);
+            options = std::move(merged);
+            options.MarkAllStored();
+            return {SaveOutcome::Kind::Merged, newer.plan.changed.size()};
+        }
+        // The game may write while the player thinks: the files are looked at again afterwards.
+        lock.reset();
+        const bool keepMine = ask(ConflictNames(unanswered));
+        for (const std::string_view control : unanswered.conflicts)
+            answered.emplace(std::string(control), keepMine);
+    }
 }
 
 std::string ConflictNames(const MergePlan& plan) {

@@ -1,5 +1,7 @@
 #include "core/app/ProfileSession.h"
 
+#include "core/app/ProfileEdits.h"
+
 #include "core/Error.h"
 #include "core/TextUtil.h"
 #include "core/catalogue/AllParams.h"
@@ -84,14 +86,17 @@ ProfileSession::Outcome ProfileSession::Save(bool force, const std::filesystem::
         IsProgramRunning(GameExecutable(m_state.GamePath, m_edition), processRoot))
         throw MorvaneError(std::string(m_edition.title) +
                            " is running and writes its options when it ends; close it first, or use --force");
-    if (FilesChangedOnDisk(m_state, m_profile, m_edition).Any())
-        throw MorvaneError("the files of profile '" + m_profile + "' changed while they were read; try again");
-    const bool backup = ReadSetting(m_state.IniPath, settings::kBackup);
-    SaveProfileFiles(m_state, saved, m_profile, m_edition, backup);
-    m_state.UserCfg = std::move(saved.UserCfg);
-    m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
-    m_state.InputCfg = std::move(saved.InputCfg);
-    m_options.MarkAllStored();
+    SaveRequest request;
+    request.profileName = m_profile;
+    request.edition = &m_edition;
+    request.consolePassword = m_consolePassword;
+    request.backup = ReadSetting(m_state.IniPath, settings::kBackup);
+    request.busyMessage = "another save of this profile is under way";
+    // What the command was told to set wins over what changed on disk meanwhile; the rest of the
+    // newer files stays.
+    const SaveOutcome outcome = SaveEdits(m_state, m_options, request, [](const std::string&) { return true; });
+    if (outcome.kind == SaveOutcome::Kind::NothingChanged)
+        return Outcome::NothingChanged;
     return Outcome::Saved;
 }
 

@@ -30,10 +30,17 @@ MergePlan PlanMerge(const CatalogueState& mine, const ProfileDocuments& base, co
 
 CatalogueState MergedState(const CatalogueState& mine, const ProfileDocuments& newer, const MergePlan& plan,
                            bool keepMine, std::string_view consolePassword) {
+    return MergedState(
+        mine, newer, plan, [keepMine](std::string_view) { return keepMine; }, consolePassword);
+}
+
+CatalogueState MergedState(const CatalogueState& mine, const ProfileDocuments& newer, const MergePlan& plan,
+                           const std::function<bool(std::string_view control)>& keepMine,
+                           std::string_view consolePassword) {
     CatalogueState merged = ReadState(newer, consolePassword);
     for (const std::string_view control : plan.changed) {
         const bool conflict = std::find(plan.conflicts.begin(), plan.conflicts.end(), control) != plan.conflicts.end();
-        if (!conflict || keepMine)
+        if (!conflict || keepMine(control))
             merged.TakeControl(mine, control);
     }
     return merged;

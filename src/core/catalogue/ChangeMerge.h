@@ -4,6 +4,7 @@
 #include "core/catalogue/CatalogueState.h"
 #include "core/profile/ConfigDocument.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -31,5 +32,9 @@ MergePlan PlanMerge(const CatalogueState& mine, const ProfileDocuments& base, co
 // A conflicting option keeps the player's value when `keepMine`, else the newer file's.
 CatalogueState MergedState(const CatalogueState& mine, const ProfileDocuments& newer, const MergePlan& plan,
                            bool keepMine, std::string_view consolePassword = kDefaultConsolePassword);
+// The same, deciding each conflicting option by itself: `keepMine(control)` tells whose value wins.
+CatalogueState MergedState(const CatalogueState& mine, const ProfileDocuments& newer, const MergePlan& plan,
+                           const std::function<bool(std::string_view control)>& keepMine,
+                           std::string_view consolePassword = kDefaultConsolePassword);
 
 } // namespace morvane

@@ -153,6 +153,8 @@ inline constexpr LanguageKey kNewProfileText{"NewProfile", "Text", "Введит
 inline constexpr LanguageKey kRenameProfileCaption{"RenameProfile", "Caption", "Переименовать профиль"};
 inline constexpr LanguageKey kRenameProfileText{"RenameProfile", "Text", "Введите новое имя профиля:"};
 // The question is this text, a blank, the profile's name and "?".
+inline constexpr LanguageKey kProfileExists{"RenameProfile", "Exists", "Профиль с именем «%s» уже есть.",
+                                            "A profile named \"%s\" already exists."};
 inline constexpr LanguageKey kDeleteProfileText{"DeleteProfile", "Text", "Удалить профиль"};
 // Older language files lack it, so its stand-in is a sentence rather than "-".
 inline constexpr LanguageKey kInvalidProfileName{
@@ -247,11 +249,14 @@ inline constexpr LanguageKey kLanguageFileTooLarge{
 // A profile with unsaved edits, and files that change on disk while it is shown.
 inline constexpr LanguageKey kSaveChanges{"UnsavedChanges", "Question", "Сохранить изменения профиля «%s»?",
                                           "Save the changes to the profile \"%s\"?"};
+// The count stands after a colon, which reads right with any number in both languages.
 inline constexpr LanguageKey kChangedOnDiskMerged{
-    "ChangedOnDisk", "Merged",
-    "Файлы профиля изменились на диске после загрузки; ваши изменения (%s) внесены в новую версию.",
-    "The profile's files had changed on disk since they were loaded; your %s changes were applied to the newer "
-    "version."};
+    "ChangedOnDisk", "Merged", "Изменения внесены в новую версию файлов на диске (изменено параметров: %s).",
+    "Your changes were saved into the newer files on disk (options changed: %s)."};
+inline constexpr LanguageKey kSaveBusy{
+    "ChangedOnDisk", "Busy",
+    "Этот профиль сейчас сохраняет другая программа. Повторите сохранение через несколько секунд.",
+    "Another save of this profile is under way. Try again in a few seconds."};
 inline constexpr LanguageKey kChangedOnDiskConflict{
     "ChangedOnDisk", "Conflict",
     "После загрузки файлы профиля изменились на диске, и в них изменены те же параметры, что и у вас: %s. Оставить "

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string_view>
@@ -231,6 +232,18 @@ void RemoveIfStale(const fs::path& file) {
 
 #endif
 
+// Why Morvane may not write the existing file or folder `path`: a read-only file system says so,
+// anything else is a want of permission.
+std::error_code WriteRefusal(const fs::path& path) {
+#ifndef _WIN32
+    if (::access(path.c_str(), W_OK) != 0 && errno == EROFS)
+        return SystemError(EROFS);
+#else
+    (void)path;
+#endif
+    return SystemError(EACCES);
+}
+
 // Temporary files this target's earlier saves left behind when they were killed.
 void RemoveStaleTemporaries(const fs::path& folder, const fs::path& target) {
     const std::string targetName = PathToUtf8(target.filename());
@@ -243,10 +256,11 @@ void RemoveStaleTemporaries(const fs::path& folder, const fs::path& target) {
         RemoveIfStale(file);
 }
 
-// The write behind WriteFileAtomically; `newFileMode` is the mode a target that does not exist
-// yet is created with, before the umask.
-std::error_code WriteAtomically(const fs::path& path, const std::function<void(const ByteSink&)>& write,
-                                unsigned newFileMode) {
+// Writes the new content of `path` into a temporary file beside its target, ready to be renamed
+// over it; `newFileMode` is the mode a target that does not exist yet is created with, before the
+// umask. Nothing of the target changes here.
+std::error_code PrepareReplacement(const fs::path& path, const std::function<void(const ByteSink&)>& write,
+                                   unsigned newFileMode, FileReplacement::Pending& pending) {
     std::error_code error;
     const fs::path target = ResolveWriteTarget(path, error);
     if (error)
@@ -265,8 +279,10 @@ std::error_code WriteAtomically(const fs::path& path, const std::function<void(c
         return SystemError(EISDIR);
     if (exists && !fs::is_regular_file(status))
         return NotRegularFileError();
-    if ((exists && !IsWritable(target)) || !IsWritable(folder))
-        return SystemError(EACCES);
+    if (exists && !IsWritable(target))
+        return WriteRefusal(target);
+    if (!IsWritable(folder))
+        return WriteRefusal(folder);
     RemoveStaleTemporaries(folder, target);
 
     const fs::path temporary = folder / TemporaryName(target);
@@ -281,11 +297,9 @@ std::error_code WriteAtomically(const fs::path& path, const std::function<void(c
             return SystemError(EIO);
         }
     }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return SystemError(EACCES);
-    }
+    pending.target = target;
+    pending.temporary = temporary;
+    pending.existed = exists;
     return {};
 #else
     struct stat info {};
@@ -295,30 +309,34 @@ std::error_code WriteAtomically(const fs::path& path, const std::function<void(c
     // Only a regular file is ever replaced: renaming over a FIFO or device would destroy it.
     if (exists && !IsRegular(info, error))
         return error;
-    if ((exists && !IsWritable(target)) || !IsWritable(folder))
-        return SystemError(EACCES);
+    if (exists && !IsWritable(target))
+        return WriteRefusal(target);
+    if (!IsWritable(folder))
+        return WriteRefusal(folder);
     RemoveStaleTemporaries(folder, target);
 
     // A new file gets its mode less the umask from open() itself; reading the umask would mean
     // changing it, which races with other threads creating files.
     const fs::path temporary = folder / TemporaryName(target);
-    const Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                 static_cast<mode_t>(exists ? 0600u : newFileMode)));
-    if (!file.IsOpen())
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                  static_cast<mode_t>(exists ? 0600u : newFileMode));
+    if (descriptor < 0)
         return SystemError(errno);
-    auto fail = [&](int errorNumber) {
-        ::unlink(temporary.c_str());
-        return SystemError(errorNumber);
-    };
+    // From here on the pending file owns the descriptor and removes the temporary file unless it
+    // is renamed into place.
+    pending.target = target;
+    pending.temporary = temporary;
+    pending.existed = exists;
+    pending.descriptor = descriptor;
     // Held until the rename, so a save of the same file elsewhere does not take it for stale.
-    ::flock(file.Get(), LOCK_EX | LOCK_NB);
+    ::flock(descriptor, LOCK_EX | LOCK_NB);
     // Small pieces are gathered, so a text of many short runs costs few system calls.
     constexpr std::size_t kGathered = 256 * 1024;
     std::string gathered;
     int writeError = 0;
     const auto writeAll = [&](std::string_view bytes) {
         while (writeError == 0 && !bytes.empty()) {
-            const ssize_t n = ::write(file.Get(), bytes.data(), bytes.size());
+            const ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
             if (n < 0) {
                 if (errno != EINTR)
                     writeError = errno;
@@ -342,21 +360,82 @@ std::error_code WriteAtomically(const fs::path& path, const std::function<void(c
     });
     writeAll(gathered);
     if (writeError != 0)
-        return fail(writeError);
+        return SystemError(writeError);
     if (exists) {
         // Owner first: changing it clears the set-user and set-group bits the mode may hold.
         if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(file.Get(), info.st_uid, info.st_gid); // best effort
+            [[maybe_unused]] const int ignored = ::fchown(descriptor, info.st_uid, info.st_gid); // best effort
         }
-        if (::fchmod(file.Get(), info.st_mode & 07777) != 0)
-            return fail(errno);
+        if (::fchmod(descriptor, info.st_mode & 07777) != 0)
+            return SystemError(errno);
     }
-    if (::fsync(file.Get()) != 0)
-        return fail(errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return fail(errno);
+    if (::fsync(descriptor) != 0)
+        return SystemError(errno);
+    return {};
+#endif
+}
+
+// Renames a prepared file over its target.
+std::error_code RenameIntoPlace(FileReplacement::Pending& pending) {
+#ifdef _WIN32
+    std::error_code ec;
+    fs::rename(pending.temporary, pending.target, ec);
+    if (ec)
+        return SystemError(EACCES);
+#else
+    if (::rename(pending.temporary.c_str(), pending.target.c_str()) != 0)
+        return SystemError(errno);
+#endif
+    pending.temporary.clear();
+    return {};
+}
+
+// Keeps the content a target has before it is replaced under a temporary name beside it, so a
+// replacement that fails later can put it back: a second name for the same file where the file
+// system allows, else a copy.
+std::error_code KeepPrevious(FileReplacement::Pending& pending) {
+    const fs::path previous = pending.target.parent_path() / TemporaryName(pending.target);
+    std::error_code ec;
+    fs::create_hard_link(pending.target, previous, ec);
+    if (ec) {
+        ec.clear();
+        fs::copy_file(pending.target, previous, ec);
+        if (ec)
+            return ec;
+    }
+    pending.previous = previous;
+#ifndef _WIN32
+    // Locked like a temporary file in use, so a save of the same file elsewhere leaves it alone.
+    pending.previousDescriptor = ::open(previous.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (pending.previousDescriptor >= 0)
+        ::flock(pending.previousDescriptor, LOCK_EX | LOCK_NB);
+#endif
+    return {};
+}
+
+// Puts back what a replaced target held before (or removes a target that was new).
+void PutPreviousBack(FileReplacement::Pending& pending) {
+    std::error_code ec;
+    if (pending.previous.empty())
+        fs::remove(pending.target, ec);
+    else
+        fs::rename(pending.previous, pending.target, ec);
+    pending.previous.clear();
+}
+
+// The write behind WriteFileAtomically.
+std::error_code WriteAtomically(const fs::path& path, const std::function<void(const ByteSink&)>& write,
+                                unsigned newFileMode) {
+    FileReplacement::Pending pending;
+    if (const std::error_code error = PrepareReplacement(path, write, newFileMode, pending))
+        return error;
+    if (const std::error_code error = RenameIntoPlace(pending))
+        return error;
+#ifdef _WIN32
+    return {};
+#else
     // The descriptor closes after the rename; with the data synced, closing cannot lose it.
-    return SyncFolder(folder);
+    return SyncFolder(pending.target.parent_path().empty() ? fs::path(".") : pending.target.parent_path());
 #endif
 }
 
@@ -367,6 +446,9 @@ std::error_code NotRegularFileError() {
 }
 
 std::string FileErrorReason(const std::error_code& error) {
+    // The system's "Read-only file system." reads like a name; the player needs to know why.
+    if (error == std::errc::read_only_file_system)
+        return "The file system is read-only.";
     if (error.category() == std::generic_category())
         return SystemReason(error.value());
     std::string reason = error.message();
@@ -447,6 +529,70 @@ std::error_code WriteFileAtomically(const fs::path& path, const std::string& byt
 
 std::error_code WriteFileAtomically(const fs::path& path, const std::function<void(const ByteSink&)>& write) {
     return WriteAtomically(path, write, 0666);
+}
+
+FileReplacement::Pending::~Pending() {
+    std::error_code ec;
+    if (!temporary.empty())
+        fs::remove(temporary, ec);
+    if (!previous.empty())
+        fs::remove(previous, ec);
+#ifndef _WIN32
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (previousDescriptor >= 0)
+        ::close(previousDescriptor);
+#endif
+}
+
+FileReplacement::FileReplacement() = default;
+FileReplacement::~FileReplacement() = default;
+
+std::error_code FileReplacement::Prepare(const fs::path& path, const std::function<void(const ByteSink&)>& write) {
+    auto pending = std::make_unique<Pending>();
+    pending->path = path;
+    if (const std::error_code error = PrepareReplacement(path, write, 0666, *pending))
+        return error;
+    m_pending.push_back(std::move(pending));
+    return {};
+}
+
+std::error_code FileReplacement::Commit(fs::path& failed) {
+    std::size_t renamed = 0;
+    std::error_code error;
+    for (; renamed < m_pending.size(); ++renamed) {
+        Pending& pending = *m_pending[renamed];
+        if (pending.existed)
+            error = KeepPrevious(pending);
+        if (!error)
+            error = RenameIntoPlace(pending);
+        if (error) {
+            failed = pending.path;
+            break;
+        }
+    }
+    if (error) {
+        // The files replaced so far go back to what they held, last first.
+        while (renamed > 0)
+            PutPreviousBack(*m_pending[--renamed]);
+        m_pending.clear();
+        return error;
+    }
+    std::vector<fs::path> folders;
+    for (const auto& pending : m_pending) {
+        fs::path folder = pending->target.parent_path().empty() ? fs::path(".") : pending->target.parent_path();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    }
+    m_pending.clear(); // removes the previous contents
+#ifndef _WIN32
+    for (const fs::path& folder : folders)
+        if (const std::error_code syncError = SyncFolder(folder)) {
+            failed = folder;
+            return syncError;
+        }
+#endif
+    return {};
 }
 
 bool CopyFileAtomically(const fs::path& source, const fs::path& target, bool replaceExisting) {

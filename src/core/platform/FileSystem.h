@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace morvane {
 
@@ -96,6 +98,45 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, const std
 using ByteSink = std::function<void(std::string_view)>;
 std::error_code WriteFileAtomically(const std::filesystem::path& path,
                                     const std::function<void(const ByteSink&)>& write);
+
+// Several files replaced together, all or none: each new content is first written to a temporary
+// file beside its target (as WriteFileAtomically does, with the same checks and errors), then all
+// are renamed over their targets in the order prepared. When a rename fails, the targets already
+// replaced get back what they held (a new one is removed again), so a failure changes no file.
+// Temporary files of a replacement that is not committed are removed when it ends.
+class FileReplacement {
+public:
+    FileReplacement();
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Writes the new content of `path`; nothing of `path` changes yet.
+    std::error_code Prepare(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& write);
+    // Renames every prepared file into place. On failure `failed` is the path whose replacement
+    // failed, and every target holds what it held before.
+    std::error_code Commit(std::filesystem::path& failed);
+
+    // One prepared file: its path as given, the file a write really changes, the temporary file
+    // and, while the rename is under way, its previous content under another name.
+    struct Pending {
+        std::filesystem::path path;
+        std::filesystem::path target;
+        std::filesystem::path temporary;
+        std::filesystem::path previous;
+        bool existed = false;
+        int descriptor = -1;
+        int previousDescriptor = -1;
+
+        Pending() = default;
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+        ~Pending();
+    };
+
+private:
+    std::vector<std::unique_ptr<Pending>> m_pending;
+};
 
 // Copies `source` over `target` atomically (see WriteFileAtomically). A new target gets the
 // source's permissions (less the umask, and always readable and writable by its owner), so a

@@ -711,18 +711,25 @@ FileStamp ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
     return stamp;
 }
 
-FileStamp ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
+namespace {
+
+[[noreturn]] void ThrowCannotCreate(const std::filesystem::path& path, const std::error_code& error) {
+    throw MorvaneError(FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
+}
+
+} // namespace
+
+ConfigDocument::SavedText ConfigDocument::PrepareSave(FileReplacement& replacement,
+                                                      const std::filesystem::path& path) const {
     // Written from the buffers in runs, never copied whole first. A text still as it was read has
     // the hash taken then.
     if (m_loadedHash && IsLoadedTextWhole()) {
-        const std::error_code error = WriteFileAtomically(path, m_loaded);
-        if (error)
-            throw MorvaneError(
-                FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
-        return StampOf(path, m_loaded.size(), *m_loadedHash);
+        if (const std::error_code error = replacement.Prepare(path, [&](const ByteSink& sink) { sink(m_loaded); }))
+            ThrowCannotCreate(path, error);
+        return {m_loaded.size(), *m_loadedHash};
     }
     ContentHasher hasher(m_usedBytes);
-    const std::error_code error = WriteFileAtomically(path, [&](const ByteSink& sink) {
+    const std::error_code error = replacement.Prepare(path, [&](const ByteSink& sink) {
         ForEachPiece([&](std::string_view piece) {
             // A long run goes a part at a time, each hashed and written while it is in the cache.
             for (; piece.size() > kHashedPartBytes; piece.remove_prefix(kHashedPartBytes)) {
@@ -734,8 +741,17 @@ FileStamp ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
         });
     });
     if (error)
-        throw MorvaneError(FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
-    return StampOf(path, m_usedBytes, hasher.Hash());
+        ThrowCannotCreate(path, error);
+    return {m_usedBytes, hasher.Hash()};
+}
+
+FileStamp ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
+    FileReplacement replacement;
+    const SavedText saved = PrepareSave(replacement, path);
+    std::filesystem::path failed;
+    if (const std::error_code error = replacement.Commit(failed))
+        ThrowCannotCreate(path, error);
+    return StampOf(path, saved.size, saved.hash);
 }
 
 std::size_t FindLineComment(std::string_view text) {

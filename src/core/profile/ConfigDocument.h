@@ -45,6 +45,15 @@ public:
     // Writes Text() atomically and gives the stamp of what was written. Throws MorvaneError
     // "Cannot create file "<path>". <reason>".
     FileStamp SaveToFile(const std::filesystem::path& path) const;
+    // What a save writes: the size and hash of the new file, for the stamp it has once in place.
+    struct SavedText {
+        std::uintmax_t size = 0;
+        std::uint64_t hash = 0;
+    };
+    // Writes Text() into `replacement` as the new content of `path`; the file changes only when
+    // the replacement is committed, so several documents are saved all or none. Throws
+    // MorvaneError "Cannot create file "<path>". <reason>" when `path` cannot be replaced.
+    SavedText PrepareSave(FileReplacement& replacement, const std::filesystem::path& path) const;
 
     // Whether a line was replaced, added or removed since the text was set or loaded, or since
     // MarkUnedited: a document nobody changed need not be written.
@@ -130,6 +139,8 @@ struct ProfileStamps {
     FileStamp UserCfg;
     FileStamp AutoexecCfg;
     FileStamp InputCfg;
+
+    bool operator==(const ProfileStamps&) const = default;
 };
 
 // Line primitives. A line matches NAME only when it is that variable's or command's line:

@@ -1,6 +1,9 @@
 #include "core/profile/ProfileFiles.h"
 
+#include "core/Error.h"
 #include "core/platform/FileSystem.h"
+
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -69,17 +72,36 @@ void SaveProfileFiles(const ProfileLocation& location, ProfileDocuments& documen
     Target targets[] = {{documents.UserCfg, stamps.UserCfg, location.ProfileFile(files.user), backup},
                         {documents.AutoexecCfg, stamps.AutoexecCfg, location.ProfileFile(files.autoexec), backup},
                         {documents.InputCfg, stamps.InputCfg, location.ProfileFile(files.input), false}};
-    // Backups first: a backup that fails stops the save before any file changed.
+    // Every file is written beside its target before any is replaced, so a file that cannot be
+    // written stops the save with no file changed.
+    FileReplacement replacement;
+    ConfigDocument::SavedText saved[std::size(targets)];
+    for (std::size_t i = 0; i < std::size(targets); ++i)
+        if (targets[i].document.Edited())
+            saved[i] = targets[i].document.PrepareSave(replacement, targets[i].file);
     for (const Target& target : targets)
         if (target.document.Edited() && target.withBackup)
             CopyFileAtomically(target.file, BackupPath(target.file), false);
-    for (Target& target : targets) {
+    fs::path failed;
+    if (const std::error_code error = replacement.Commit(failed))
+        throw MorvaneError(
+            FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(failed), FileErrorReason(error)}));
+    for (std::size_t i = 0; i < std::size(targets); ++i) {
+        Target& target = targets[i];
         if (!target.document.Edited())
             continue;
-        target.stamp = target.document.SaveToFile(target.file);
+        target.stamp = StampOf(target.file, saved[i].size, saved[i].hash);
         target.document.MarkUnedited();
     }
     CopyFileAtomically(location.ProfileFile(files.autoexec), location.GameProfilesFile(files.autoexec), true);
+}
+
+std::optional<FileLock> LockProfile(const ProfileLocation& location, std::chrono::milliseconds wait) {
+    std::error_code error;
+    FileLock lock = FileLock::Acquire(location.profileFolder / PathFromUtf8(std::string(kProfileLockFile)), wait, error);
+    if (!lock.Held() && !error)
+        return std::nullopt;
+    return lock;
 }
 
 ChangedFiles FilesChangedOnDisk(const ProfileLocation& location, const ProfileStamps& stamps) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/edition/Editions.h"
+#include "core/platform/FileLock.h"
 #include "core/profile/ConfigDocument.h"
+
+#include <chrono>
+#include <optional>
 
 #include <filesystem>
 #include <string>
@@ -59,11 +63,21 @@ LoadedFiles LoadProfileFiles(const ProfileLocation& location, bool backup);
 
 // Writes the documents into the profile: each document that was edited since it was loaded or
 // last saved is written atomically, after the one-time backup of its file (user and autoexec files
-// only), in the order user, autoexec, input; then the autoexec copy for the game. A save that
-// changes nothing writes nothing. Each document written is marked unedited and its new stamp
-// replaces the one in `stamps`. A file that cannot be written stops the save there with
-// "Cannot create file ...".
+// only); then the autoexec copy for the game. The files are written all or none: each is written
+// beside its target before any is replaced, and a replacement that fails puts back those already
+// made. A save that changes nothing writes nothing. Each document written is marked unedited and
+// its new stamp replaces the one in `stamps`. A file that cannot be written stops the save with no
+// file changed and "Cannot create file ...".
 void SaveProfileFiles(const ProfileLocation& location, ProfileDocuments& documents, ProfileStamps& stamps, bool backup);
+
+// The file in a profile's folder whose lock the writers of that profile take turns by.
+inline constexpr std::string_view kProfileLockFile = ".morvane-lock";
+
+// Takes the lock of the profile's writers (the window's Save, each change of morvane-cli), waiting
+// at most `wait` while another writer holds it; nothing when it was held all that time. A folder
+// that cannot hold the lock file (read-only, or gone) gives a lock that is not held: nothing can be
+// written there, and the save fails with the write's own reason.
+std::optional<FileLock> LockProfile(const ProfileLocation& location, std::chrono::milliseconds wait);
 
 // Which of the profile's files changed on disk since Morvane last read or wrote them (another
 // program, the game itself, a second Morvane).

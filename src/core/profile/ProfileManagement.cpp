@@ -137,16 +137,17 @@ void RememberCurrentProfile(const ProfileManagementContext& context, const std::
 
 // Whether the profiles folder holds an entry named `name` in any letter case other than `source`
 // itself: every spelling counts, so that none of several made outside Morvane is replaced.
-bool HoldsAnotherSpelling(const fs::path& profiles, const std::string& name, const fs::path& source) {
+std::optional<std::string> HoldsAnotherSpelling(const fs::path& profiles, const std::string& name,
+                                                const fs::path& source) {
     const std::string wanted = FoldLetterCase(name);
     std::error_code error;
     for (fs::directory_iterator it(profiles, error), end; !error && it != end; it.increment(error)) {
         std::error_code unrelated;
-        if (FoldLetterCase(PathToUtf8(it->path().filename())) == wanted &&
-            !fs::equivalent(source, it->path(), unrelated))
-            return true;
+        const std::string existing = PathToUtf8(it->path().filename());
+        if (FoldLetterCase(existing) == wanted && !fs::equivalent(source, it->path(), unrelated))
+            return existing;
     }
-    return false;
+    return std::nullopt;
 }
 
 // After a profile folder was made or renamed: a settings file that refuses the name is reported
@@ -243,14 +244,20 @@ ProfileActionResult RenameProfile(const ProfileManagementContext& context, const
     // The file system would put a folder in place of an empty one, and on Linux letter case makes
     // another name; the game's own file system, Windows, refuses both.
     std::error_code error;
-    if (HoldsAnotherSpelling(profiles, newName, source))
+    std::error_code unrelated;
+    const std::optional<std::string> existing = HoldsAnotherSpelling(profiles, newName, source);
+    if (existing)
         error = std::make_error_code(std::errc::file_exists);
     else
         fs::rename(source, target, error);
     ProfileActionResult result;
     if (!error)
         return RememberNewCurrentProfile(context, newName, result);
-    result.failure = RenameFailure(source, target, error);
+    // A profile in the way is named as the list spells it; anything else in the way by the system.
+    result.failure = existing && fs::is_directory(profiles / PathFromUtf8(*existing), unrelated)
+                         ? FormatMessage(MessageText(context.languageFile, language::kProfileExists),
+                                         {ProfileNameForSettings(*existing)})
+                         : RenameFailure(source, target, error);
     try {
         RememberCurrentProfile(context, newName);
     } catch (const MorvaneError& refused) {

@@ -152,7 +152,7 @@ void TMainForm::FormCreate(const StartupContext& context) {
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!IsModified() || !manager.allowsInteraction())
             return;
-        bool keepRunning = false;
+        bool keepRunning = true;
         Guard([&] { keepRunning = !ConfirmDiscard(); });
         manager.release();
         if (keepRunning)
@@ -645,47 +645,29 @@ bool TMainForm::SaveProfile() {
     if (GameRunning(*m_loadedEdition) &&
         MessageBox::Warn(this, MessageText(m_state.LanguageFile, language::kGameRunningSave)) != MessageBox::Answer::Ok)
         return false;
-    const ChangedFiles changed = FilesChangedOnDisk(m_state, m_loadedName, *m_loadedEdition);
-    if (changed.Any()) {
-        SaveIntoNewerFiles(changed);
-    } else {
-        ProfileDocuments saved = DocumentsToSave();
-        SaveProfileFiles(m_state, saved, m_loadedName, *m_loadedEdition,
-                         ReadSetting(m_state.IniPath, settings::kBackup));
-        m_state.UserCfg = std::move(saved.UserCfg);
-        m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
-        m_state.InputCfg = std::move(saved.InputCfg);
-        m_options.MarkAllStored();
+    SaveRequest request;
+    request.profileName = m_loadedName;
+    request.edition = m_loadedEdition;
+    request.consolePassword = ConsolePassword();
+    request.backup = ReadSetting(m_state.IniPath, settings::kBackup);
+    request.busyMessage = ToUtf8(MessageText(m_state.LanguageFile, language::kSaveBusy));
+    const SaveOutcome outcome = SaveEdits(m_state, m_options, request, [this](const std::string& names) {
+        return MessageBox::Choose(this,
+                                  ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskConflict,
+                                                            {names})),
+                                  MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepMine),
+                                  MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepFile)) ==
+               MessageBox::Answer::Yes;
+    });
+    if (outcome.kind == SaveOutcome::Kind::Merged) {
+        // The controls show what the newer files hold besides the player's changes.
+        m_optionPages->LoadFromState();
+        statusBar()->showMessage(ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskMerged,
+                                                           {std::to_string(outcome.changed)})));
     }
     UpdateModified();
     WatchLoadedProfile();
     return true;
-}
-
-void TMainForm::SaveIntoNewerFiles(const ChangedFiles& changed) {
-    const std::string password = ConsolePassword();
-    NewerFiles newer = ReadNewerFiles(m_state, m_options, m_loadedName, *m_loadedEdition, changed, password);
-    bool keepMine = true;
-    if (!newer.plan.conflicts.empty())
-        keepMine = MessageBox::Choose(this,
-                                      ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskConflict,
-                                                                {ConflictNames(newer.plan)})),
-                                      MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepMine),
-                                      MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepFile)) ==
-                   MessageBox::Answer::Yes;
-    CatalogueState merged = MergedState(m_options, newer.documents, newer.plan, keepMine, password);
-    ProfileDocuments saved = morvane::DocumentsToSave(merged, newer.documents.UserCfg, newer.documents.AutoexecCfg,
-                                                      newer.documents.InputCfg, password);
-    m_state.Stamps = newer.stamps;
-    SaveProfileFiles(m_state, saved, m_loadedName, *m_loadedEdition, ReadSetting(m_state.IniPath, settings::kBackup));
-    m_state.UserCfg = std::move(saved.UserCfg);
-    m_state.AutoexecCfg = std::move(saved.AutoexecCfg);
-    m_state.InputCfg = std::move(saved.InputCfg);
-    m_options = std::move(merged);
-    m_options.MarkAllStored();
-    m_optionPages->LoadFromState();
-    statusBar()->showMessage(ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskMerged,
-                                                       {std::to_string(newer.plan.changed.size())})));
 }
 
 bool TMainForm::IsModified() const {
@@ -713,8 +695,13 @@ bool TMainForm::ConfirmDiscard() {
     const QString question = ToQString(
         LanguageMessage(m_state.LanguageFile, language::kSaveChanges, {ProfileNameForSettings(m_loadedName)}));
     switch (MessageBox::AskToSave(this, question)) {
-    case MessageBox::Answer::Yes:
-        return SaveProfile();
+    case MessageBox::Answer::Yes: {
+        // A save that fails is reported here and answers like Cancel: whatever asked (quit, another
+        // profile or edition, logout) does not go on, and the edits stay.
+        bool saved = false;
+        Guard([&] { saved = SaveProfile(); });
+        return saved;
+    }
     case MessageBox::Answer::Cancel:
         return false;
     default:
@@ -729,7 +716,8 @@ bool TMainForm::ConfirmDiscard() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    bool close = true;
+    // Only a question answered without fault lets the window close.
+    bool close = false;
     Guard([&] { close = ConfirmDiscard(); });
     if (close)
         event->accept();

@@ -157,9 +157,9 @@ private:
     // changes applied to their newer version; the game running asks first. False when the player
     // cancelled.
     bool SaveProfile();
-    void SaveIntoNewerFiles(const ChangedFiles& changed);
     // Before anything that drops unsaved edits: asks whether to save them. False when the player
-    // cancelled, and the caller then changes nothing; after Discard nothing counts as modified.
+    // cancelled or the save failed (the failure is reported here), and the caller then changes
+    // nothing; after Discard nothing counts as modified.
     bool ConfirmDiscard();
     // Shows in the title whether the profile is modified; edits are checked once per event loop pass.
     void QueueModifiedCheck();

@@ -1,0 +1,70 @@
+#include "core/platform/FileLock.h"
+
+#include "core/platform/WindowsApi.h"
+
+#include <thread>
+
+namespace morvane {
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+} // namespace
+
+FileLock::FileLock(FileLock&& other) noexcept : m_handle(other.m_handle) {
+    other.m_handle = kNoHandle;
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_handle = other.m_handle;
+        other.m_handle = kNoHandle;
+    }
+    return *this;
+}
+
+void FileLock::Release() {
+    if (!Held())
+        return;
+    OVERLAPPED whole{};
+    ::UnlockFileEx(AsHandle(m_handle), 0, 1, 0, &whole);
+    ::CloseHandle(AsHandle(m_handle));
+    m_handle = kNoHandle;
+}
+
+FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milliseconds wait,
+                           std::error_code& error) {
+    error.clear();
+    // Shared for reading, writing and deleting, so the lock file never stands in anyone's way but
+    // another lock's; the path is wide, so any name works.
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = {static_cast<int>(::GetLastError()), std::system_category()};
+        return {};
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        OVERLAPPED whole{};
+        if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+            return FileLock(reinterpret_cast<std::intptr_t>(file));
+        const DWORD failure = ::GetLastError();
+        if (failure != ERROR_LOCK_VIOLATION && failure != ERROR_IO_PENDING) {
+            error = {static_cast<int>(failure), std::system_category()};
+            ::CloseHandle(file);
+            return {};
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::CloseHandle(file);
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+} // namespace morvane
