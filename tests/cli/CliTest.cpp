@@ -430,8 +430,7 @@ TEST(Cli, ASetGivesUpWhileAnotherWriterHoldsTheProfileAndNotOnceItIsGone) {
     ASSERT_GE(holder, 0);
     if (holder == 0) {
         std::error_code error;
-        const FileLock lock =
-            FileLock::Acquire(home.Profile() / ".morvane-lock", std::chrono::milliseconds(0), error);
+        const FileLock lock = FileLock::Acquire(home.Profile() / ".morvane-lock", std::chrono::milliseconds(0), error);
         test::WriteBytes(taken, lock.Held() ? "held" : "not held");
         ::pause();
         ::_exit(0);

@@ -1,16 +1,16 @@
-#include "core/platform/FileLock.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/FileLock.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <functional>
-#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -623,8 +623,7 @@ TEST_F(FileSystemTest, TheLockOfAProcessThatWasKilledNeverBlocks) {
 #endif
 
 TEST(FileErrorReasonTest, SaysWhyInWordsAPlayerUnderstands) {
-    EXPECT_EQ(FileErrorReason(std::make_error_code(std::errc::read_only_file_system)),
-              "The file system is read-only.");
+    EXPECT_EQ(FileErrorReason(std::make_error_code(std::errc::read_only_file_system)), "The file system is read-only.");
     EXPECT_EQ(FileErrorReason(NotRegularFileError()), "It is not a regular file.");
 }
 

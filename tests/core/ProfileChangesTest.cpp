@@ -1,10 +1,10 @@
 // Files that change on disk while Morvane holds a profile: the game rewrites its options when it
 // ends, a second Morvane saves. Saves must notice, and apply only the player's changes.
 
+#include "core/Error.h"
 #include "core/app/AppState.h"
 #include "core/app/ProfileEdits.h"
 #include "core/catalogue/ChangeMerge.h"
-#include "core/Error.h"
 #include "core/platform/FileLock.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/RunningPrograms.h"
@@ -219,8 +219,7 @@ TEST_F(SaveEditsTest, AConflictThatAppearsWhileTheQuestionIsOpenIsAskedAboutAndA
         return true;
     });
     EXPECT_EQ(asked, (std::vector<std::string>{"sound_musicvolume", "gfx_gamma"}));
-    EXPECT_EQ(UserLines(),
-              (Lines{"setvar autosave = 0", "setvar sound_musicvolume = 0.9", "setvar gfx_gamma = 1.5"}));
+    EXPECT_EQ(UserLines(), (Lines{"setvar autosave = 0", "setvar sound_musicvolume = 0.9", "setvar gfx_gamma = 1.5"}));
 }
 
 TEST_F(SaveEditsTest, AnotherWriterHoldingTheProfileMakesTheSaveGiveUpChangingNothing) {

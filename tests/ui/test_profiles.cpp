@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -378,10 +379,9 @@ private slots:
         InputBox::SetNextText(typed);
         game.PressOnProfileList(Qt::Key_F2);
 
-        const QString expected = QStringLiteral("Cannot rename \"%1\" to \"%2\". File exists.")
-                                     .arg(QString::fromStdString((game.Profiles() / "Alpha").string()),
-                                          QString::fromStdString((game.Profiles() / typed.toStdString()).string()));
-        QCOMPARE(MessageBox::TakeShownMessages(), QStringList{expected});
+        // The profile in the way is named as the list spells it.
+        QCOMPARE(MessageBox::TakeShownMessages(),
+                 QStringList{QStringLiteral("Профиль с именем «%1» уже есть.").arg(other)});
         QVERIFY(Snapshot(game.Profiles()) == before);
         // The name typed is the profile selected next, as the game's tool has always done; the
         // selector shows the folder whose files are loaded, so a save goes where it shows.
@@ -500,6 +500,80 @@ private slots:
                  std::vector<std::string>{"setvar gfx_resolution = " + edited.toStdString()});
     }
 
+    // Save answered to the question before leaving, and the save fails (a read-only file): nothing
+    // is left, the window stays with the edits and the selection, whatever asked.
+    void aSaveThatFailsWhenAskedBeforeLeavingKeepsTheWindowAndTheEdits() {
+        Game game({"Alpha", "Beta"}, "Alpha");
+        QVERIFY(game.Started(2));
+        MessageBox::TakeShownMessages();
+        const fs::path user = game.Profiles() / "Alpha/user.cfg";
+        const std::string alpha = test::ReadBytes(user);
+        game.PickResolution(game.Widget<QComboBox>("gfx_resolution")->currentIndex() + 1);
+        QTRY_VERIFY(game.Modified());
+        const QString edited = game.Shown();
+        // Without write permission bits a file counts as read-only even for the superuser.
+        fs::permissions(user, fs::perms::owner_read | fs::perms::group_read);
+
+        const QString question = QStringLiteral("Сохранить изменения профиля «Alpha»?");
+        const std::pair<const char*, std::function<void()>> leaving[] = {
+            {"Ctrl+Q", [&] { game.PressOnProfileList(Qt::Key_Q, Qt::ControlModifier); }},
+            {"closing the window", [&] { game.form->close(); }},
+            {"another profile", [&] { game.PressOnProfileList(Qt::Key_Down); }},
+            {"the other edition", [&] { game.form->Action(QStringLiteral("Action_Heroes_HoF"))->trigger(); }},
+        };
+        for (const auto& [name, leave] : leaving) {
+            MessageBox::SetNextAnswer(MessageBox::Answer::Yes);
+            leave();
+            const QStringList shown = MessageBox::TakeShownMessages();
+            QVERIFY2(shown.size() == 2, name);
+            QVERIFY2(shown[0] == question, name);
+            QVERIFY2(shown[1].startsWith(QStringLiteral("Cannot create file")), qPrintable(shown[1]));
+            QVERIFY2(game.form->isVisible(), name);
+            QVERIFY2(game.ProfileList()->currentText() == QStringLiteral("Alpha"), name);
+            QVERIFY2(game.form->Action(QStringLiteral("Action_Heroes"))->isChecked(), name);
+            QVERIFY2(game.Shown() == edited, name);
+            QVERIFY2(game.Modified(), name);
+        }
+        QCOMPARE(test::ReadBytes(user), alpha);
+
+        // Once the file can be written again, Ctrl+S saves the edits that were kept.
+        fs::permissions(user, fs::perms::owner_write, fs::perm_options::add);
+        game.PressOnProfileList(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
+        QVERIFY(!game.Modified());
+        QCOMPARE(SplitLines(test::ReadBytes(user)),
+                 std::vector<std::string>{"setvar gfx_resolution = " + edited.toStdString()});
+    }
+
+    // The game writes again while the player is asked which value to keep: that write is merged too.
+    void whatTheGameWritesWhileTheQuestionIsOpenIsKept() {
+        Game game({"Alpha"}, "Alpha");
+        QVERIFY(game.Started(1));
+        MessageBox::TakeShownMessages();
+        const fs::path user = game.Profiles() / "Alpha/user.cfg";
+        auto* resolution = game.Widget<QComboBox>("gfx_resolution");
+        game.PickResolution(resolution->findText(QStringLiteral("1600x1200")));
+        QTRY_VERIFY(game.Modified());
+        game.ReplaceFile(user, "setvar gfx_resolution = 1280x1024\r\nsetvar gfx_gamma = 1\r\n");
+
+        MessageBox::SetNextAnswer(MessageBox::Answer::Yes); // keep mine
+        MessageBox::SetWhileAsked([&] {
+            game.ReplaceFile(user, "setvar gfx_resolution = 1280x1024\r\nsetvar gfx_gamma = 1.2\r\n"
+                                   "setvar game_new = 5\r\n");
+        });
+        game.PressOnProfileList(Qt::Key_S, Qt::ControlModifier);
+        const QStringList asked = MessageBox::TakeShownMessages();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("gfx_resolution")), qPrintable(asked.first()));
+        QCOMPARE(SplitLines(test::ReadBytes(user)),
+                 (std::vector<std::string>{"setvar gfx_resolution = 1600x1200", "setvar gfx_gamma = 1.2",
+                                           "setvar game_new = 5"}));
+        QVERIFY(!game.Modified());
+        QVERIFY2(game.StatusText().contains(QStringLiteral("изменено параметров: 1")), qPrintable(game.StatusText()));
+        // The window shows what the files now hold, the game's gamma included.
+        QCOMPARE(game.Widget<QSlider>("gfx_gamma")->value(), 6);
+    }
+
     // A resolution no entry of the list holds is the profile's own: shown as the list's last entry,
     // kept through saves, written over only by another pick, and gone with its profile.
     void aResolutionTheListLacksIsShownAndKeptUntilAnotherIsPicked() {
@@ -583,7 +657,7 @@ private slots:
         QCOMPARE(SplitLines(test::ReadBytes(user)),
                  (std::vector<std::string>{"setvar gfx_resolution = 1600x1200", "setvar gfx_gamma = 1.3",
                                            "setvar game_own = 7"}));
-        QVERIFY(game.StatusText().contains(QStringLiteral("(1)")));
+        QVERIFY(game.StatusText().contains(QStringLiteral("изменено параметров: 1")));
         QVERIFY(!game.Modified());
 
         // Both sides changed the resolution: the player decides; here the file's value stays.

@@ -1,7 +1,7 @@
 #include "core/app/ProfileEdits.h"
 
-#include "core/catalogue/AllParams.h"
 #include "core/Error.h"
+#include "core/catalogue/AllParams.h"
 #include "core/profile/ProfileText.h"
 
 #include <map>
@@ -73,8 +73,8 @@ SaveOutcome SaveEdits(AppState& state, CatalogueState& options, const SaveReques
             throw MorvaneError(request.busyMessage);
         const ChangedFiles changed = FilesChangedOnDisk(location, state.Stamps);
         if (!changed.Any()) {
-            ProfileDocuments saved = DocumentsToSave(options, state.UserCfg, state.AutoexecCfg, state.InputCfg,
-                                                     request.consolePassword);
+            ProfileDocuments saved =
+                DocumentsToSave(options, state.UserCfg, state.AutoexecCfg, state.InputCfg, request.consolePassword);
             const bool writes = AnyEdited(saved);
             WriteAndTake(state, saved, state.Stamps, request);
             options.MarkAllStored();

@@ -9,19 +9,6 @@
 
 namespace morvane {
 
-FileLock::FileLock(FileLock&& other) noexcept : m_handle(other.m_handle) {
-    other.m_handle = kNoHandle;
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        m_handle = other.m_handle;
-        other.m_handle = kNoHandle;
-    }
-    return *this;
-}
-
 void FileLock::Release() {
     if (!Held())
         return;
@@ -30,8 +17,7 @@ void FileLock::Release() {
     m_handle = kNoHandle;
 }
 
-FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milliseconds wait,
-                           std::error_code& error) {
+FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milliseconds wait, std::error_code& error) {
     error.clear();
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
     if (descriptor < 0) {

@@ -14,19 +14,6 @@ HANDLE AsHandle(std::intptr_t handle) {
 
 } // namespace
 
-FileLock::FileLock(FileLock&& other) noexcept : m_handle(other.m_handle) {
-    other.m_handle = kNoHandle;
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        m_handle = other.m_handle;
-        other.m_handle = kNoHandle;
-    }
-    return *this;
-}
-
 void FileLock::Release() {
     if (!Held())
         return;
@@ -36,14 +23,13 @@ void FileLock::Release() {
     m_handle = kNoHandle;
 }
 
-FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milliseconds wait,
-                           std::error_code& error) {
+FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milliseconds wait, std::error_code& error) {
     error.clear();
     // Shared for reading, writing and deleting, so the lock file never stands in anyone's way but
     // another lock's; the path is wide, so any name works.
-    const HANDLE file =
-        ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = {static_cast<int>(::GetLastError()), std::system_category()};
         return {};

@@ -98,7 +98,8 @@ void SaveProfileFiles(const ProfileLocation& location, ProfileDocuments& documen
 
 std::optional<FileLock> LockProfile(const ProfileLocation& location, std::chrono::milliseconds wait) {
     std::error_code error;
-    FileLock lock = FileLock::Acquire(location.profileFolder / PathFromUtf8(std::string(kProfileLockFile)), wait, error);
+    FileLock lock =
+        FileLock::Acquire(location.profileFolder / PathFromUtf8(std::string(kProfileLockFile)), wait, error);
     if (!lock.Held() && !error)
         return std::nullopt;
     return lock;

@@ -15,11 +15,14 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <utility>
+
 namespace morvane {
 
 bool MessageBox::s_testMode = false;
 MessageBox::Answer MessageBox::s_nextAnswer = MessageBox::Answer::Ok;
 QStringList MessageBox::s_shown;
+std::function<void()> MessageBox::s_whileAsked;
 
 namespace {
 
@@ -133,14 +136,21 @@ std::optional<MessageBox::Answer> MessageBox::TestAnswer(const QString& text) {
     if (!s_testMode)
         return std::nullopt;
     s_shown.append(text);
+    if (const std::function<void()> action = std::exchange(s_whileAsked, nullptr))
+        action();
     const Answer answer = s_nextAnswer;
     s_nextAnswer = Answer::Ok;
     return answer;
 }
 
+void MessageBox::SetWhileAsked(std::function<void()> action) {
+    s_whileAsked = std::move(action);
+}
+
 void MessageBox::SetTestMode(bool enabled) {
     s_testMode = enabled;
     s_shown.clear();
+    s_whileAsked = nullptr;
 }
 
 void MessageBox::SetNextAnswer(Answer answer) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -31,6 +32,9 @@ public:
     static void SetTestMode(bool enabled);
     static void SetNextAnswer(Answer answer);
     static QStringList TakeShownMessages();
+    // Runs `action` when the next box is asked, before its answer is given: what happens while a
+    // player thinks (the game writing its files).
+    static void SetWhileAsked(std::function<void()> action);
 
 private:
     // In test mode: records the text and gives the prepared answer.
@@ -39,6 +43,7 @@ private:
     static bool s_testMode;
     static Answer s_nextAnswer;
     static QStringList s_shown;
+    static std::function<void()> s_whileAsked;
 };
 
 } // namespace morvane

@@ -652,18 +652,16 @@ bool TMainForm::SaveProfile() {
     request.backup = ReadSetting(m_state.IniPath, settings::kBackup);
     request.busyMessage = ToUtf8(MessageText(m_state.LanguageFile, language::kSaveBusy));
     const SaveOutcome outcome = SaveEdits(m_state, m_options, request, [this](const std::string& names) {
-        return MessageBox::Choose(this,
-                                  ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskConflict,
-                                                            {names})),
-                                  MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepMine),
-                                  MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepFile)) ==
-               MessageBox::Answer::Yes;
+        return MessageBox::Choose(
+                   this, ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskConflict, {names})),
+                   MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepMine),
+                   MessageText(m_state.LanguageFile, language::kChangedOnDiskKeepFile)) == MessageBox::Answer::Yes;
     });
     if (outcome.kind == SaveOutcome::Kind::Merged) {
         // The controls show what the newer files hold besides the player's changes.
         m_optionPages->LoadFromState();
-        statusBar()->showMessage(ToQString(LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskMerged,
-                                                           {std::to_string(outcome.changed)})));
+        statusBar()->showMessage(ToQString(
+            LanguageMessage(m_state.LanguageFile, language::kChangedOnDiskMerged, {std::to_string(outcome.changed)})));
     }
     UpdateModified();
     WatchLoadedProfile();
