@@ -8,7 +8,7 @@ set(MORVANE_HOMEPAGE "https://github.com/morvane/morvane"
     CACHE STRING "Morvane's web site, named in the package and in its AppStream data")
 set(MORVANE_SCREENSHOTS_URL "https://raw.githubusercontent.com/morvane/morvane/main/docs/screenshots"
     CACHE STRING "Where the README's screenshots are published, for software centres")
-set(MORVANE_PACKAGE_MAINTAINER "Morvane maintainers <maintainers@users.noreply.c-seed-c7f31338.example>"
+set(MORVANE_PACKAGE_MAINTAINER "The Morvane developers <developers@morvane.example>"
     CACHE STRING "The package's maintainer, as \"Name <address>\"")
 # The latest release, its version and day, from packaging/changelog: the AppStream data's release
 # list repeats it, and a test holds it to PROJECT_VERSION.
@@ -32,6 +32,7 @@ foreach(line IN LISTS changelog_lines)
         set(MORVANE_RELEASE_DATE ${CMAKE_MATCH_3}-${month}-${day})
     endif()
 endforeach()
+set(MORVANE_DEBIAN_REVISION 1)
 if(NOT MORVANE_CHANGELOG_VERSION OR NOT MORVANE_RELEASE_DATE)
     message(FATAL_ERROR "packaging/changelog: no entry of the form Debian's changelogs take")
 endif()
@@ -81,11 +82,13 @@ foreach(file IN LISTS compressed)
     endif()
 endforeach()
 list(GET compressed 0 changelog)
-install(FILES ${changelog} ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvane)
+install(FILES ${changelog} ${packaging_dir}/copyright README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvane)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME morvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The package's own revision of this version, as packagers number theirs.
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${MORVANE_DEBIAN_REVISION})
 set(CPACK_PACKAGE_VENDOR "The Morvane developers")
 set(CPACK_PACKAGE_CONTACT ${MORVANE_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "settings editor for Heroes of Might and Magic V")
@@ -115,13 +118,13 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 
 if(MORVANE_TESTS)
-    add_test(NAME "package.The changelog's latest entry is Morvane's version"
+    add_test(NAME "package.The changelog's latest entry is Morvane's version with the package's revision"
              COMMAND ${CMAKE_COMMAND} -E compare_files ${packaging_dir}/changelog-version ${packaging_dir}/project-version)
     file(WRITE ${packaging_dir}/changelog-version "${MORVANE_CHANGELOG_VERSION}\n")
-    file(WRITE ${packaging_dir}/project-version "${PROJECT_VERSION}\n")
-    add_test(NAME "package.The desktop entry starts the installed program and names its icon"
+    file(WRITE ${packaging_dir}/project-version "${PROJECT_VERSION}-${MORVANE_DEBIAN_REVISION}\n")
+    add_test(NAME "package.The desktop entry starts the installed program, names its icon and its window's class"
              COMMAND ${CMAKE_COMMAND} -DDESKTOP_ENTRY=${PROJECT_SOURCE_DIR}/assets/${MORVANE_APP_ID}.desktop
-                     -DPROGRAM=$<TARGET_FILE_NAME:morvane> -DICON=${MORVANE_ICON_NAME}
+                     -DPROGRAM=$<TARGET_FILE_NAME:morvane> -DICON=${MORVANE_ICON_NAME} -DWM_CLASS=${PROJECT_NAME}
                      -P ${PROJECT_SOURCE_DIR}/cmake/CheckDesktopEntry.cmake)
     # Where the validators software centres rely on are at hand, the tests run them too.
     find_program(MORVANE_DESKTOP_FILE_VALIDATE desktop-file-validate)

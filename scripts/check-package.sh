@@ -59,10 +59,18 @@ echo "== lintian"
 # --allow-root: this script runs as root to install the package.
 lintian --fail-on error --allow-root "$deb"
 
+echo "== lintian -I --pedantic: no hardening, licence or unneeded-section tag"
+tags=$(lintian -I --pedantic --allow-root "$deb" || true)
+[ -z "$tags" ] || echo "$tags"
+if grep -E 'hardening-|binary-has-unneeded-section|licen[cs]e|copyright' <<<"$tags"; then
+    echo "lintian finds the package's hardening or licence wanting" >&2
+    exit 1
+fi
+
 echo "== appstreamcli, desktop-file-validate"
 dpkg-deb -x "$deb" "$work/contents"
 id=io.github.morvane.Morvane
-appstreamcli validate --no-net --explain "$work/contents/usr/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --no-net --pedantic --explain "$work/contents/usr/share/metainfo/$id.metainfo.xml"
 desktop-file-validate "$work/contents/usr/share/applications/$id.desktop"
 
 echo "== apt-get install"
@@ -73,13 +81,16 @@ for file in /usr/games/morvane /usr/games/morvane-language-check /usr/share/morv
             /usr/share/morvane/readme.html /usr/share/applications/$id.desktop \
             /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/scalable/apps/morvane.svg \
             /usr/share/icons/hicolor/48x48/apps/morvane.png /usr/share/man/man1/morvane.1.gz \
-            /usr/share/doc/morvane/copyright /usr/share/doc/morvane/changelog.gz; do
+            /usr/share/doc/morvane/copyright /usr/share/doc/morvane/changelog.gz /usr/share/doc/morvane/README.md; do
     [ -e "$file" ] || { echo "the package did not install $file" >&2; exit 1; }
 done
 if [ -e /usr/games/morvane-cli ]; then
     [ -e /usr/share/man/man1/morvane-cli.1.gz ] || { echo "morvane-cli has no manual page" >&2; exit 1; }
-    /usr/games/morvane-cli --version
+    /usr/games/morvane-cli --version | grep -q 'GPL-3.0-or-later'
 fi
+for program in morvane morvane-language-check; do
+    "/usr/games/$program" --version | grep -q 'GPL-3.0-or-later' || { echo "$program --version names no licence" >&2; exit 1; }
+done
 man -l /usr/share/man/man1/morvane.1.gz >/dev/null
 
 echo "== the installed morvane with a profile from a made-up home"

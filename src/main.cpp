@@ -10,9 +10,16 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 int main(int argc, char* argv[]) {
+    // Answered before the toolkit starts, so it needs no display.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("morvane %s\n%s", morvane::kAppVersion, morvane::kLicenceNotice);
+        return 0;
+    }
     morvane::KeepFreedMemoryForReuse();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(morvane::kApplicationTitle));

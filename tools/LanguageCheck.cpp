@@ -2,11 +2,13 @@
 // Every declared key a file lacks would show as "-" in the windows, so that fails the check;
 // unknown keys (often a misspelt name) and lines the reader passes over are listed as well.
 
+#include "core/app/AppState.h"
 #include "core/i18n/LanguageCheck.h"
 #include "core/platform/FileSystem.h"
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,6 +20,10 @@ void PrintLine(const std::string& line) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("morvane-language-check %s\n%s", morvane::kAppVersion, morvane::kLicenceNotice);
+        return 0;
+    }
     if (argc < 2) {
         std::fputs("usage: morvane-language-check LANGUAGE-FILE...\n"
                    "Lists the keys each file lacks (exit status 1 when any does), the keys Morvane does not\n"

@@ -340,7 +340,7 @@ int main(int argc, char* argv[]) {
             return kDone;
         }
         if (arguments.version) {
-            std::cout << "morvane-cli " << kAppVersion << '\n';
+            std::cout << "morvane-cli " << kAppVersion << '\n' << kLicenceNotice;
             return kDone;
         }
         if (arguments.command.empty())

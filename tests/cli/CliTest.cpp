@@ -224,7 +224,15 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"ListMarksTheCurrentProfile", {"list"}, 0, kList, "", {}, {}},
         CliCase{
             "ListOneEdition", {"list", "--edition", "hof"}, 0, "Hammers of Fate (hof): {addon}\n  Hof1\n", "", {}, {}},
-        CliCase{"Version", {"--version"}, 0, "morvane-cli 2.0\n", "", {}, {}}),
+        CliCase{"VersionAndLicence",
+                {"--version"},
+                0,
+                "morvane-cli 2.0\nLicense GPL-3.0-or-later: GNU GPL version 3 or later "
+                "<https://gnu.org/licenses/gpl.html>.\nThis is free software: you are free to change and "
+                "redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n",
+                "",
+                {},
+                {}}),
     test::CaseNameOfField());
 
 TEST(Cli, TribesOfTheEastSavesIntoItsOwnFilesOnly) {

@@ -11,6 +11,11 @@ namespace morvane {
 
 inline constexpr const char* kApplicationTitle = "Morvane";
 inline constexpr const char* kAppVersion = "2.0";
+// What each of Morvane's programs says of its licence after its version, as GNU programs do.
+inline constexpr const char* kLicenceNotice =
+    "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // The run-time state every part of the program reads: where Morvane and its settings live,
 // the game's folders, the language in use and the selected profile's three documents.
