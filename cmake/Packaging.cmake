@@ -58,8 +58,9 @@ configure_file(assets/${MORVANE_APP_ID}.metainfo.xml.in ${packaging_dir}/${MORVA
 install(FILES ${packaging_dir}/${MORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 configure_file(packaging/copyright ${packaging_dir}/copyright @ONLY)
-configure_file(packaging/changelog ${packaging_dir}/changelog @ONLY)
-set(compressed ${packaging_dir}/changelog.gz)
+# A package with a revision of its own keeps its changelog as Debian's, changelog.Debian.
+configure_file(packaging/changelog ${packaging_dir}/changelog.Debian @ONLY)
+set(compressed ${packaging_dir}/changelog.Debian.gz)
 foreach(page IN LISTS manual_pages)
     configure_file(docs/man/${page}.1 ${packaging_dir}/man/${page}.1 @ONLY)
     list(APPEND compressed ${packaging_dir}/man/${page}.1.gz)

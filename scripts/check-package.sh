@@ -81,7 +81,7 @@ for file in /usr/games/morvane /usr/games/morvane-language-check /usr/share/morv
             /usr/share/morvane/readme.html /usr/share/applications/$id.desktop \
             /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/scalable/apps/morvane.svg \
             /usr/share/icons/hicolor/48x48/apps/morvane.png /usr/share/man/man1/morvane.1.gz \
-            /usr/share/doc/morvane/copyright /usr/share/doc/morvane/changelog.gz /usr/share/doc/morvane/README.md; do
+            /usr/share/doc/morvane/copyright /usr/share/doc/morvane/changelog.Debian.gz /usr/share/doc/morvane/README.md; do
     [ -e "$file" ] || { echo "the package did not install $file" >&2; exit 1; }
 done
 if [ -e /usr/games/morvane-cli ]; then
