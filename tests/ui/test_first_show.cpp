@@ -280,6 +280,10 @@ private slots:
         const std::string settings = test::ReadBytes(machine.iniPath);
         QStringList shown;
         WhenSettingsShown(form, [&](TSettingsForm* dialog) {
+            // The title is the menu's caption without its ellipsis; a path field shows its whole path as its tip.
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Настройка"));
+            QCOMPARE(Child<QLineEdit>(dialog, "Edit5")->toolTip(),
+                     QString::fromStdString((machine.home / "docs/ToE").string()));
             // The original game's install, typed and browsed to, in Tribes of the East's row.
             Child<QLineEdit>(dialog, "Edit4")->setText(QString::fromStdString(machine.GameFolder().string()));
             Child<QPushButton>(dialog, "Button1")->click();
