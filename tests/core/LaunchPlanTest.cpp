@@ -399,6 +399,23 @@ TEST_F(LauncherGameStartTest, AWineGameRunsWithTheWineBuildItsLauncherNames) {
     }
 }
 
+TEST_F(LauncherGameStartTest, AnotherGamesRecordInTheSamePrefixLeavesTheSystemsWine) {
+    const fs::path prefix = home.Prefix(".wine", GameKey("C:\\\\Games\\\\H5"), "", true, "alice");
+    home.Write(".wine/drive_c/Games/H5/bin/H5_Game.exe", "MZ");
+    home.Write(".wine/drive_c/Other/other.exe", "MZ");
+    fs::permissions(home.Write(".local/share/lutris/runners/wine/ge/bin/wine", "#!/bin/sh\n"), fs::perms::owner_all,
+                    fs::perm_options::add);
+    home.Write(".local/share/lutris/games/other.yml", "game:\n  exe: " + (prefix / "drive_c/Other/other.exe").string() +
+                                                          "\n  prefix: " + prefix.string() +
+                                                          "\nwine:\n  version: ge\n");
+    EXPECT_EQ(PlanGameStart((prefix / "drive_c/Games/H5").string(), test::Game(), context).program, Bin() / "wine");
+    // A record naming no program of its own is the prefix's game's.
+    home.Write(".local/share/lutris/games/other.yml",
+               "game:\n  prefix: " + prefix.string() + "\nwine:\n  version: ge\n");
+    EXPECT_EQ(PlanGameStart((prefix / "drive_c/Games/H5").string(), test::Game(), context).program,
+              home / ".local/share/lutris/runners/wine/ge/bin/wine");
+}
+
 TEST_F(LaunchPlanTest, OnWindowsProgramsAndTheGameRunThemselves) {
     context.windows = true;
     context.pathVariable.clear();

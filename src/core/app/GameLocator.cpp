@@ -221,12 +221,19 @@ std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const E
 std::optional<LauncherGame> FindLauncherGameOf(const fs::path& gameFolder, const std::optional<fs::path>& prefix,
                                                const Environment& environment) {
 #ifndef _WIN32
-    for (const LauncherGame& game : FindLauncherGames(environment)) {
+    const std::vector<LauncherGame> games = FindLauncherGames(environment);
+    for (const LauncherGame& game : games) {
         std::error_code error;
         const fs::path folder = InstallFolderOf(game);
         if (!folder.empty() && fs::equivalent(folder, gameFolder, error) && !error)
             return game;
-        if (prefix && !game.prefix.empty() && fs::equivalent(game.prefix, *prefix, error) && !error)
+    }
+    // A record that names no install of its own is the game's when it runs in the game's prefix;
+    // one naming another program there is another game's.
+    for (const LauncherGame& game : games) {
+        std::error_code error;
+        if (prefix && InstallFolderOf(game).empty() && !game.prefix.empty() &&
+            fs::equivalent(game.prefix, *prefix, error) && !error)
             return game;
     }
 #else
