@@ -37,7 +37,7 @@ for name in Brelstad Isabel; do
     cp template/autoexec.cfg template/input.cfg "$docs/Profiles/$name/"
 done
 # Three programs of one's own, the second of them not installed (its menu item is greyed out).
-printf '[Main]\r\nLanguage=English\r\nShowSplashScreen=0\r\nCurrentProfile=Isabel\r\nProgrammsCount=3\r\n%b%b%b' \
+printf '[Main]\r\nLanguage=English\r\nShowSplashScreen=0\r\nCurrentProfile=Isabel\r\nGame=0\r\nProgrammsCount=3\r\n%b%b%b' \
     "[Programm0]\r\nName=Map editor\r\nPath=$game/bin/H5_MapEditor.exe\r\nParam=-windowed\r\n" \
     "[Programm1]\r\nName=Wine configuration\r\nPath=/usr/bin/winecfg\r\nParam=\r\n" \
     "[Programm2]\r\nName=Back up profiles\r\nPath=$work/home/bin/backup-profiles.sh\r\nParam=--to \"/mnt/backup/Heroes V\"\r\n" \

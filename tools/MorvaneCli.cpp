@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -188,8 +189,18 @@ private:
         return *FindEdition(*m_arguments.edition);
     }
 
-    ProfileSession OpenProfile() const {
-        return ProfileSession(m_iniPath, m_appDir, SelectedEdition(), m_arguments.words.front());
+    ProfileSession OpenProfile(ProfileSession::Access access = ProfileSession::Access::Read) const {
+        return ProfileSession(m_iniPath, m_appDir, SelectedEdition(), m_arguments.words.front(), access);
+    }
+
+    // Edits the profile as the window's load and Save would. The edits are tried on a reading first,
+    // so a value that is refused changes nothing, not even the copies a load makes.
+    void EditProfile(const std::function<void(ProfileSession&)>& edit) const {
+        ProfileSession trial = OpenProfile();
+        edit(trial);
+        ProfileSession profile = OpenProfile(ProfileSession::Access::Edit);
+        edit(profile);
+        profile.Save(m_arguments.force);
     }
 
     int List() const {
@@ -268,10 +279,10 @@ private:
                 throw UsageError{"'" + word + "' is no VARIABLE=VALUE"};
             assignments.emplace_back(Named(word.substr(0, equals)), word.substr(equals + 1));
         }
-        ProfileSession profile = OpenProfile();
-        for (const auto& [option, value] : assignments)
-            profile.Set(*option, value);
-        profile.Save(m_arguments.force);
+        EditProfile([&assignments](ProfileSession& profile) {
+            for (const auto& [option, value] : assignments)
+                profile.Set(*option, value);
+        });
         return kDone;
     }
 
@@ -285,9 +296,7 @@ private:
         for (const auto& [presetName, preset] : kPresets) {
             if (name != presetName)
                 continue;
-            ProfileSession profile = OpenProfile();
-            profile.Apply(preset);
-            profile.Save(m_arguments.force);
+            EditProfile([preset](ProfileSession& profile) { profile.Apply(preset); });
             return kDone;
         }
         throw UsageError{"unknown preset '" + name + "' (defaults, performance or convenience)"};

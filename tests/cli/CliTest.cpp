@@ -255,6 +255,53 @@ TEST(Cli, TribesOfTheEastSavesIntoItsOwnFilesOnly) {
     EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
 }
 
+// A Tribes of the East profile as the game leaves it: a user and an input file, no autoexec file.
+TEST(Cli, AProfileTheGameMadeIsReadWithoutWritingAndSetAsTheWindowWould) {
+    test::CliHome home;
+    const fs::path tribes = home.Root() / "Tribes";
+    test::WriteBytes(tribes / "bin/H5_Game.exe", "MZ");
+    test::WriteBytes(tribes / "profiles/autoexec_a2.cfg", "setvar ui_sign_duration = 6000\r\n");
+    const fs::path orc = home.Root() / "toe profiles/Orc";
+    test::WriteBytes(orc / "user_a2.cfg", home.OriginalUser());
+    test::WriteBytes(orc / "input_a2.cfg", home.OriginalInput());
+    test::WriteBytes(home.IniPath(), test::ReadBytes(home.IniPath()) + "GameTOEPath=" + tribes.string() +
+                                         "\r\nProfilesTOEPath=" + (home.Root() / "toe profiles").string() + "\r\n");
+    const std::string settings = home.IniPath().string();
+
+    const test::CliResult get =
+        test::RunCli({"--settings", settings, "--edition", "toe", "get", "Orc", "ui_sign_duration", "autosave"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "ui_sign_duration = 6000\nautosave = 1\n");
+    EXPECT_FALSE(fs::exists(orc / "autoexec_a2.cfg")); // get writes nothing
+
+    // One refused value changes nothing, not even the copy a load makes.
+    EXPECT_EQ(test::RunCli({"--settings", settings, "--edition", "toe", "set", "Orc", "ui_sign_duration=x"}).exitCode,
+              1);
+    EXPECT_FALSE(fs::exists(orc / "autoexec_a2.cfg"));
+
+    const test::CliResult set =
+        test::RunCli({"--settings", settings, "--edition", "toe", "set", "Orc", "ui_sign_duration=7000", "autosave=0"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    const std::string autoexec = test::ReadBytes(orc / "autoexec_a2.cfg");
+    EXPECT_TRUE(autoexec.starts_with("setvar ui_sign_duration = 7000\r\n")) << autoexec;
+    EXPECT_EQ(test::ReadBytes(tribes / "profiles/autoexec_a2.cfg"), autoexec);
+    EXPECT_EQ(test::ReadBytes(orc / "user_a2.cfg"),
+              Replaced(home.OriginalUser(), {{"setvar autosave = 1", "setvar autosave = 0"}}));
+    // The original game's install keeps its own autoexec file only.
+    EXPECT_EQ(test::ReadBytes(home.Game() / "Profiles/autoexec.cfg"), "game's own\r\n");
+    EXPECT_FALSE(fs::exists(home.Game() / "Profiles/autoexec_a2.cfg"));
+}
+
+TEST(Cli, AnEditionThatIsNotInstalledIsNotStarted) {
+    test::CliHome home;
+    test::WriteBytes(home.Root() / "toe.ini", "[Main]\r\nGameTOEPath=" + home.Root().string() + "\r\nGame=2\r\n");
+    const test::CliResult result =
+        test::RunCli({"--settings", (home.Root() / "toe.ini").string(), "--edition", "game", "run"},
+                     {"PATH=" + (home.Root() / "tools").string(), "HOME=" + home.Root().string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "morvane-cli: Heroes of Might and Magic V is not installed, or its folder is not set.\n");
+}
+
 TEST(Cli, HelpGoesToStandardOutputAndNamesTheExitStatuses) {
     for (const char* help : {"--help", "-h", "help"}) {
         const test::CliResult result = test::RunCli({help});

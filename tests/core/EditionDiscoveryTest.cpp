@@ -31,6 +31,7 @@ struct Placed {
     fs::path documents;
     fs::path prefix;        // WINEPREFIX of a start through Wine; empty for a start through Steam
     std::string steamAppId; // the app Steam starts; empty for a start through Wine
+    fs::path proton = {};   // the launcher's Proton that starts it: `proton run`, never Wine
 };
 
 // The install as the game's packaging shows it: bin/H5_Game.exe and its Profiles folder with the
@@ -78,12 +79,14 @@ Placed InHeroicPrefix(const FakeHome& home) {
                "{\"installed\": [{\"appName\": \"1207659188\", \"install_path\": \"" + install.string() +
                    "\", \"platform\": \"windows\", \"title\": \"Heroes of Might and Magic 5: Tribes of the East\"}]}");
     const fs::path setting = home / "Games/Heroic/Prefixes/default/Tribes";
-    home.Write(
-        ".config/heroic/GamesConfig/1207659188.json",
-        "{\"1207659188\": {\"winePrefix\": \"" + setting.string() +
-            "\", \"wineVersion\": {\"type\": \"proton\", \"name\": \"Proton - Proton 8.0\"}}, \"version\": \"v0\"}");
+    home.Write(".config/heroic/GamesConfig/1207659188.json",
+               "{\"1207659188\": {\"winePrefix\": \"" + setting.string() +
+                   "\", \"wineVersion\": {\"type\": \"proton\", \"name\": \"Proton - Proton 8.0\", \"bin\": \"" +
+                   (home / "Proton 8.0/proton").string() + "\"}}, \"version\": \"v0\"}");
+    const fs::path proton = home.Write("Proton 8.0/proton", "#!/usr/bin/env python3\n");
+    fs::permissions(proton, fs::perms::owner_all, fs::perm_options::add);
     const fs::path prefix = home.Prefix("Games/Heroic/Prefixes/default/Tribes/pfx", "[Software\\\\Wine] 1\n", "");
-    return {install, prefix / "drive_c/users/steamuser/Documents", prefix, {}};
+    return {install, prefix / "drive_c/users/steamuser/Documents", prefix, {}, proton};
 }
 
 // A Lutris game whose installer put the game into its prefix without touching the registry.
@@ -154,7 +157,14 @@ TEST_P(EditionDiscoveryTest, AFirstStartFindsListsSavesAndStartsTribesOfTheEast)
     context.environment = environment;
     context.windows = false;
     const LaunchPlan plan = PlanGameStart(decision.folders.Game(tribes), tribes, context);
-    if (placed.steamAppId.empty()) {
+    if (!placed.proton.empty()) {
+        // Heroic's Proton runs it with the compatibility data holding the prefix, as Heroic does.
+        EXPECT_EQ(plan.program, placed.proton);
+        EXPECT_EQ(plan.arguments, (std::vector<std::string>{"run", (placed.install / "bin/H5_Game.exe").string()}));
+        ASSERT_FALSE(plan.environment.empty());
+        EXPECT_EQ(plan.environment.front(), (std::pair<std::string, std::string>{
+                                                "STEAM_COMPAT_DATA_PATH", placed.prefix.parent_path().string()}));
+    } else if (placed.steamAppId.empty()) {
         EXPECT_EQ(plan.program, home / "bin/wine");
         EXPECT_EQ(plan.arguments, std::vector<std::string>{(placed.install / "bin/H5_Game.exe").string()});
         ASSERT_FALSE(plan.environment.empty());

@@ -85,7 +85,7 @@ TEST(LanguageKeysTest, EveryTextReadsAHyphenWhenMissingButTheNamesAndMessagesWit
         else if ((key.section == "DeleteProfile" && key.key == "Remains") ||
                  (key.section == "RenameProfile" && key.key == "Exists"))
             EXPECT_NE(key.missing.find("%s"), std::string_view::npos) << Named(key);
-        else if (key.section == "StartErrors" || key.section == "LanguageFile")
+        else if (key.section == "StartErrors" || key.section == "LanguageFile" || key.section == "FolderMessages")
             // Messages stand in with their English sentences, which name what went wrong.
             EXPECT_TRUE(key.missing.size() > 20 && !HoldsCyrillic(key.missing)) << Named(key);
         else if (key.section == "UnsavedChanges" || key.section == "ChangedOnDisk" || key.section == "GameRunning")

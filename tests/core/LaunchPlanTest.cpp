@@ -263,7 +263,157 @@ TEST_F(LaunchPlanTest, AGameThatIsGoneIsReported) {
                   PlanGameStart((home / "games/none").string(), test::Game(), context);
               }).find("folder \"" + (home / "games/none").string() + "\" does not exist"),
               std::string::npos);
-    EXPECT_NE(Refusal([&] { PlanGameStart("", test::Game(), context); }).find("does not exist"), std::string::npos);
+    // An edition whose folder was never set is not installed: there is no folder to name.
+    EXPECT_EQ(Refusal([&] { PlanGameStart("", test::TribesOfTheEast(), context); }),
+              "Tribes of the East is not installed, or its folder is not set.");
+}
+
+// A Tribes of the East that Heroic installed from GOG and runs with Proton, as Heroic records it.
+class LauncherGameStartTest : public LaunchPlanTest {
+protected:
+    LauncherGameStartTest() {
+        home.Write("Games/Heroic/Tribes/bin/H5_Game.exe", "MZ");
+        // Proton made its prefix in pfx/ and left its version beside it.
+        home.Prefix("Games/Heroic/Prefixes/Tribes/pfx", "", "");
+        home.Write("Games/Heroic/Prefixes/Tribes/version", "8.0-5\n");
+    }
+
+    // Heroic's records in `configFolder`: the game installed, and its Wine settings.
+    void HeroicRecords(const std::string& configFolder, const std::string& type, const std::string& bin) const {
+        home.Write(configFolder + "gog_store/installed.json",
+                   R"({"installed": [{"platform": "windows", "appName": "1207658930", "install_path": ")" +
+                       (home / "Games/Heroic/Tribes").string() + R"(", "title": "Tribes of the East"}]})");
+        home.Write(configFolder + "GamesConfig/1207658930.json",
+                   R"({"1207658930": {"winePrefix": ")" + (home / "Games/Heroic/Prefixes/Tribes").string() +
+                       R"(", "wineVersion": {"bin": ")" + bin + R"(", "name": "x", "type": ")" + type + R"("}}})");
+    }
+    fs::path ProtonScript() const {
+        const fs::path script = home.Write("Proton 8.0/proton", "#!/usr/bin/env python3\n");
+        fs::permissions(script, fs::perms::owner_all, fs::perm_options::add);
+        return script;
+    }
+    LaunchPlan Plan() const { return PlanGameStart(Game(), test::TribesOfTheEast(), context); }
+    std::string Game() const { return (home / "Games/Heroic/Tribes").string(); }
+    fs::path Exe() const { return home / "Games/Heroic/Tribes/bin/H5_Game.exe"; }
+};
+
+TEST_F(LauncherGameStartTest, AHeroicProtonGameRunsThroughItsProtonWithItsCompatibilityData) {
+    const fs::path proton = ProtonScript();
+    HeroicRecords(".config/heroic/", "proton", proton.string());
+    const LaunchPlan plan = Plan();
+    EXPECT_EQ(plan.program, proton);
+    EXPECT_EQ(plan.arguments, (std::vector<std::string>{"run", Exe().string()}));
+    // Without a Steam installation, Heroic's tools folder stands in for it, as Heroic does.
+    EXPECT_EQ(plan.environment,
+              (Environment{{"STEAM_COMPAT_DATA_PATH", (home / "Games/Heroic/Prefixes/Tribes").string()},
+                           {"STEAM_COMPAT_CLIENT_INSTALL_PATH", (home / ".config/heroic/tools").string()}}));
+    EXPECT_EQ(plan.workingFolder, home / "Games/Heroic/Tribes/bin");
+
+    // The record may name Proton's folder instead of its script; a Steam installation found is the client.
+    HeroicRecords(".config/heroic/", "proton", (home / "Proton 8.0").string());
+    home.Folder(".local/share/Steam/steamapps");
+    const LaunchPlan withSteam = Plan();
+    EXPECT_EQ(withSteam.program, proton);
+    EXPECT_EQ(withSteam.environment[1], (std::pair<std::string, std::string>{"STEAM_COMPAT_CLIENT_INSTALL_PATH",
+                                                                             (home / ".local/share/Steam").string()}));
+}
+
+TEST_F(LauncherGameStartTest, WithoutItsProtonHeroicStartsItOrTheStartIsRefused) {
+    struct Case {
+        const char* name;
+        std::string configFolder;
+        std::vector<std::string> tools; // on the PATH besides wine, steam and xdg-open
+        std::vector<std::string> expected;
+    };
+    const std::string address = "heroic://launch/gog/1207658930";
+    const std::string flatpak = ".var/app/com.heroicgameslauncher.hgl/config/heroic/";
+    for (const Case& c :
+         {Case{"Heroic on the PATH", ".config/heroic/", {"heroic", "flatpak"}, {address}},
+          Case{"Heroic's Flatpak", flatpak, {"flatpak", "heroic"}, {"run", "com.heroicgameslauncher.hgl", address}},
+          Case{"no Heroic to ask", ".config/heroic/", {"flatpak"}, {}},
+          Case{"a Flatpak record without flatpak", flatpak, {"heroic"}, {}}}) {
+        for (const char* tool : {"heroic", "flatpak"})
+            RemoveTool(tool);
+        for (const std::string& tool : c.tools)
+            AddTool(tool);
+        fs::remove_all(home / ".config/heroic");
+        fs::remove_all(home / ".var");
+        HeroicRecords(c.configFolder, "proton", (home / "gone/Proton 9.0/proton").string());
+        if (c.expected.empty()) {
+            const std::string refusal = Refusal([&] { Plan(); });
+            EXPECT_NE(refusal.find("Heroic runs it with the Proton \"" + (home / "gone/Proton 9.0/proton").string()),
+                      std::string::npos)
+                << c.name << ": " << refusal;
+            continue;
+        }
+        const LaunchPlan plan = Plan();
+        EXPECT_EQ(plan.program, Bin() / c.tools.front()) << c.name;
+        EXPECT_EQ(plan.arguments, c.expected) << c.name;
+    }
+}
+
+TEST_F(LauncherGameStartTest, AProtonPrefixNoRecordExplainsIsNeverRunWithTheSystemsWine) {
+    home.Write("Games/Heroic/Prefixes/Tribes/pfx/drive_c/Games/Tribes/bin/H5_Game.exe", "MZ");
+    const std::string game = (home / "Games/Heroic/Prefixes/Tribes/pfx/drive_c/Games/Tribes").string();
+    EXPECT_NE(Refusal([&] {
+                  PlanGameStart(game, test::TribesOfTheEast(), context);
+              }).find("the prefix \"" + (home / "Games/Heroic/Prefixes/Tribes/pfx").string() + "\" is Proton's"),
+              std::string::npos);
+}
+
+TEST_F(LauncherGameStartTest, AWineGameRunsWithTheWineBuildItsLauncherNames) {
+    struct Case {
+        const char* name;
+        std::string record; // relative file, its text below
+        std::string text;
+        std::string wine; // the build, relative to home
+        bool heroic;      // Heroic lists the game
+    };
+    const fs::path prefix = home.Prefix("Games/tribes-lutris", "", "");
+    home.Write("Games/tribes-lutris/drive_c/GOG Games/Tribes/bin/H5_Game.exe", "MZ");
+    const std::string game = (prefix / "drive_c/GOG Games/Tribes").string();
+    for (const Case& c : {Case{"Lutris's runner version", ".local/share/lutris/games/tribes.yml",
+                               "game:\n  exe: " + game + "/bin/H5_Game.exe\n  prefix: " + prefix.string() +
+                                   "\nwine:\n  version: wine-ge-8-26-x86_64\n",
+                               ".local/share/lutris/runners/wine/wine-ge-8-26-x86_64/bin/wine", false},
+                          Case{"Heroic's Wine build", ".config/heroic/GamesConfig/1207658930.json",
+                               R"({"1207658930": {"winePrefix": ")" + prefix.string() +
+                                   R"(", "wineVersion": {"bin": "~/wines/wine-ge/bin/wine", "type": "wine"}}})",
+                               "wines/wine-ge/bin/wine", true}}) {
+        fs::remove_all(home / ".local/share/lutris");
+        fs::remove_all(home / ".config/heroic");
+        if (c.heroic)
+            home.Write(".config/heroic/gog_store/installed.json",
+                       R"({"installed": [{"platform": "windows", "appName": "1207658930", "install_path": ")" + game +
+                           R"("}]})");
+        home.Write(c.record, c.text);
+        const fs::path build = home.Write(c.wine, "#!/bin/sh\n");
+        fs::permissions(build, fs::perms::owner_all, fs::perm_options::add);
+        const LaunchPlan plan = PlanGameStart(game, test::TribesOfTheEast(), context);
+        EXPECT_EQ(plan.program, build) << c.name;
+        EXPECT_EQ(plan.environment.front(), (std::pair<std::string, std::string>{"WINEPREFIX", prefix.string()}))
+            << c.name;
+        // A build that is gone leaves the system's Wine.
+        fs::remove(build);
+        EXPECT_EQ(PlanGameStart(game, test::TribesOfTheEast(), context).program, Bin() / "wine") << c.name;
+    }
+}
+
+TEST_F(LauncherGameStartTest, AnotherGamesRecordInTheSamePrefixLeavesTheSystemsWine) {
+    const fs::path prefix = home.Prefix(".wine", GameKey("C:\\\\Games\\\\H5"), "", true, "alice");
+    home.Write(".wine/drive_c/Games/H5/bin/H5_Game.exe", "MZ");
+    home.Write(".wine/drive_c/Other/other.exe", "MZ");
+    fs::permissions(home.Write(".local/share/lutris/runners/wine/ge/bin/wine", "#!/bin/sh\n"), fs::perms::owner_all,
+                    fs::perm_options::add);
+    home.Write(".local/share/lutris/games/other.yml", "game:\n  exe: " + (prefix / "drive_c/Other/other.exe").string() +
+                                                          "\n  prefix: " + prefix.string() +
+                                                          "\nwine:\n  version: ge\n");
+    EXPECT_EQ(PlanGameStart((prefix / "drive_c/Games/H5").string(), test::Game(), context).program, Bin() / "wine");
+    // A record naming no program of its own is the prefix's game's.
+    home.Write(".local/share/lutris/games/other.yml",
+               "game:\n  prefix: " + prefix.string() + "\nwine:\n  version: ge\n");
+    EXPECT_EQ(PlanGameStart((prefix / "drive_c/Games/H5").string(), test::Game(), context).program,
+              home / ".local/share/lutris/runners/wine/ge/bin/wine");
 }
 
 TEST_F(LaunchPlanTest, OnWindowsProgramsAndTheGameRunThemselves) {

@@ -50,11 +50,11 @@ std::string GameSettings(const std::string& appName, const std::string& prefix, 
 }
 
 LauncherGame Heroic(const fs::path& prefix, const fs::path& installFolder, const std::string& title) {
-    return {kHeroicLauncher, prefix, installFolder, {}, title};
+    return {kHeroicLauncher, prefix, installFolder, {}, title, {}, false, {}, {}};
 }
 
 LauncherGame Lutris(const fs::path& prefix, const fs::path& executable, const std::string& title) {
-    return {kLutrisLauncher, prefix, {}, executable, title};
+    return {kLutrisLauncher, prefix, {}, executable, title, {}, false, {}, {}};
 }
 
 std::string LutrisFile(const std::string& prefix, const std::string& exe = {}) {
@@ -217,6 +217,46 @@ TEST_F(LauncherGamesTest, LutrisGamesAreReadFromEachGamesFolderByFileName) {
     ASSERT_EQ(games.size(), 7u);
     EXPECT_EQ(games[0], Lutris("/games/data", {}, "z-data"));
     EXPECT_EQ(games[3], Lutris("/games/config", {}, "a-config"));
+}
+
+// What each launcher runs its game with: the record's own Wine or Proton, else Heroic's default.
+TEST_F(LauncherGamesTest, RecordsNameTheWineOrProtonTheirGameRunsWith) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> gameSettings; // Heroic's GamesConfig/1.json
+        std::string expectedWine;                // under home; empty for none
+        bool expectedProton;
+    };
+    const std::string config = R"({"defaultSettings": {"winePrefix": "~/Pfx", "wineVersion": {"type": "proton", )"
+                               R"("bin": "~/Proton - Experimental/proton"}}})";
+    for (const Case& c :
+         {Case{"own Proton",
+               R"({"1": {"winePrefix": "~/Own", "wineVersion": {"type": "proton", "bin": "~/GE/proton"}}})",
+               "GE/proton", true},
+          Case{"own Wine build",
+               R"({"1": {"winePrefix": "~/Own", "wineVersion": {"type": "wine", "bin": "~/w/wine"}}})", "w/wine",
+               false},
+          Case{"the default Proton", R"({"1": {"winePrefix": "~/Own"}})", "Proton - Experimental/proton", true},
+          Case{"no settings of its own", std::nullopt, "Proton - Experimental/proton", true}}) {
+        fs::remove_all(home / ".config/heroic");
+        home.Write(kHeroic + "gog_store/installed.json", Installed({{"1", home / "Games/Tribes"}}));
+        home.Write(kHeroic + "config.json", config);
+        if (c.gameSettings)
+            home.Write(kHeroic + "GamesConfig/1.json", *c.gameSettings);
+        const std::vector<LauncherGame> games = FindHeroicGames(environment);
+        ASSERT_EQ(games.size(), 1u) << c.name;
+        EXPECT_EQ(games[0].wine, home / c.expectedWine) << c.name;
+        EXPECT_EQ(games[0].proton, c.expectedProton) << c.name;
+        EXPECT_EQ(games[0].appName, "1") << c.name;
+        EXPECT_EQ(games[0].launcherFolder, home / ".config/heroic") << c.name;
+    }
+
+    // Lutris names a build by its version: the one in its runners folder beside the games folder.
+    home.Write(".local/share/lutris/games/tribes.yml", LutrisFile("~/Games/tribes"));
+    const std::vector<LauncherGame> lutris = FindLutrisGames(environment);
+    ASSERT_EQ(lutris.size(), 1u);
+    EXPECT_EQ(lutris[0].wine, home / ".local/share/lutris/runners/wine/lutris-7.2/bin/wine");
+    EXPECT_FALSE(lutris[0].proton);
 }
 
 struct LutrisTextCase {

@@ -115,6 +115,36 @@ namespace {
 
 // The profile selected at exit is the one selected at the next start, whatever blanks or quotes
 // its folder name holds.
+// The game names its current profile in its global file; Morvane opens it when it has none of its own.
+TEST(ProfileListTest, TheGamesOwnCurrentProfileIsOpenedWhenMorvaneStoredNone) {
+    struct Case {
+        const char* name;
+        std::string global; // global_a2.cfg; none when empty
+        std::string stored;
+        std::string expected;
+    };
+    const std::vector<std::string> names{"Alpha", "Knight", "Warlock"};
+    for (const Case& c :
+         {Case{"the game's profile", "//\r\nsetvar profile_name = Warlock\r\nsetvar lang = en\r\n", "", "Warlock"},
+          Case{"quoted, any letter case", "SetVar  Profile_Name=\"knight\"\n", "", "Knight"},
+          Case{"set twice: the last", "setvar profile_name = Knight\nsetvar profile_name = Warlock\n", "", "Warlock"},
+          Case{"Morvane's own first", "setvar profile_name = Warlock\n", "Knight", "Knight"},
+          Case{"a stored profile that is gone", "setvar profile_name = Warlock\n", "Gone", "Warlock"},
+          Case{"a commented line is no setting", "// setvar profile_name = Warlock\nsetvarprofile_name = Knight\n", "",
+               "Alpha"},
+          Case{"no global file", "", "", "Alpha"}}) {
+        FakeHome home;
+        const std::string folder = home.Folder("Profiles").string();
+        if (!c.global.empty())
+            home.Write("Profiles/GLOBAL_A2.CFG", c.global);
+        const std::string game = GameCurrentProfile(folder, test::TribesOfTheEast().FileName("global"));
+        EXPECT_EQ(names[static_cast<std::size_t>(SelectProfileToOpen(names, c.stored, game))], c.expected) << c.name;
+        // The original game's own file says nothing about Tribes of the East.
+        EXPECT_EQ(GameCurrentProfile(folder, test::Game().FileName("global")), "") << c.name;
+    }
+    EXPECT_EQ(SelectProfileToOpen({}, "Knight", "Knight"), -1);
+}
+
 TEST(ProfileListTest, TheProfileStoredAtExitIsSelectedAgain) {
     const test::TempDir home;
     const std::filesystem::path ini = home.Path() / "morvane.ini";

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-
+#include <map>
 #include <string>
 
 using namespace morvane;
@@ -63,6 +63,45 @@ TEST(ProfileSession, TheListMarksTheCurrentProfileOfTheStoredEditionOnly) {
     EXPECT_EQ(list[1].current, 0);
     EXPECT_EQ(list[2].edition->name, "toe"); // no folder set: listed empty
     EXPECT_TRUE(list[2].names.empty());
+}
+
+// Every file under `folder` with its bytes, to see that nothing was written.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = test::ReadBytes(entry.path());
+    return files;
+}
+
+// A Tribes of the East profile as the game leaves it: no autoexec file until Morvane first loads it.
+TEST(ProfileSession, AProfileTheGameMadeIsReadAsTheWindowShowsItAndEditedAsTheWindowSavesIt) {
+    const Install install;
+    const fs::path tribes = install.dir / "toe";
+    test::WriteBytes(tribes / "bin/H5_Game.exe", "MZ");
+    test::WriteBytes(tribes / "profiles/autoexec_a2.cfg", "setvar ui_sign_duration = 6000\r\n");
+    const fs::path profile = install.dir / "toe-profiles/Player";
+    test::WriteBytes(profile / "user_a2.cfg", test::ReadBytes(kTemplates / "user_a2.cfg"));
+    test::WriteBytes(profile / "input_a2.cfg", test::ReadBytes(kTemplates / "input_a2.cfg"));
+    test::WriteBytes(install.Ini(), test::ReadBytes(install.Ini()) + "GameTOEPath=" + tribes.string() +
+                                        "\nProfilesTOEPath=" + (install.dir / "toe-profiles").string() + "\n");
+    const NamedOption& duration = *FindNamedOption("ui_sign_duration");
+
+    const auto before = FilesUnder(install.dir.Path());
+    EXPECT_EQ(install.Open("toe").Value(duration).value, "6000");
+    EXPECT_EQ(FilesUnder(install.dir.Path()), before); // reading writes nothing at all
+
+    ProfileSession session(install.Ini(), install.dir.Path(), *FindEdition("toe"), "Player",
+                           ProfileSession::Access::Edit);
+    session.Set(duration, "7000");
+    EXPECT_EQ(session.Save(false, install.dir / "no-processes"), ProfileSession::Outcome::Saved);
+    // The install's copy, with the edit and what the window's save adds to it.
+    const std::string autoexec = test::ReadBytes(profile / "autoexec_a2.cfg");
+    EXPECT_TRUE(autoexec.starts_with("setvar ui_sign_duration = 7000\r\n")) << autoexec;
+    // The game reads its copy from its own Profiles folder, and the original game's is untouched.
+    EXPECT_EQ(test::ReadBytes(tribes / "profiles/autoexec_a2.cfg"), autoexec);
+    EXPECT_FALSE(fs::exists(install.dir / "game/profiles/autoexec_a2.cfg"));
+    EXPECT_EQ(install.Open("toe").Value(duration).value, "7000");
 }
 
 // The game ends and writes its options between the read and the save: the change set is applied

@@ -61,6 +61,17 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, ResolutionChoicesTest,
                                                         "2560x1600", "3440x1440", "3840x2160"}}),
                          test::CaseNameOfField());
 
+// A profile's own size that no entry has is shown among the added sizes in size order, not after them.
+TEST(Resolutions, AProfilesOwnSizeGoesAmongTheAddedSizesBySize) {
+    const Texts choices = ResolutionChoices(std::nullopt);
+    const auto at = [&](std::string_view text) { return choices[ExtraSizePosition(choices, text)]; };
+    EXPECT_EQ(at("1440x900"), "2560x1080");
+    EXPECT_EQ(at("1280x600"), "1280x800");
+    EXPECT_EQ(at("1024x600"), "1280x800"); // smaller than game sizes, yet after them
+    EXPECT_EQ(ExtraSizePosition(choices, "5120x2880"), choices.size());
+    EXPECT_EQ(ExtraSizePosition(choices, "big"), choices.size());
+}
+
 TEST(Resolutions, TheCatalogueListsTheChoicesWithoutAScreen) {
     const CatalogueRow* row = FindCatalogueRow("gfx_resolution");
     ASSERT_NE(row, nullptr);

@@ -3,6 +3,7 @@
 #include "FakeHome.h"
 #include "core/app/GameLocator.h"
 #include "core/settings/IniFile.h"
+#include "core/settings/MorvaneSettings.h"
 #include "support/TempDir.h"
 #include "support/TestEditions.h"
 
@@ -84,9 +85,9 @@ TEST_F(StartupFoldersTest, APlayerWithTribesOfTheEastOnlyStartsThereWithoutTheDi
     EXPECT_FALSE(decision.settingsDialogNeeded);
     EXPECT_EQ(decision.selected, &test::TribesOfTheEast());
     EXPECT_TRUE(Of(decision, test::TribesOfTheEast()).startOffered);
-    // Hammers of Fate's start needs its folder; the game's start is offered and says what is missing.
+    // The editions not installed cannot be started.
     EXPECT_FALSE(Of(decision, test::HammersOfFate()).startOffered);
-    EXPECT_TRUE(Of(decision, test::Game()).startOffered);
+    EXPECT_FALSE(Of(decision, test::Game()).startOffered);
     EXPECT_FALSE(Of(decision, test::Game()).available);
     EXPECT_EQ(decision.folders.Game(test::TribesOfTheEast()), tribes);
     EXPECT_EQ(decision.folders.Game(test::Game()), "");
@@ -97,7 +98,7 @@ TEST_F(StartupFoldersTest, TheStoredEditionWinsWhenFoundElseTheNewestFound) {
     Store("ProfilesPath", Folder("docs/Profiles"));
     Store("GameTOEPath", Folder("toe"));
     Store("ProfilesTOEPath", Folder("docs/Tribes/Profiles"));
-    EXPECT_EQ(Decide().selected, &test::Game()); // nothing stored reads as the original game
+    EXPECT_EQ(Decide().selected, &test::TribesOfTheEast()); // a first start opens on the newest edition
     IniWriteInteger(m_ini, "Main", "Game", 2);
     EXPECT_EQ(Decide().selected, &test::TribesOfTheEast());
     // The stored game is gone: the newest edition that is there.
@@ -141,37 +142,73 @@ EditionFolders Folders(std::string game, std::string profiles, std::string hof, 
     return folders;
 }
 
-TEST_F(StartupFoldersTest, TheSettingsDialogClosesOnlyOnUsableFolders) {
+TEST_F(StartupFoldersTest, TheSettingsDialogClosesOnlyOnUsableFoldersOfTheirOwnEdition) {
     const std::string game = Folder("game");
+    m_home.Write("game/profiles/autoexec.cfg", "");
+    Folder("game/bin");
+    Folder("toe/bin");
     const std::string profiles = Folder("profiles");
+    m_home.Write("profiles/global.cfg", "");
     const std::string addon = Folder("addon");
     const std::string tribes = Folder("toe");
+    m_home.Write("toe/Profiles/AUTOEXEC_A2.CFG", "");
     const std::string tribesProfiles = Folder("toe-profiles");
+    m_home.Write("toe-profiles/Player/user_a2.cfg", "");
+    // A folder whose files tell nothing (a new profiles folder, a bare install) is taken as it is.
+    const std::string bare = Folder("bare");
     const std::string gone = (m_home / "gone").string();
+    const auto& kGamePath = settings::kGamePath;
+    const auto& kProfilesPath = settings::kProfilesPath;
+    const auto& kHofPath = settings::kProfilesHOFPath;
+    const auto& kToePath = settings::kGameTOEPath;
+    const auto& kToeProfiles = settings::kProfilesTOEPath;
     const struct {
         const char* name;
         EditionFolders folders;
         FolderProblem expected;
+        const TextSetting* row;
+        const Edition* found;
     } cases[] = {
-        {"all present", Folders(game, profiles, addon, tribes, tribesProfiles), FolderProblem::None},
-        {"no add-on folder", Folders(game, profiles, ""), FolderProblem::None},
-        {"game missing", Folders(gone, profiles, addon), FolderProblem::GameFolder},
-        {"game empty", Folders("", profiles, addon), FolderProblem::GameFolder},
-        {"profiles missing", Folders(game, gone, addon), FolderProblem::ProfilesFolder},
-        {"add-on given but missing", Folders(game, profiles, gone), FolderProblem::ProfilesFolder},
-        {"Tribes of the East only", Folders("", "", "", tribes, tribesProfiles), FolderProblem::None},
-        {"its folder missing", Folders(game, profiles, "", gone, tribesProfiles), FolderProblem::GameFolder},
-        {"its profiles missing", Folders(game, profiles, "", tribes, gone), FolderProblem::ProfilesFolder},
-        {"an install without profiles", Folders(game, "", "", tribes, ""), FolderProblem::ProfilesFolder},
-        {"profiles without an install", Folders("", profiles, addon, "", tribesProfiles), FolderProblem::GameFolder},
+        {"all present", Folders(game, profiles, addon, tribes, tribesProfiles), FolderProblem::None, nullptr, nullptr},
+        {"no add-on folder", Folders(game, profiles, ""), FolderProblem::None, nullptr, nullptr},
+        {"bare folders", Folders(bare, bare, "", bare, bare), FolderProblem::None, nullptr, nullptr},
+        {"game missing", Folders(gone, profiles, addon), FolderProblem::Missing, &kGamePath, nullptr},
+        {"game empty", Folders("", profiles, addon), FolderProblem::GameFolder, nullptr, nullptr},
+        {"profiles missing", Folders(game, gone, addon), FolderProblem::Missing, &kProfilesPath, nullptr},
+        {"add-on given but missing", Folders(game, profiles, gone), FolderProblem::Missing, &kHofPath, nullptr},
+        {"Tribes of the East only", Folders("", "", "", tribes, tribesProfiles), FolderProblem::None, nullptr, nullptr},
+        {"its folder missing", Folders(game, profiles, "", gone, tribesProfiles), FolderProblem::Missing, &kToePath,
+         nullptr},
+        {"its profiles missing", Folders(game, profiles, "", tribes, gone), FolderProblem::Missing, &kToeProfiles,
+         nullptr},
+        {"an install without profiles", Folders(game, "", "", tribes, ""), FolderProblem::ProfilesFolder, nullptr,
+         nullptr},
+        {"profiles without an install", Folders("", profiles, addon, "", tribesProfiles), FolderProblem::GameFolder,
+         nullptr, nullptr},
+        {"the original game's install as Tribes of the East's", Folders("", "", "", game, tribesProfiles),
+         FolderProblem::OtherEdition, &kToePath, &test::Game()},
+        {"Tribes of the East's install as the game's", Folders(tribes, profiles, ""), FolderProblem::OtherEdition,
+         &kGamePath, &test::TribesOfTheEast()},
+        {"the original game's profiles as Tribes of the East's", Folders("", "", "", tribes, profiles),
+         FolderProblem::OtherEdition, &kToeProfiles, &test::Game()},
+        {"Tribes of the East's profiles as the add-on's", Folders(game, profiles, tribesProfiles),
+         FolderProblem::OtherEdition, &kHofPath, &test::TribesOfTheEast()},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CheckSettingsFolders(c.folders), c.expected) << c.name;
+    for (const auto& c : cases) {
+        const FolderCheck check = CheckSettingsFolders(c.folders);
+        EXPECT_EQ(check.problem, c.expected) << c.name;
+        EXPECT_EQ(check.setting, c.row) << c.name;
+        EXPECT_EQ(check.found, c.found) << c.name;
+    }
     // Cancel ends Morvane only when no edition has both its folders.
     EXPECT_TRUE(AnyEditionFound(Folders("", "", "", tribes, tribesProfiles)));
     EXPECT_TRUE(AnyEditionFound(Folders(game, gone, addon)));
     EXPECT_FALSE(AnyEditionFound(Folders(game, "", "", tribes, "")));
     EXPECT_FALSE(AnyEditionFound(Folders("", profiles, addon, "", tribesProfiles)));
+    // Folders of another edition open nothing, and start nothing.
+    EXPECT_FALSE(AnyEditionFound(Folders("", "", "", game, profiles)));
+    EXPECT_FALSE(ReadinessOf(Folders("", "", "", game, tribesProfiles), test::TribesOfTheEast()).startOffered);
+    EXPECT_TRUE(ReadinessOf(Folders("", "", "", tribes, tribesProfiles), test::TribesOfTheEast()).startOffered);
 }
 
 TEST_F(StartupFoldersTest, AnEmptiedProfilesFolderLeavesItsEditionForTheFirstOneThere) {

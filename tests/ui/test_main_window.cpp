@@ -126,7 +126,7 @@ private slots:
             {"Action_ReadMe", "Прочитать ReadMe", "Прочитать ReadMe", "Help", ""},
             {"Action_About", "О программе...", "Информация о программе...", "Help", ""},
             {"Action_Heroes_HoF", "Heroes V: HoF", "Профили дополнения «Владыки Севера»", "", ""},
-            {"Action_RunAddon2", "Повелители Орды", "Запустить «Повелителей Орды»", "Tools", ""},
+            {"Action_RunAddon2", "Повелители Орды", "Запустить игру «Повелители Орды»", "Tools", ""},
             {"Action_Heroes_ToE", "Heroes V: ToE", "Профили игры «Повелители Орды»", "", ""},
         };
         for (const Expected& e : expected) {

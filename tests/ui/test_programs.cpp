@@ -499,6 +499,61 @@ private slots:
         QVERIFY(MessageBox::TakeShownMessages().isEmpty());
     }
 
+    // Heroic runs this GOG Tribes of the East with Proton: the start is Proton's, in Heroic's prefix.
+    void aHeroicProtonGameStartsThroughItsProtonAndNeverTheSystemsWine() {
+        LaunchHome home;
+        const fs::path game = home.Home() / "Games/Heroic/Tribes";
+        const fs::path compat = home.Home() / "Games/Heroic/Prefixes/Tribes";
+        test::WriteBytes(game / "bin/H5_Game.exe", "MZ");
+        test::WriteBytes(game / "profiles/autoexec_a2.cfg", "\r\n");
+        test::WriteBytes(compat / "pfx/user.reg", "WINE REGISTRY Version 2\n");
+        test::WriteBytes(compat / "version", "8.0-5\n");
+        // A stand-in proton that records its arguments and the environment it was given.
+        const fs::path proton = home.Root() / "Proton 8.0/proton";
+        const std::string log = (home.Root() / "record/proton.log").string();
+        test::WriteBytes(proton, "#!/bin/sh\n{\nprintf 'cwd=%s\\n' \"$(pwd)\"\n"
+                                 "printf 'WINEPREFIX=%s\\n' \"${WINEPREFIX-unset}\"\n"
+                                 "printf 'DATA=%s\\n' \"$STEAM_COMPAT_DATA_PATH\"\n"
+                                 "printf 'CLIENT=%s\\n' \"$STEAM_COMPAT_CLIENT_INSTALL_PATH\"\n"
+                                 "for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\nprintf 'end\\n'\n} > '" +
+                                     log + "'\n");
+        fs::permissions(proton, fs::perms::owner_all, fs::perm_options::add);
+        const fs::path heroic = home.Home() / ".config/heroic";
+        test::WriteBytes(heroic / "gog_store/installed.json",
+                         R"({"installed": [{"platform": "windows", "appName": "1207658930", "install_path": ")" +
+                             game.string() + R"(", "title": "Heroes of Might and Magic V: Tribes of the East"}]})");
+        test::WriteBytes(heroic / "GamesConfig/1207658930.json",
+                         R"({"1207658930": {"winePrefix": ")" + compat.string() + R"(", "wineVersion": {"bin": ")" +
+                             proton.string() + R"(", "name": "Proton - Proton 8.0", "type": "proton"}}})");
+        fs::create_directories(home.Root() / "toe profiles");
+        home.WriteIni("[Main]\nGameTOEPath=" + game.string() +
+                      "\nProfilesTOEPath=" + (home.Root() / "toe profiles").string() + "\nGame=2\n");
+        TMainForm form(home.Context());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.SelectedEdition().name, std::string_view("toe"));
+
+        form.Action(QStringLiteral("Action_RunAddon2"))->trigger();
+        QTRY_COMPARE(home.Record("proton"),
+                     QStringList({QStringLiteral("cwd=") + Q(game / "bin"), QStringLiteral("WINEPREFIX=unset"),
+                                  QStringLiteral("DATA=") + Q(compat), QStringLiteral("CLIENT=") + Q(heroic / "tools"),
+                                  QStringLiteral("arg=run"), QStringLiteral("arg=") + Q(game / "bin/H5_Game.exe"),
+                                  QStringLiteral("end")}));
+        QVERIFY(form.isMinimized());
+        QVERIFY(!fs::exists(home.Root() / "record/wine.log"));
+
+        // Without its Proton nothing starts, and the box says why.
+        form.showNormal();
+        fs::remove(proton);
+        form.Action(QStringLiteral("Action_RunAddon2"))->trigger();
+        const QStringList shown = MessageBox::TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0], Message(form, language::kStartNoLauncherProton,
+                                   {(game / "bin/H5_Game.exe").string(), "Heroic", proton.string(), "Heroic"}));
+        QVERIFY(!form.isMinimized());
+        QVERIFY(!fs::exists(home.Root() / "record/wine.log"));
+    }
+
     void helpOpensTheReadMeAndTheWebSites() {
         LaunchHome home;
         test::WriteBytes(home.AppDir() / "readme.html", "<html></html>");

@@ -198,20 +198,6 @@ std::vector<FoundInstall> InstallsNamedBy(const fs::path& prefix, const std::str
     return found;
 }
 
-#ifndef _WIN32
-namespace {
-
-// The install folder a launcher's record names: Heroic's own, or two levels above the program Lutris
-// starts (bin/h5_game.exe, bina1/h5_game.exe). Empty when it names neither.
-fs::path InstallFolderOf(const LauncherGame& game) {
-    if (!game.installFolder.empty() || game.executable.empty())
-        return game.installFolder;
-    return game.executable.parent_path().parent_path();
-}
-
-} // namespace
-#endif
-
 std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const Environment& environment) {
     for (const WinePrefix& prefix : FindWinePrefixes(environment)) {
         for (const FoundInstall& found : InstallsNamedBy(prefix.path, environment.user)) {
@@ -228,6 +214,32 @@ std::optional<fs::path> FindPrefixNamingGame(const fs::path& gameFolder, const E
         if (!folder.empty() && IsWinePrefix(game.prefix) && fs::equivalent(folder, gameFolder, error) && !error)
             return game.prefix;
     }
+#endif
+    return std::nullopt;
+}
+
+std::optional<LauncherGame> FindLauncherGameOf(const fs::path& gameFolder, const std::optional<fs::path>& prefix,
+                                               const Environment& environment) {
+#ifndef _WIN32
+    const std::vector<LauncherGame> games = FindLauncherGames(environment);
+    for (const LauncherGame& game : games) {
+        std::error_code error;
+        const fs::path folder = InstallFolderOf(game);
+        if (!folder.empty() && fs::equivalent(folder, gameFolder, error) && !error)
+            return game;
+    }
+    // A record that names no install of its own is the game's when it runs in the game's prefix;
+    // one naming another program there is another game's.
+    for (const LauncherGame& game : games) {
+        std::error_code error;
+        if (prefix && InstallFolderOf(game).empty() && !game.prefix.empty() &&
+            fs::equivalent(game.prefix, *prefix, error) && !error)
+            return game;
+    }
+#else
+    (void)gameFolder;
+    (void)prefix;
+    (void)environment;
 #endif
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "core/edition/Editions.h"
 #include "core/platform/Environment.h"
+#include "core/platform/LauncherGames.h"
 #include "core/platform/Registry.h"
 
 #include <filesystem>
@@ -49,6 +50,12 @@ std::vector<FoundInstall> InstallsNamedBy(const std::filesystem::path& prefix, c
 // runs in.
 std::optional<std::filesystem::path> FindPrefixNamingGame(const std::filesystem::path& gameFolder,
                                                           const Environment& environment);
+
+// The launcher's record (Heroic, Lutris) of the game in `gameFolder`, or of the game run in
+// `prefix`: how its launcher starts it. Nothing on Windows, and for a game no launcher records.
+std::optional<LauncherGame> FindLauncherGameOf(const std::filesystem::path& gameFolder,
+                                               const std::optional<std::filesystem::path>& prefix,
+                                               const Environment& environment);
 
 // Finds each install folder of the game and each edition's profiles folder. On Windows they come
 // from the registry. Elsewhere an install comes from the first of: a Wine prefix (in the order of

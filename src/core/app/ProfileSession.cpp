@@ -45,14 +45,15 @@ std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& in
         if (!entry.folder.empty())
             entry.names = ListProfiles(entry.folder);
         if (&edition == &stored)
-            entry.current = SelectProfile(entry.names, current);
+            entry.current =
+                SelectProfileToOpen(entry.names, current, GameCurrentProfile(entry.folder, edition.FileName("global")));
         list.push_back(std::move(entry));
     }
     return list;
 }
 
 ProfileSession::ProfileSession(const std::filesystem::path& iniPath, const std::filesystem::path& appDir,
-                               const Edition& edition, const std::string& profile)
+                               const Edition& edition, const std::string& profile, Access access)
     : m_edition(edition) {
     const SettingsSnapshot settings(iniPath);
     m_state.AppDir = appDir;
@@ -65,10 +66,14 @@ ProfileSession::ProfileSession(const std::filesystem::path& iniPath, const std::
         throw MorvaneError(NoProfilesFolder(edition));
     m_profile = FindProfile(m_state.ProfilesPath, profile);
 
-    ProfileDocuments documents = ReadProfileDocuments(m_state, m_profile, edition, m_state.Stamps);
-    m_state.UserCfg = std::move(documents.UserCfg);
-    m_state.AutoexecCfg = std::move(documents.AutoexecCfg);
-    m_state.InputCfg = std::move(documents.InputCfg);
+    if (access == Access::Edit) {
+        LoadProfileFiles(m_state, m_profile, edition, settings.Read(settings::kBackup));
+    } else {
+        ProfileDocuments documents = ReadProfileAsLoaded(LocateProfile(m_state, m_profile, edition), m_state.Stamps);
+        m_state.UserCfg = std::move(documents.UserCfg);
+        m_state.AutoexecCfg = std::move(documents.AutoexecCfg);
+        m_state.InputCfg = std::move(documents.InputCfg);
+    }
     // A value that cannot be read is shown as the file holds it and left as it stands by a save.
     GetAllParams(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_consolePassword);
 }

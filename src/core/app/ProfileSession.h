@@ -28,11 +28,15 @@ std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& in
 // SaveProfileFiles: backups, atomic files).
 class ProfileSession {
 public:
+    // Read: the profile is read as the window's load would show it, and nothing is written
+    // (ReadProfileAsLoaded). Edit: it is loaded as the window loads it, copies included
+    // (LoadProfileFiles), so that a save leaves it as the window's load and Save would.
+    enum class Access { Read, Edit };
     // Reads the profile named `profile` (exactly, else ignoring letter case) of the edition.
     // Throws MorvaneError when the edition has no profiles folder, there is no such profile or a
     // file cannot be read. `appDir` holds Morvane's template folder.
     ProfileSession(const std::filesystem::path& iniPath, const std::filesystem::path& appDir, const Edition& edition,
-                   const std::string& profile);
+                   const std::string& profile, Access access = Access::Read);
 
     const std::string& Profile() const { return m_profile; }
     OptionValue Value(const NamedOption& option) const;

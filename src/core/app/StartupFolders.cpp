@@ -2,22 +2,76 @@
 
 #include "core/app/GameLocator.h"
 #include "core/platform/FileSystem.h"
+#include "core/profile/ProfileList.h"
 #include "core/settings/MorvaneSettings.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace morvane {
 
+namespace {
+
+// The first edition installed by `install`: the one its folder is named after.
+const Edition& FirstEditionOf(const GameInstall& install) {
+    for (const Edition& edition : Editions())
+        if (edition.install == install.index)
+            return edition;
+    return OriginalEdition();
+}
+
+bool HoldsFile(const std::filesystem::path& folder, const std::string& name) {
+    return IsExistingFile(JoinCaseInsensitive(folder, name));
+}
+
+// Whether a profiles folder holds the files of `edition`: its global file, or a profile's user file.
+bool HoldsEditionProfiles(const std::string& folder, const std::vector<std::string>& profiles, const Edition& edition) {
+    const std::filesystem::path path = PathFromUtf8(folder);
+    if (HoldsFile(path, edition.FileName("global")))
+        return true;
+    for (const std::string& profile : profiles)
+        if (HoldsFile(JoinCaseInsensitive(path, profile), edition.FileName("user")))
+            return true;
+    return false;
+}
+
+} // namespace
+
+const Edition* OtherEditionOfGameFolder(const std::string& folder, const GameInstall& install) {
+    if (folder.empty())
+        return nullptr;
+    const std::filesystem::path profiles = JoinCaseInsensitive(PathFromUtf8(folder), "profiles");
+    if (HoldsFile(profiles, std::string(install.autoexecFile)))
+        return nullptr;
+    for (const GameInstall& other : GameInstalls())
+        if (&other != &install && HoldsFile(profiles, std::string(other.autoexecFile)))
+            return &FirstEditionOf(other);
+    return nullptr;
+}
+
+const Edition* OtherEditionOfProfilesFolder(const std::string& folder, const Edition& edition) {
+    if (folder.empty())
+        return nullptr;
+    const std::vector<std::string> profiles = ListProfiles(folder);
+    if (HoldsEditionProfiles(folder, profiles, edition))
+        return nullptr;
+    for (const Edition& other : Editions())
+        if (&other != &edition && HoldsEditionProfiles(folder, profiles, other))
+            return &other;
+    return nullptr;
+}
+
 EditionReadiness ReadinessOf(const EditionFolders& folders, const Edition& edition) {
     EditionReadiness readiness;
     const std::string& game = folders.Game(edition);
-    readiness.available = IsExistingFolder(folders.Profiles(edition));
-    readiness.found = readiness.available && IsExistingFolder(game);
+    const std::string& profiles = folders.Profiles(edition);
+    const bool ownGame = OtherEditionOfGameFolder(game, edition.Install()) == nullptr;
+    readiness.available = IsExistingFolder(profiles) && OtherEditionOfProfilesFolder(profiles, edition) == nullptr;
+    readiness.found = readiness.available && IsExistingFolder(game) && ownGame;
     readiness.startOffered =
-        &edition == &OriginalEdition() ||
-        (!game.empty() &&
-         IsExistingFolder(PathToUtf8(JoinCaseInsensitive(PathFromUtf8(game), std::string(edition.executableFolder)))));
+        !game.empty() && ownGame &&
+        IsExistingFolder(PathToUtf8(JoinCaseInsensitive(PathFromUtf8(game), std::string(edition.executableFolder))));
     return readiness;
 }
 
@@ -36,6 +90,18 @@ const Edition* NewestFound(const EditionFolders& folders) {
         if (ReadinessOf(folders, edition).found)
             newest = &edition;
     return newest;
+}
+
+// The newest edition found whose executable is installed too (Hammers of Fate shares the game's
+// folder and profiles may exist without it), else the newest found.
+const Edition* NewestInstalled(const EditionFolders& folders) {
+    const Edition* newest = nullptr;
+    for (const Edition& edition : Editions()) {
+        const EditionReadiness readiness = ReadinessOf(folders, edition);
+        if (readiness.found && readiness.startOffered)
+            newest = &edition;
+    }
+    return newest != nullptr ? newest : NewestFound(folders);
 }
 
 } // namespace
@@ -80,10 +146,12 @@ StartupDecision DecideStartupFolders(const std::filesystem::path& iniPath, const
         decision.settingsDialogNeeded = true;
         return decision;
     }
-    // Nothing stored reads as the original game, as it always has.
+    // A first start opens on the newest edition found; later ones on the edition used last, while it is there.
     const Edition& storedEdition = StoredEdition(stored);
     decision.selected =
-        decision.editions[static_cast<std::size_t>(storedEdition.index)].found ? &storedEdition : newestFound;
+        stored.Holds(settings::kGame) && decision.editions[static_cast<std::size_t>(storedEdition.index)].found
+            ? &storedEdition
+            : NewestInstalled(folders);
     return decision;
 }
 
@@ -94,26 +162,48 @@ bool AnyEditionFound(const EditionFolders& folders) {
     return false;
 }
 
-FolderProblem CheckSettingsFolders(const EditionFolders& folders) {
-    for (const std::string& game : folders.installs)
-        if (!game.empty() && !IsExistingFolder(game))
-            return FolderProblem::GameFolder;
-    for (const std::string& profiles : folders.profiles)
-        if (!profiles.empty() && !IsExistingFolder(profiles))
-            return FolderProblem::ProfilesFolder;
+FolderCheck CheckFolderOfRow(const TextSetting& setting, const std::string& folder) {
+    for (const GameInstall& install : GameInstalls())
+        if (install.path == &setting)
+            if (const Edition* other = OtherEditionOfGameFolder(folder, install))
+                return {FolderProblem::OtherEdition, &setting, folder, other, &FirstEditionOf(install)};
+    for (const Edition& edition : Editions())
+        if (edition.profilesPath == &setting)
+            if (const Edition* other = OtherEditionOfProfilesFolder(folder, edition))
+                return {FolderProblem::OtherEdition, &setting, folder, other, &edition};
+    return {};
+}
+
+FolderCheck CheckSettingsFolders(const EditionFolders& folders) {
+    // Top to bottom as the dialog shows them: installs, then profiles folders.
+    std::vector<std::pair<const TextSetting*, const std::string*>> rows;
+    for (const GameInstall& install : GameInstalls())
+        rows.emplace_back(install.path, &folders.installs[static_cast<std::size_t>(install.index)]);
+    for (const Edition& edition : Editions())
+        rows.emplace_back(edition.profilesPath, &folders.Profiles(edition));
+    for (const auto& [row, text] : rows) {
+        const TextSetting& setting = *row;
+        const std::string& folder = *text;
+        if (!folder.empty() && !IsExistingFolder(folder))
+            return {FolderProblem::Missing, &setting, folder};
+        if (FolderCheck check = CheckFolderOfRow(setting, folder); check.problem != FolderProblem::None)
+            return check;
+    }
     if (AnyEditionFound(folders))
-        return FolderProblem::None;
+        return {};
     // Nothing is complete: an install folder is what is missing when none is given at all.
     for (const std::string& game : folders.installs)
         if (!game.empty())
-            return FolderProblem::ProfilesFolder;
-    return FolderProblem::GameFolder;
+            return {FolderProblem::ProfilesFolder};
+    return {FolderProblem::GameFolder};
 }
 
 EditionAfterSettings DecideEditionAfterSettings(const EditionFolders& folders, const Edition& selected) {
     EditionAfterSettings after;
-    for (const Edition& edition : Editions())
+    for (const Edition& edition : Editions()) {
         after.available[static_cast<std::size_t>(edition.index)] = !folders.Profiles(edition).empty();
+        after.startOffered[static_cast<std::size_t>(edition.index)] = ReadinessOf(folders, edition).startOffered;
+    }
     if (!after.available[static_cast<std::size_t>(selected.index)]) {
         for (const Edition& edition : Editions())
             if (after.available[static_cast<std::size_t>(edition.index)]) {

@@ -14,8 +14,8 @@ class GameLocator;
 struct EditionReadiness {
     bool found = false;     // its install folder and its profiles folder both exist
     bool available = false; // its profiles folder exists: its profiles can be listed
-    // Its start command is offered: the original game's always (its start says what is missing),
-    // another edition's when its install holds its executable's folder (bina1 for Hammers of Fate).
+    // Its start command is offered: its install folder is set and holds its executable's folder
+    // (bin, bina1 for Hammers of Fate).
     bool startOffered = false;
 };
 EditionReadiness ReadinessOf(const EditionFolders& folders, const Edition& edition);
@@ -38,11 +38,33 @@ struct StartupDecision {
 // hold decide the rest.
 StartupDecision DecideStartupFolders(const std::filesystem::path& iniPath, const GameLocator& locator);
 
+// The edition whose files a folder holds when they are another edition's, so that Morvane never
+// writes one edition's files into another's folder; nullptr when the folder is the row's own or
+// tells nothing. An install tells by its profiles/autoexec*.cfg, a profiles folder by its
+// global*.cfg and its profiles' user*.cfg.
+const Edition* OtherEditionOfGameFolder(const std::string& folder, const GameInstall& install);
+const Edition* OtherEditionOfProfilesFolder(const std::string& folder, const Edition& edition);
+
 // The settings dialog's close check: which folder keeps it open, if any. Every folder given must
-// exist, and at least one edition must have both its install folder and its profiles folder; a
-// player may own one edition only.
-enum class FolderProblem { None, GameFolder, ProfilesFolder };
-FolderProblem CheckSettingsFolders(const EditionFolders& folders);
+// exist and be of its own edition, and at least one edition must have both its install folder and
+// its profiles folder; a player may own one edition only.
+enum class FolderProblem {
+    None,
+    GameFolder,     // no edition is complete, and no install folder is given
+    ProfilesFolder, // no edition is complete, though an install folder is given
+    Missing,        // `setting`'s folder does not exist
+    OtherEdition,   // `setting`'s folder is one of `found`, not of `expected`
+};
+struct FolderCheck {
+    FolderProblem problem = FolderProblem::None;
+    const TextSetting* setting = nullptr; // the row at fault
+    std::string folder = {};
+    const Edition* found = nullptr;
+    const Edition* expected = nullptr;
+};
+FolderCheck CheckSettingsFolders(const EditionFolders& folders);
+// The check of one folder for the row that stores `setting`: OtherEdition, or None.
+FolderCheck CheckFolderOfRow(const TextSetting& setting, const std::string& folder);
 // Whether the folders leave any edition that can be edited; without one, cancelling the settings
 // dialog ends the program.
 bool AnyEditionFound(const EditionFolders& folders);
@@ -52,6 +74,8 @@ bool AnyEditionFound(const EditionFolders& folders);
 // its profiles folder becomes the edition in use.
 struct EditionAfterSettings {
     std::array<bool, kEditionCount> available{};
+    std::array<bool, kEditionCount> startOffered{}; // ReadinessOf
+
     const Edition* selected = &OriginalEdition();
     std::string profilesPath; // the folder listed
 };

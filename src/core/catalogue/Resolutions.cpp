@@ -70,6 +70,16 @@ std::vector<std::string> ResolutionChoices(std::optional<ScreenSize> screen) {
     return choices;
 }
 
+std::size_t ExtraSizePosition(const std::vector<std::string>& choices, std::string_view text) {
+    const auto size = ParseScreenSize(text);
+    if (!size)
+        return choices.size();
+    for (std::size_t i = std::size(kGameResolutions); i < choices.size(); ++i)
+        if (const auto listed = ParseScreenSize(choices[i]); listed && *size < *listed)
+            return i;
+    return choices.size();
+}
+
 std::span<const std::string_view> ListedResolutions() {
     static const std::vector<std::string> texts = ResolutionChoices(std::nullopt);
     static const std::vector<std::string_view> items(texts.begin(), texts.end());

@@ -32,6 +32,10 @@ std::string ScreenSizeText(ScreenSize size);
 // an entry adds nothing.
 std::vector<std::string> ResolutionChoices(std::optional<ScreenSize> screen);
 
+// Where a size that no entry of `choices` (ResolutionChoices) has goes among them: in size order
+// after the game's own sizes; a text that is no size goes last.
+std::size_t ExtraSizePosition(const std::vector<std::string>& choices, std::string_view text);
+
 // ResolutionChoices without a screen: the items of the catalogue's resolution row, which is all a
 // profile can be given without a window.
 std::span<const std::string_view> ListedResolutions();

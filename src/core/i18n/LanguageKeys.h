@@ -92,7 +92,7 @@ inline constexpr CaptionAndHint kGame{
     "Action_RunGame", {"Game", "Caption", "Игра"}, {"Game", "Hint", "Запустить игру"}};
 inline constexpr CaptionAndHint kHOF{"Action_RunAddon1", {"HOF", "Caption", "Action_RunAddon1"}, {"HOF", "Hint", ""}};
 inline constexpr CaptionAndHint kTOE{
-    "Action_RunAddon2", {"TOE", "Caption", "Повелители Орды"}, {"TOE", "Hint", "Запустить «Повелителей Орды»"}};
+    "Action_RunAddon2", {"TOE", "Caption", "Повелители Орды"}, {"TOE", "Hint", "Запустить игру «Повелители Орды»"}};
 // Its caption is also the text view's title.
 inline constexpr CaptionAndHint kView{
     "Action_View", {"View", "Caption", "Просмотр"}, {"View", "Hint", "Посмотреть профиль в виде текста"}};
@@ -119,7 +119,7 @@ inline constexpr LanguageKey kSettingsProfilesHOFPath{"SettingsWindow", "Profile
                                                       "Путь до профилей Владык Севера:"};
 inline constexpr LanguageKey kSettingsGameTOEPath{"SettingsWindow", "GameTOEPath", "Путь до игры «Повелители Орды»:"};
 inline constexpr LanguageKey kSettingsProfilesTOEPath{"SettingsWindow", "ProfilesTOEPath",
-                                                      "Путь до профилей Повелителей Орды:"};
+                                                      "Путь до профилей игры «Повелители Орды»:"};
 inline constexpr LanguageKey kSettingsSplashScreen{"SettingsWindow", "SplashScreen",
                                                    "Открывать окно заставки при старте программы"};
 inline constexpr LanguageKey kSettingsBackup{"SettingsWindow", "Backup", "Делать резервные копии файлов"};
@@ -148,6 +148,14 @@ inline constexpr LanguageKey kGamePathMessage{"GamePathMessage", "Text",
                                               "Не найдена папка игры. Укажите папку, в которую установлена игра."};
 inline constexpr LanguageKey kProfilesPathMessage{"ProfilesPathMessage", "Text",
                                                   "Не найдена папка профилей. Укажите существующую папку."};
+// The settings dialog's close check names the row at fault (its caption, without the colon).
+inline constexpr LanguageKey kFolderMissingMessage{
+    "FolderMessages", "Missing", "%s: папки «%s» нет. Укажите существующую папку.",
+    "%s: the folder \"%s\" does not exist. Choose a folder that exists."};
+// %s: the row, the folder, the edition its files are of, the row's edition.
+inline constexpr LanguageKey kFolderOfOtherEditionMessage{
+    "FolderMessages", "OtherEdition", "%s: «%s» — папка игры %s, а не %s. Укажите папку %s.",
+    "%s: \"%s\" is a folder of %s, not of %s. Choose the folder of %s."};
 inline constexpr LanguageKey kNewProfileCaption{"NewProfile", "Caption", "Новый профиль"};
 inline constexpr LanguageKey kNewProfileText{"NewProfile", "Text", "Введите имя нового профиля:"};
 inline constexpr LanguageKey kRenameProfileCaption{"RenameProfile", "Caption", "Переименовать профиль"};
@@ -230,6 +238,24 @@ inline constexpr LanguageKey kStartNoProton{
     "Cannot start \"%s\": it belongs to Steam app %s, and the Proton that app runs with was not found. The "
     "system's Wine would change Proton's prefix, so it is not used. Install Proton in Steam (Library, Tools) and "
     "start the game once through Steam."};
+// A launcher's game that runs with Proton: %s the game, the launcher, the Proton it names.
+inline constexpr LanguageKey kStartNoLauncherProton{
+    "StartErrors", "NoLauncherProton",
+    "Не удалось запустить «%s»: %s запускает игру через Proton «%s», а его нет. Системный Wine испортил бы префикс "
+    "Proton, поэтому он не используется. Запустите игру из %s или выберите там установленный Proton.",
+    "Cannot start \"%s\": %s runs it with the Proton \"%s\", which was not found. The system's Wine would change "
+    "Proton's prefix, so it is not used. Start the game from %s, or choose an installed Proton for it there."};
+// A game in a Proton prefix that no launcher's record names a Proton for: %s the game, the prefix.
+inline constexpr LanguageKey kStartProtonPrefixOnly{
+    "StartErrors", "ProtonPrefixOnly",
+    "Не удалось запустить «%s»: префикс «%s» создан Proton, а какой Proton его запускает, неизвестно. Системный Wine "
+    "испортил бы этот префикс, поэтому он не используется. Запустите игру из её программы запуска.",
+    "Cannot start \"%s\": the prefix \"%s\" is Proton's, and no launcher names the Proton it runs with. The "
+    "system's Wine would change that prefix, so it is not used. Start the game from its launcher."};
+// An edition whose install folder is not set: %s is the edition's name.
+inline constexpr LanguageKey kStartNotInstalled{"StartErrors", "NotInstalled",
+                                                "Игра %s не установлена, или её папка не указана в настройках.",
+                                                "%s is not installed, or its folder is not set."};
 inline constexpr LanguageKey kStartEndedAtOnce{
     "StartErrors", "EndedAtOnce",
     "«%s» сразу завершился. Сообщения при запуске:", "\"%s\" ended at once. What it said:"};

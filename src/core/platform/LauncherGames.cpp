@@ -103,6 +103,7 @@ HeroicWineSettings WineSettingsOf(const Json* settings) {
         const Json* type = Member(*version, "type");
         if (type != nullptr && type->is_string())
             wine.proton = type->get_ref<const std::string&>() == "proton";
+        wine.wineBin = Text(Member(*version, "bin"));
     }
     return wine;
 }
@@ -155,7 +156,13 @@ void AddHeroicGames(std::vector<LauncherGame>& games, const fs::path& folder, co
         if (IsPlainName(install.appName))
             if (const auto settings = ReadRecord(folder / "GamesConfig" / PathFromUtf8(install.appName + ".json")))
                 own = ParseHeroicGameSettings(*settings, install.appName);
-        const bool proton = own.proton.value_or(defaults.proton.value_or(false));
+        // A game without a Wine setting of its own runs with the default one.
+        const HeroicWineSettings& runner = own.proton.has_value() || !own.wineBin.empty() ? own : defaults;
+        const bool proton = runner.proton.value_or(false);
+        game.proton = proton;
+        game.wine = RecordPath(runner.wineBin, home);
+        game.appName = install.appName;
+        game.launcherFolder = folder;
         if (const fs::path setting = RecordPath(own.winePrefix, home); !setting.empty()) {
             game.prefix = HeroicWinePrefix(setting, proton);
         } else if (!defaultPrefix.empty()) {
@@ -174,6 +181,17 @@ void AddHeroicGames(std::vector<LauncherGame>& games, const fs::path& folder, co
         if (!game.prefix.empty() || !game.installFolder.empty())
             AddGame(games, std::move(game));
     }
+}
+
+// Lutris keeps its Wine builds in runners/wine beside its games folder; records kept under the
+// older config folder use the data folder's.
+fs::path LutrisWineBuild(const fs::path& gamesFolder, const std::string& version, const fs::path& home) {
+    const fs::path relative = fs::path("wine") / PathFromUtf8(version) / "bin" / "wine";
+    const fs::path beside = gamesFolder.parent_path() / "runners" / relative;
+    if (IsExistingFile(beside) || home.empty())
+        return beside;
+    const fs::path data = home / ".local/share/lutris/runners" / relative;
+    return IsExistingFile(data) ? data : beside;
 }
 
 void AddLutrisGames(std::vector<LauncherGame>& games, const fs::path& folder, const fs::path& home) {
@@ -195,6 +213,8 @@ void AddLutrisGames(std::vector<LauncherGame>& games, const fs::path& folder, co
         game.prefix = RecordPath(config.prefix, home);
         game.executable = RecordPath(config.exe, home);
         game.title = PathToUtf8(file.stem());
+        if (IsPlainName(config.wineVersion))
+            game.wine = LutrisWineBuild(folder, config.wineVersion, home);
         if (!game.prefix.empty() || !game.executable.empty())
             AddGame(games, std::move(game));
     }
@@ -263,6 +283,8 @@ LutrisGameConfig ParseLutrisGameConfig(std::string_view text) {
             return config;
         config.prefix = ScalarText(game["prefix"]);
         config.exe = ScalarText(game["exe"]);
+        if (const YAML::Node wine = document["wine"]; IsDefinedMap(wine))
+            config.wineVersion = ScalarText(wine["version"]);
     } catch (const YAML::Exception&) {
         return {};
     }
@@ -283,6 +305,16 @@ std::vector<LauncherGame> FindLutrisGames(const Environment& environment) {
                     home / ".var/app/net.lutris.Lutris/data/lutris/games",
                     home / ".var/app/net.lutris.Lutris/config/lutris/games"},
                    AddLutrisGames, home);
+}
+
+fs::path InstallFolderOf(const LauncherGame& game) {
+    if (!game.installFolder.empty() || game.executable.empty())
+        return game.installFolder;
+    return game.executable.parent_path().parent_path();
+}
+
+bool IsHeroicFlatpakFolder(const fs::path& folder) {
+    return PathToUtf8(folder).find("/.var/app/com.heroicgameslauncher.hgl/") != std::string::npos;
 }
 
 std::vector<LauncherGame> FindLauncherGames(const Environment& environment) {

@@ -25,12 +25,23 @@ struct LauncherGame {
     std::filesystem::path installFolder; // Heroic: the game's install folder; Lutris: empty
     std::filesystem::path executable;    // Lutris: the program it starts, when given; Heroic: empty
     std::string title;                   // Heroic: the game's title (else its folder's name); Lutris: the file's name
+    // What the launcher runs the game with: Heroic's wineVersion.bin (a Wine binary, or Proton's
+    // `proton` script), Lutris's Wine build of its runner's version; empty for the system's Wine.
+    std::filesystem::path wine;
+    bool proton = false;                  // Heroic runs it with Proton: `prefix` is <winePrefix>/pfx
+    std::string appName;                  // Heroic: the game's id, as heroic://launch names it
+    std::filesystem::path launcherFolder; // Heroic: the config folder that lists the game
 
-    bool operator==(const LauncherGame&) const = default;
+    // The same game: the same record of the same install, whatever runs it.
+    bool operator==(const LauncherGame& other) const {
+        return launcher == other.launcher && prefix == other.prefix && installFolder == other.installFolder &&
+               executable == other.executable && title == other.title;
+    }
 };
 
 // Heroic's Windows GOG games: each config folder ($XDG_CONFIG_HOME/heroic, ~/.config/heroic, then
-// the Flatpak's) lists them in gog_store/installed.json. The prefix is the game's own setting in
+// the Flatpak's) lists them in gog_store/installed.json. Their Wine or Proton is the game's own
+// wineVersion, else the default one. The prefix is the game's own setting in
 // GamesConfig/<appName>.json, else the first of <default prefix>/<title> and the default prefix
 // itself that is a Wine prefix, where the default comes from config.json (~/Games/Heroic/Prefixes/default
 // when it names none). Proton runs a game in the "pfx" folder of its prefix setting.
@@ -39,11 +50,19 @@ std::vector<LauncherGame> FindHeroicGames(const Environment& environment);
 // Lutris's games: the *.yml files of its games folders ($XDG_DATA_HOME/lutris/games,
 // ~/.local/share/lutris/games, the older $XDG_CONFIG_HOME/lutris/games and ~/.config/lutris/games,
 // then the Flatpak's data and config folders), each folder's files by name. A file counts when its
-// "game" section names a prefix or an executable.
+// "game" section names a prefix or an executable. A runner version names the Wine build
+// <lutris data>/runners/wine/<version>/bin/wine (beside the games folder, else in ~/.local/share).
 std::vector<LauncherGame> FindLutrisGames(const Environment& environment);
 
 // Heroic's games, then Lutris's, each record once.
 std::vector<LauncherGame> FindLauncherGames(const Environment& environment);
+
+// The install folder a launcher's record names: Heroic's own, or two levels above the program Lutris
+// starts (bin/h5_game.exe, bina1/h5_game.exe). Empty when it names neither.
+std::filesystem::path InstallFolderOf(const LauncherGame& game);
+
+// Whether Heroic's config folder is the one of its Flatpak.
+bool IsHeroicFlatpakFolder(const std::filesystem::path& folder);
 
 // The texts behind those searches. Each takes whatever bytes a file held: malformed text, or an
 // entry of the wrong shape, gives nothing for it instead of an error.
@@ -62,14 +81,17 @@ std::vector<HeroicInstall> ParseHeroicInstalled(std::string_view text);
 struct HeroicWineSettings {
     std::string winePrefix;     // as written, perhaps starting with "~/"; empty when not given
     std::optional<bool> proton; // whether wineVersion.type is "proton"; nothing when no type is given
+    std::string wineBin;        // wineVersion.bin: the Wine binary or the proton script; empty when not given
 };
 HeroicWineSettings ParseHeroicGameSettings(std::string_view text, const std::string& appName);
 HeroicWineSettings ParseHeroicDefaultSettings(std::string_view text);
 
-// The "game" section of a Lutris game file: its prefix and exe, as written; empty when not given.
+// The "game" section of a Lutris game file: its prefix and exe, and the "wine" section's version
+// (the name of a Wine build under Lutris's runners/wine), as written; empty when not given.
 struct LutrisGameConfig {
     std::string prefix;
     std::string exe;
+    std::string wineVersion;
 };
 LutrisGameConfig ParseLutrisGameConfig(std::string_view text);
 

@@ -122,3 +122,23 @@ ProfileDocuments ReadProfileDocuments(const ProfileLocation& location, ProfileSt
 }
 
 } // namespace morvane
+
+namespace morvane {
+
+ProfileDocuments ReadProfileAsLoaded(const ProfileLocation& location, ProfileStamps& stamps) {
+    const EditionFiles& files = location.files;
+    fs::path autoexec = location.ProfileFile(files.autoexec);
+    if (!IsExistingFile(autoexec))
+        autoexec = location.GameProfilesFile(files.autoexec);
+    ProfileDocuments documents;
+    ProfileStamps read;
+    read.UserCfg = documents.UserCfg.LoadFromFile(location.ProfileFile(files.user));
+    read.AutoexecCfg = documents.AutoexecCfg.LoadFromFile(autoexec);
+    // No option is read from the input file: one the game has not made yet reads as empty.
+    if (const fs::path input = location.ProfileFile(files.input); IsExistingFile(input))
+        read.InputCfg = documents.InputCfg.LoadFromFile(input);
+    stamps = read;
+    return documents;
+}
+
+} // namespace morvane

@@ -94,4 +94,9 @@ ChangedFiles FilesChangedOnDisk(const ProfileLocation& location, const ProfileSt
 // "Cannot open file ..." like a load.
 ProfileDocuments ReadProfileDocuments(const ProfileLocation& location, ProfileStamps& stamps);
 
+// Reads a profile as a load would show it, writing nothing: a profile the game made has no autoexec
+// file until Morvane first loads it, and then holds the copy from the game's Profiles folder, which
+// is read in its place. A missing input file reads as empty. Throws "Cannot open file ..." like a load.
+ProfileDocuments ReadProfileAsLoaded(const ProfileLocation& location, ProfileStamps& stamps);
+
 } // namespace morvane

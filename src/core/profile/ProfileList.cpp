@@ -53,25 +53,72 @@ std::vector<std::string> ListProfiles(const std::string& folder) {
     return SortedByFolding(std::move(names));
 }
 
-int SelectProfile(const std::vector<std::string>& names, const std::string& currentProfile) {
-    if (names.empty())
+namespace {
+
+// The entry named `profile` (as SelectProfile matches it); -1 when none is.
+int FindProfileIndex(const std::vector<std::string>& names, const std::string& profile) {
+    if (profile.empty())
         return -1;
-    if (currentProfile.empty())
-        return 0;
     // The exact spelling first: beside "Дракон", a folder "дракон" is another profile on Linux.
     const auto find = [&](auto&& matches) {
         const auto found = std::find_if(names.begin(), names.end(), matches);
         return found == names.end() ? -1 : static_cast<int>(found - names.begin());
     };
-    const std::string wanted = FoldLetterCase(currentProfile);
+    const std::string wanted = FoldLetterCase(profile);
     for (const int index :
-         {find([&](const std::string& name) { return name == currentProfile; }),
-          find([&](const std::string& name) { return ProfileNameForSettings(name) == currentProfile; }),
+         {find([&](const std::string& name) { return name == profile; }),
+          find([&](const std::string& name) { return ProfileNameForSettings(name) == profile; }),
           find([&](const std::string& name) { return FoldLetterCase(name) == wanted; }),
           find([&](const std::string& name) { return FoldLetterCase(ProfileNameForSettings(name)) == wanted; })})
         if (index >= 0)
             return index;
-    return 0;
+    return -1;
+}
+
+} // namespace
+
+int SelectProfile(const std::vector<std::string>& names, const std::string& currentProfile) {
+    if (names.empty())
+        return -1;
+    return std::max(FindProfileIndex(names, currentProfile), 0);
+}
+
+int SelectProfileToOpen(const std::vector<std::string>& names, const std::string& storedProfile,
+                        const std::string& gameProfile) {
+    for (const std::string* wanted : {&storedProfile, &gameProfile})
+        if (const int index = FindProfileIndex(names, *wanted); index >= 0)
+            return index;
+    return names.empty() ? -1 : 0;
+}
+
+std::string GameCurrentProfile(const std::string& profilesFolder, const std::string& globalFile) {
+    if (profilesFolder.empty())
+        return {};
+    std::error_code error;
+    const auto bytes = ReadWholeFile(JoinCaseInsensitive(PathFromUtf8(profilesFolder), globalFile), error);
+    if (!bytes)
+        return {};
+    std::string current;
+    std::string_view text = *bytes;
+    // The game reads the file from the top: a variable set again later wins.
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        std::string_view line = TrimBlanks(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        constexpr std::string_view kSetvar = "setvar";
+        if (line.size() <= kSetvar.size() || FoldLetterCase(line.substr(0, kSetvar.size())) != kSetvar ||
+            (line[kSetvar.size()] != ' ' && line[kSetvar.size()] != '\t'))
+            continue;
+        line = TrimBlanks(line.substr(kSetvar.size()));
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos || FoldLetterCase(TrimBlanks(line.substr(0, equals))) != "profile_name")
+            continue;
+        std::string_view value = TrimBlanks(line.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        current = std::string(value);
+    }
+    return current;
 }
 
 std::string ProfileNameForSettings(const std::string& name) {

@@ -144,6 +144,55 @@ LaunchPlan StartThroughProton(const SteamToolApp& app, const fs::path& exe, cons
     return plan;
 }
 
+// The `proton` script a launcher's record names: the script itself, or the Proton folder holding it.
+fs::path ProtonScriptOf(const fs::path& named) {
+    if (named.empty())
+        return {};
+    if (named.filename() == "proton")
+        return named;
+    return IsExistingFile(named) ? named.parent_path() / "proton" : named / "proton";
+}
+
+// Proton keeps a prefix in the "pfx" folder of its compatibility data, beside the version it made it with.
+bool IsProtonPrefixLayout(const fs::path& prefix) {
+    return prefix.filename() == "pfx" && IsExistingFile(prefix.parent_path() / "version");
+}
+
+// A launcher's game that runs with Proton starts as the launcher starts it: `proton run` of the build
+// its record names, with the prefix's compatibility data and a Steam installation (the one found, else
+// the launcher's tools folder, where Heroic keeps what Proton asks of Steam). Without that build,
+// Heroic itself starts it; never the system's Wine, which would rewrite Proton's prefix.
+LaunchPlan StartThroughLauncherProton(const LauncherGame& game, const fs::path& exe, const std::string& subject,
+                                      const LaunchContext& context) {
+    LaunchPlan plan;
+    plan.subject = subject;
+    const fs::path proton = ProtonScriptOf(game.wine);
+    if (IsExecutableFile(proton)) {
+        const std::vector<fs::path> roots = FindSteamRoots(context.environment);
+        const fs::path client = roots.empty() ? game.launcherFolder / "tools" : roots.front();
+        plan.program = proton;
+        plan.arguments = {"run", PathToUtf8(Absolute(exe))};
+        plan.environment = {{"STEAM_COMPAT_DATA_PATH", PathToUtf8(game.prefix.parent_path())},
+                            {"STEAM_COMPAT_CLIENT_INSTALL_PATH", PathToUtf8(client)}};
+        return plan;
+    }
+    if (game.launcher == kHeroicLauncher && !game.appName.empty()) {
+        const std::string address = "heroic://launch/gog/" + game.appName;
+        if (IsHeroicFlatpakFolder(game.launcherFolder)) {
+            if (const auto flatpak = FindOnPath("flatpak", context.pathVariable)) {
+                plan.program = *flatpak;
+                plan.arguments = {"run", "com.heroicgameslauncher.hgl", address};
+                return plan;
+            }
+        } else if (const auto heroic = FindOnPath("heroic", context.pathVariable)) {
+            plan.program = *heroic;
+            plan.arguments = {address};
+            return plan;
+        }
+    }
+    Refuse(context, language::kStartNoLauncherProton, {subject, game.launcher, PathToUtf8(proton), game.launcher});
+}
+
 // The file with every link resolved, so a tool reached through ~/.steam/steam is seen in its library.
 fs::path RealPath(const fs::path& file) {
     std::error_code error;
@@ -223,6 +272,8 @@ fs::path GameExecutable(const std::string& gamePath, const Edition& edition) {
 }
 
 LaunchPlan PlanGameStart(const std::string& gamePath, const Edition& edition, const LaunchContext& context) {
+    if (gamePath.empty())
+        Refuse(context, language::kStartNotInstalled, {std::string(edition.title)});
     if (!IsExistingFolder(gamePath))
         Refuse(context, language::kStartNoGameFolder, {gamePath});
     const fs::path gameFolder = PathFromUtf8(gamePath);
@@ -240,11 +291,22 @@ LaunchPlan PlanGameStart(const std::string& gamePath, const Edition& edition, co
         auto prefix = FindPrefixHolding(exe);
         if (!prefix)
             prefix = FindPrefixNamingGame(gameFolder, context.environment);
+        const std::optional<LauncherGame> launcherGame = FindLauncherGameOf(gameFolder, prefix, context.environment);
         if (auto protonApp = prefix ? ProtonPrefixAppId(*prefix) : std::nullopt) {
             plan = StartThroughSteam(*protonApp, subject, context);
+        } else if (launcherGame && launcherGame->proton) {
+            plan = StartThroughLauncherProton(*launcherGame, exe, subject, context);
+        } else if (prefix && IsProtonPrefixLayout(*prefix)) {
+            // A Proton prefix no launcher's record explains: nothing may run in it but its Proton.
+            Refuse(context, language::kStartProtonPrefixOnly, {subject, PathToUtf8(*prefix)});
         } else {
             plan.subject = subject;
-            plan.program = RequireWine(context, exe, subject);
+            // A launcher's own Wine build runs the game as the launcher would; the system's Wine
+            // only when the record names none, or a build that is gone.
+            if (launcherGame && IsExecutableFile(launcherGame->wine))
+                plan.program = launcherGame->wine;
+            else
+                plan.program = RequireWine(context, exe, subject);
             plan.arguments = {PathToUtf8(Absolute(exe))};
             if (prefix)
                 plan.environment = {{"WINEPREFIX", PathToUtf8(*prefix)}};

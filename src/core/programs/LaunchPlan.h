@@ -68,10 +68,14 @@ std::filesystem::path GameExecutable(const std::string& gamePath, const Edition&
 // The edition's executable (GameExecutable), started in its bin folder. A folder that is a Steam library's
 // steamapps/common/<dir> named by an app manifest starts through Steam (`steam -applaunch <id>`, else
 // steam://rungameid/<id> through xdg-open), and so does a game whose prefix is a Proton prefix: the system's Wine must
-// not change a prefix that Steam's Proton runs. Otherwise wine runs it in the prefix that holds
+// not change a prefix that Steam's Proton runs. A launcher's game (FindLauncherGameOf) starts as its launcher
+// does: Heroic's Proton game through `<proton> run` with STEAM_COMPAT_DATA_PATH and
+// STEAM_COMPAT_CLIENT_INSTALL_PATH, else through Heroic itself, else it is refused; a game with a Wine build of
+// its own through that build. Any other Proton prefix is refused. Otherwise wine runs it in the prefix that holds
 // the game, or else in the first prefix whose registry names this game folder; that start is
 // watched, and without a WINEDEBUG of the player's own Wine's "fixme" chatter is turned off, since
 // the game's error output is kept while it runs.
+// An edition whose folder is not set is refused as not installed.
 LaunchPlan PlanGameStart(const std::string& gamePath, const Edition& edition, const LaunchContext& context);
 
 // A file or a web address, opened with the desktop's handler. An address without its scheme

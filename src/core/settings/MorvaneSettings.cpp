@@ -112,6 +112,10 @@ bool SettingsSnapshot::Holds(const TextSetting& setting) const {
     return FindIniValue(m_text, setting.section, setting.key).has_value();
 }
 
+bool SettingsSnapshot::Holds(const IntegerSetting& setting) const {
+    return FindIniValue(m_text, setting.section, setting.key).has_value();
+}
+
 int SettingsSnapshot::Read(const IntegerSetting& setting) const {
     return ParseIniInteger(FindIniValue(m_text, setting.section, setting.key).value_or(std::string()))
         .value_or(setting.defaultValue);

@@ -112,6 +112,7 @@ public:
     bool Read(const BoolSetting& setting) const;
     // Whether the file holds the key at all (even empty).
     bool Holds(const TextSetting& setting) const;
+    bool Holds(const IntegerSetting& setting) const;
     // The names of the sections the file holds, in file order, each as written.
     std::vector<std::string> Sections() const;
 

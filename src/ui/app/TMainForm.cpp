@@ -301,6 +301,16 @@ void TMainForm::CreateCentralArea() {
     profileColumn->addWidget(m_profilesComboBox);
     profileRow->addLayout(profileColumn);
     profileRow->addWidget(m_editionToolBar, 0, Qt::AlignBottom);
+    // The edition in use by its name, for a player who does not know the shields on the buttons.
+    m_editionLabel = new QLabel(central);
+    m_editionLabel->setObjectName(QLatin1String(main_form::kEditionLabel));
+    profileRow->addWidget(m_editionLabel, 0, Qt::AlignBottom);
+    for (const Edition& edition : Editions())
+        connect(SelectAction(edition), &QAction::toggled, m_editionLabel, [this, &edition](bool checked) {
+            if (checked)
+                m_editionLabel->setText(ToQString(edition.title));
+        });
+    m_editionLabel->setText(ToQString(SelectedEdition().title));
     profileRow->addStretch(1);
     layout->addLayout(profileRow);
 
@@ -465,8 +475,7 @@ void TMainForm::FormShow() {
         const EditionReadiness& readiness = decision.editions[static_cast<std::size_t>(edition.index)];
         if (!readiness.available)
             SelectAction(edition)->setEnabled(false);
-        if (!readiness.startOffered)
-            m_actions.value(ToQString(edition.runAction))->setEnabled(false);
+        m_actions.value(ToQString(edition.runAction))->setEnabled(readiness.startOffered);
     }
     m_state.GamePath = m_state.Folders.Game(selected);
     m_state.ProfilesPath = m_state.Folders.Profiles(selected);
@@ -496,8 +505,11 @@ void TMainForm::RunSettingsDialog() {
         break;
     }
     const EditionAfterSettings after = DecideEditionAfterSettings(outcome.folders, SelectedEdition());
-    for (const Edition& edition : Editions())
+    for (const Edition& edition : Editions()) {
         SelectAction(edition)->setEnabled(after.available[static_cast<std::size_t>(edition.index)]);
+        m_actions.value(ToQString(edition.runAction))
+            ->setEnabled(after.startOffered[static_cast<std::size_t>(edition.index)]);
+    }
     // Only the check mark moves: the edition's own handler would list the profiles a second time.
     {
         const QSignalBlocker blocker(m_editionGroup);
@@ -519,9 +531,11 @@ void TMainForm::FindProfiles(const std::string& folder, const std::string* selec
         for (const std::string& name : names)
             m_profilesComboBox->addItem(QString::fromUtf8(ProfileNameForSettings(name)),
                                         QByteArray::fromStdString(name));
-        const std::string current =
-            select != nullptr ? *select : ReadSetting(m_state.IniPath, settings::kCurrentProfile);
-        m_profilesComboBox->setCurrentIndex(SelectProfile(names, current));
+        // Morvane's last profile, else the one the game itself uses now.
+        m_profilesComboBox->setCurrentIndex(
+            select != nullptr ? SelectProfile(names, *select)
+                              : SelectProfileToOpen(names, ReadSetting(m_state.IniPath, settings::kCurrentProfile),
+                                                    GameCurrentProfile(folder, SelectedEdition().FileName("global"))));
     }
     // A profile that cannot be loaded is reported; the list itself stays filled.
     if (m_profilesComboBox->currentIndex() >= 0)

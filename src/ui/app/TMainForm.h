@@ -35,6 +35,7 @@ namespace morvane {
 namespace main_form {
 inline constexpr char kProfilesLabel[] = "Label_Profiles";
 inline constexpr char kProfilesComboBox[] = "ProfilesComboBox";
+inline constexpr char kEditionLabel[] = "Label_Edition";
 inline constexpr char kPageControl[] = "PageControl1";
 inline constexpr char kMainToolBar[] = "ActionToolBar1";
 inline constexpr char kEditionToolBar[] = "ActionToolBar2";
@@ -225,6 +226,7 @@ private:
     QToolBar* m_editionToolBar = nullptr;
     QLabel* m_labelProfiles = nullptr;
     QComboBox* m_profilesComboBox = nullptr;
+    QLabel* m_editionLabel = nullptr; // the name of the edition in use
     QTabWidget* m_pageControl = nullptr;
     QPushButton* m_defaultsButton = nullptr;
     QPushButton* m_performanceButton = nullptr;

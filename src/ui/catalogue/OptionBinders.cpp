@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace morvane {
 
@@ -187,17 +188,16 @@ std::optional<ScreenSize> PrimaryScreenSize() {
 }
 
 // The resolution list: its entries are the texts it stores, the player's screen among them. A size
-// the profile holds that no entry has is shown as one more entry, appended after them all, and is
-// dropped whenever the list shows the state anew (another profile read, a preset applied), so it
-// never outlives the profile it came from.
+// the profile holds that no entry has is shown as one more entry, in size order after the game's
+// own sizes, and is dropped whenever the list shows the state anew (another profile read, a preset
+// applied), so it never outlives the profile it came from.
 class ScreenSizeListBinder : public OptionBinder {
 public:
     ScreenSizeListBinder(QWidget& parent, const CatalogueRow& row, CatalogueState& state)
-        : OptionBinder(row, state), m_list(new QComboBox(&parent)) {
+        : OptionBinder(row, state), m_list(new QComboBox(&parent)), m_offered(ResolutionChoices(PrimaryScreenSize())) {
         m_list->setEditable(false);
-        for (const std::string& item : ResolutionChoices(PrimaryScreenSize()))
+        for (const std::string& item : m_offered)
             m_list->addItem(ToQString(item));
-        m_offered = m_list->count();
         QObject::connect(m_list, &QComboBox::currentIndexChanged, Context(), [this](int index) {
             if (index < 0)
                 return;
@@ -208,20 +208,23 @@ public:
     QWidget* Control() const override { return m_list; }
     void Load() override {
         const QSignalBlocker blocker(m_list);
-        while (m_list->count() > m_offered)
-            m_list->removeItem(m_offered);
-        const QString stored = ToQString(m_state.ChoiceText(m_row.control));
+        if (m_extra >= 0)
+            m_list->removeItem(std::exchange(m_extra, -1));
+        const std::string storedText = m_state.ChoiceText(m_row.control);
+        const QString stored = ToQString(storedText);
         int index = stored.isEmpty() ? -1 : m_list->findText(stored, Qt::MatchFixedString);
         if (index < 0 && !stored.isEmpty()) {
-            m_list->addItem(stored);
-            index = m_offered;
+            m_extra = static_cast<int>(ExtraSizePosition(m_offered, storedText));
+            m_list->insertItem(m_extra, stored);
+            index = m_extra;
         }
         m_list->setCurrentIndex(index);
     }
 
 private:
     QComboBox* m_list;
-    int m_offered = 0; // the entries every profile is offered; the profile's own size follows them
+    std::vector<std::string> m_offered; // the entries every profile is offered
+    int m_extra = -1;                   // where the profile's own size is shown; -1: nowhere
 };
 
 class EditableListBinder : public OptionBinder {

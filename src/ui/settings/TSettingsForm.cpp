@@ -99,7 +99,9 @@ TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std
         row.label->setObjectName(QLatin1String(kRowNames[i].label));
         row.edit = new QLineEdit(this);
         row.edit->setObjectName(QLatin1String(kRowNames[i].edit));
-        row.edit->setMinimumWidth(417);
+        // Folders inside Wine prefixes are long: a wider field, and the whole path in its tool tip.
+        row.edit->setMinimumWidth(560);
+        connect(row.edit, &QLineEdit::textChanged, row.edit, &QLineEdit::setToolTip);
         row.label->setBuddy(row.edit);
         row.browse = new QToolButton(this);
         row.browse->setObjectName(QLatin1String(kRowNames[i].browse));
@@ -171,7 +173,12 @@ TSettingsForm::TSettingsForm(QWidget* parent, std::filesystem::path iniPath, std
 
 void TSettingsForm::FormCreate() {
     const LanguageTexts& file = m_texts;
-    setWindowTitle(LanguageText(file, language::kSettings.caption));
+    // The menu's caption ends with an ellipsis, as a command that opens a window does; the window's title does not.
+    QString title = LanguageText(file, language::kSettings.caption).trimmed();
+    for (const QString& ellipsis : {QStringLiteral("..."), QStringLiteral("\u2026")})
+        if (title.endsWith(ellipsis))
+            title.chop(ellipsis.size());
+    setWindowTitle(title.trimmed());
     for (const FolderRow& row : m_folderRows)
         row.label->setText(LanguageText(file, FolderCaption(*row.setting)));
     m_showSplashScreen->setText(LanguageText(file, language::kSettingsSplashScreen));
@@ -229,6 +236,11 @@ void TSettingsForm::BrowseFolder(const FolderRow& row) {
         ShowMessage(row.messageSection);
         return;
     }
+    if (const FolderCheck check = CheckFolderOfRow(*row.setting, ToUtf8(folder));
+        check.problem != FolderProblem::None) {
+        ShowFolderProblem(check);
+        return;
+    }
     row.folder(m_outcome.folders, row.index) = ToUtf8(folder);
     row.edit->setText(folder);
 }
@@ -243,6 +255,11 @@ void TSettingsForm::Accept() {
         // is written, and is never used: the dialog keeps the folders it had.
         RequireStorableIniValue(m_iniPath, folder);
         values.emplace_back(*row.setting, folder);
+    }
+    // Another edition's folder is never stored: Morvane would write this edition's files into it.
+    if (const FolderCheck check = CheckSettingsFolders(folders); check.problem == FolderProblem::OtherEdition) {
+        ShowFolderProblem(check);
+        return;
     }
     values.emplace_back(settings::kShowSplashScreen, m_showSplashScreen->isChecked());
     values.emplace_back(settings::kBackup, m_backup->isChecked());
@@ -269,13 +286,42 @@ void TSettingsForm::Cancel() {
     reject();
 }
 
+QString TSettingsForm::RowName(const TextSetting* setting) const {
+    for (const FolderRow& row : m_folderRows)
+        if (row.setting == setting) {
+            QString name = row.label->text().trimmed();
+            if (name.endsWith(QLatin1Char(':')))
+                name.chop(1);
+            return name;
+        }
+    return {};
+}
+
+void TSettingsForm::ShowFolderProblem(const FolderCheck& check) {
+    const std::string row = ToUtf8(RowName(check.setting));
+    std::string message;
+    if (check.problem == FolderProblem::Missing) {
+        message = LanguageMessage(m_texts.File(), language::kFolderMissingMessage, {row, check.folder});
+    } else {
+        const std::string expected(check.expected->title);
+        message = LanguageMessage(m_texts.File(), language::kFolderOfOtherEditionMessage,
+                                  {row, check.folder, std::string(check.found->title), expected, expected});
+    }
+    MessageBox::ShowError(this, ToQString(message));
+}
+
 bool TSettingsForm::FormCloseQuery() {
-    switch (CheckSettingsFolders(m_outcome.folders)) {
+    const FolderCheck check = CheckSettingsFolders(m_outcome.folders);
+    switch (check.problem) {
     case FolderProblem::GameFolder:
         ShowMessage(kGameFolderMessage);
         return false;
     case FolderProblem::ProfilesFolder:
         ShowMessage(kProfilesFolderMessage);
+        return false;
+    case FolderProblem::Missing:
+    case FolderProblem::OtherEdition:
+        ShowFolderProblem(check);
         return false;
     case FolderProblem::None:
         break;

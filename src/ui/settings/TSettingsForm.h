@@ -88,6 +88,10 @@ private:
     void FormCreate();
     void FormShow(const QStringList& languageNames);
     bool FormCloseQuery();
+    // The caption of the row that stores `setting`, as the dialog shows it, without its colon.
+    QString RowName(const TextSetting* setting) const;
+    // The message of a folder that is missing or of another edition, naming its row.
+    void ShowFolderProblem(const FolderCheck& check);
     void BrowseFolder(const FolderRow& row);
     void Accept();
     void Cancel();
