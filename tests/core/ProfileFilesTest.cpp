@@ -142,11 +142,11 @@ TEST_F(ProfileFilesTest, MissingGameOrTemplateFoldersOnlySkipTheirCopies) {
     EXPECT_FALSE(fs::exists(dir / "docs/Profiles/global.cfg"));
 }
 
-TEST_F(ProfileFilesTest, SavingBacksUpOnceWritesCrLfAndCopiesTheAutoexec) {
+TEST_F(ProfileFilesTest, SavingBacksUpOnceKeepsTheBreaksAndCopiesTheAutoexec) {
     LoadProfileFiles(state, "Player", test::Game(), true);
     SetParam(state.UserCfg, "autosave", "0");
     Save("Player", test::Game(), true);
-    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\r\n");
+    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg.bak"), "setvar autosave = 1\n");
     // Only the edited document is written and backed up; the others keep their bytes, LF and all.
     EXPECT_FALSE(fs::exists(Profile("Player") / "autoexec.cfg.bak"));
@@ -158,13 +158,13 @@ TEST_F(ProfileFilesTest, SavingBacksUpOnceWritesCrLfAndCopiesTheAutoexec) {
     state.AutoexecCfg.Append("bind b 'B'");
     Save("Player", test::Game(), true);
     EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg.bak"), "profile autoexec\n");
-    EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\r\nbind b 'B'\r\n");
+    EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\nbind b 'B'\n");
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec.cfg"), ReadBytes(Profile("Player") / "autoexec.cfg"));
 
     SetParam(state.UserCfg, "autosave", "1");
     Save("Player", test::Game(), true);
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg.bak"), "setvar autosave = 1\n");
-    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 1\r\n");
+    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 1\n");
 }
 
 TEST_F(ProfileFilesTest, ASaveThatChangesNothingWritesNothing) {
@@ -191,7 +191,7 @@ TEST_F(ProfileFilesTest, AFileThatCannotBeWrittenStopsTheSaveThere) {
     state.InputCfg.Append("bind b 'B'");
     fs::permissions(Profile("Player") / "autoexec.cfg", fs::perms::owner_read | fs::perms::group_read);
     EXPECT_THROW(Save("Player", test::Game(), false), MorvaneError);
-    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\r\n");
+    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "input.cfg"), "bind a 'A'\n");
 }
