@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ConfigDocument again;
         again.SetText(document.Text());
         fuzz::Check(again == document, "a document's text reads back as the same lines");
+        fuzz::Check(document.Text() == parts[2], "a text is given back byte for byte, each line with its break");
 
         (void)GetParam(document, name, kind, "default");
         for (const std::string& line : document.Lines())
