@@ -84,25 +84,30 @@ std::size_t FindCommentFrom(std::string_view line, std::size_t from) {
     return std::string_view::npos;
 }
 
-// Rewrites each of NAME's lines above `end` as `line`, followed by what trailed its value: a
-// comment and the blanks before it. Returns whether there was such a line.
+// Rewrites NAME's line at `index` as `line`, followed by what trailed its value: a comment and the
+// blanks before it.
+void RewriteLine(ConfigDocument& document, std::size_t index, std::string_view name, std::string_view kind,
+                 std::string_view line) {
+    const std::string_view old = document.Line(index);
+    std::string rewritten(line);
+    // The comment is found as GetParam finds it: "setvar x =//c" holds the value "//c".
+    if (std::size_t trailer = FindCommentFrom(old, *MatchParamLine(old, name, kind));
+        trailer != std::string_view::npos) {
+        while (trailer > 0 && IsBlank(old[trailer - 1]))
+            --trailer;
+        rewritten.append(old.substr(trailer));
+    }
+    document.Replace(index, rewritten);
+}
+
+// Rewrites each of NAME's lines above `end` (see RewriteLine). Returns whether there was one.
 bool RewriteMatchingLines(ConfigDocument& document, std::string_view name, std::string_view kind, std::string_view line,
                           std::size_t end) {
     bool found = false;
-    std::string rewritten;
     for (std::size_t index = document.FindLine(name, kind); index < end;
          index = document.FindLine(name, kind, index + 1)) {
         found = true;
-        const std::string_view old = document.Line(index);
-        rewritten.assign(line);
-        // The comment is found as GetParam finds it: "setvar x =//c" holds the value "//c".
-        if (std::size_t trailer = FindCommentFrom(old, *MatchParamLine(old, name, kind));
-            trailer != std::string_view::npos) {
-            while (trailer > 0 && IsBlank(old[trailer - 1]))
-                --trailer;
-            rewritten.append(old.substr(trailer));
-        }
-        document.Replace(index, rewritten);
+        RewriteLine(document, index, name, kind, line);
     }
     return found;
 }
@@ -559,6 +564,30 @@ void ConfigDocument::AppendAll(const ConfigDocument& other) {
     m_index = {};
 }
 
+void ConfigDocument::RewriteEachLine(const std::function<std::optional<std::string>(std::string_view)>& rewrite) {
+    std::vector<LineSpan> kept;
+    kept.reserve(m_lines.size());
+    bool changed = false;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const LineSpan line = m_lines[i];
+        const std::optional<std::string> text = rewrite(Line(i));
+        if (text && *text == Line(i)) {
+            kept.push_back(line);
+            continue;
+        }
+        changed = true;
+        if (text)
+            kept.push_back(Store(*text, line.LineBreak()));
+        Forget(line);
+    }
+    if (!changed)
+        return;
+    m_edited = true;
+    m_lines = std::move(kept);
+    m_index = {};
+    CompactIfWasteful();
+}
+
 std::size_t ConfigDocument::FindLine(std::string_view name, std::string_view kind, std::size_t from) const {
     return FindMatching(name, kind, from, false);
 }
@@ -930,7 +959,7 @@ bool KeepOnlyLastTrailer(ConfigDocument& autoexec) {
 void PutTrailer(ConfigDocument& autoexec, bool trailerKept, bool mainMenu) {
     const std::string_view trailer = mainMenu ? "mainmenu 1" : "mainmenu";
     if (trailerKept)
-        autoexec.Replace(autoexec.Count() - 1, trailer);
+        RewriteLine(autoexec, autoexec.Count() - 1, kTrailerName, {}, trailer);
     else
         autoexec.Append(trailer);
 }

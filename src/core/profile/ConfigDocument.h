@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ public:
     void Delete(std::size_t index);
     void Clear();
     void AppendAll(const ConfigDocument& other);
+    // Gives each line's text to `rewrite` in order: the line takes the text given back, keeping its
+    // break, or goes when nothing is given back. One pass, however many lines go.
+    void RewriteEachLine(const std::function<std::optional<std::string>(std::string_view)>& rewrite);
 
     // A line added by Append or Insert takes the document's prevailing break: that of its last line
     // that has one, CR LF when none has. A line added after a last line without a break gives that
