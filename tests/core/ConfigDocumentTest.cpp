@@ -37,6 +37,16 @@ class ConfigDocumentFileTest : public ::testing::Test {
 protected:
     test::TempDir m_temp;
     const fs::path m_folder = m_temp.Path();
+    const fs::path m_file = m_folder / "user.cfg";
+
+    // Loads `bytes` from m_file into `document`, edits it and saves it there; the stamp of the save.
+    FileStamp LoadEditAndSave(ConfigDocument& document, const std::string& bytes,
+                              const std::function<void(ConfigDocument&)>& edit) {
+        WriteBytes(m_file, bytes);
+        document.LoadFromFile(m_file);
+        edit(document);
+        return document.SaveToFile(m_file);
+    }
 };
 
 ConfigDocument MakeDocument(const Lines& lines) {
@@ -185,14 +195,10 @@ class ConfigDocumentBreakTest : public ConfigDocumentFileTest, public ::testing:
 
 TEST_P(ConfigDocumentBreakTest, EveryLineKeepsItsOwnBreak) {
     const BreakCase& c = GetParam();
-    const fs::path file = m_folder / "user.cfg";
-    WriteBytes(file, c.before);
     ConfigDocument loaded;
-    loaded.LoadFromFile(file);
-    c.edit(loaded);
-    const FileStamp stamp = loaded.SaveToFile(file);
-    EXPECT_EQ(ReadBytes(file), c.after);
-    EXPECT_TRUE(StillMatches(file, stamp));
+    const FileStamp stamp = LoadEditAndSave(loaded, c.before, c.edit);
+    EXPECT_EQ(ReadBytes(m_file), c.after);
+    EXPECT_TRUE(StillMatches(m_file, stamp));
 
     ConfigDocument set;
     set.SetText(c.before);
@@ -343,12 +349,9 @@ TEST_F(ConfigDocumentFileTest, SavesOfEditedTextsWriteTheirLinesAndStampThem) {
          }},
     };
     for (const Case& c : cases) {
-        const fs::path file = m_folder / "user.cfg";
-        WriteBytes(file, c.loaded);
+        const fs::path& file = m_file;
         ConfigDocument document;
-        document.LoadFromFile(file);
-        c.edit(document);
-        const FileStamp stamp = document.SaveToFile(file);
+        const FileStamp stamp = LoadEditAndSave(document, c.loaded, c.edit);
         const std::string written = ReadBytes(file);
         EXPECT_EQ(written, document.Text()) << c.name;
         EXPECT_EQ(stamp.size, written.size()) << c.name;
