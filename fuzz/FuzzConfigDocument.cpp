@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         ConfigDocument autoexec = document;
         SetAutoexecParam(autoexec, name, value, kind, mainMenu);
-        fuzz::Check(!autoexec.Empty() && autoexec.Lines().back() == (mainMenu ? "mainmenu 1" : "mainmenu"),
+        // A trailer that was already last keeps its trailing comment.
+        fuzz::Check(!autoexec.Empty() &&
+                        LineParamValue(autoexec.Line(autoexec.Count() - 1), "mainmenu", "") == (mainMenu ? "1" : ""),
                     "the autoexec trailer is the last line");
         if (IsPlainName(name) && name != "mainmenu" && IsPlainValue(value) && kind != "bind")
             fuzz::Check(GetParam(autoexec, name, kind, "") == value, "an autoexec line just set reads back");
