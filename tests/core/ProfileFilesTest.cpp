@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "support/TempDir.h"
 #include "support/TestEditions.h"
+#include "support/Utf16File.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,25 @@ TEST_F(ProfileFilesTest, AMissingFileStopsLoadingBeforeAnythingChanges) {
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec.cfg"), "game autoexec\r\n");
     EXPECT_FALSE(fs::exists(dir / "game/profiles/autoexec.cfg.bak"));
     EXPECT_FALSE(fs::exists(dir / "docs/Profiles/global.cfg"));
+}
+
+// A user.cfg that says it is UTF-16 but is not UTF-16 text cannot be read without losing what it
+// holds: loading stops as for a missing file, and the file stays as it is.
+TEST_F(ProfileFilesTest, AUtf16FileThatIsNotUtf16TextStopsLoadingAndStaysAsItIs) {
+    state.UserCfg.Append("previous user");
+    const fs::path user = Profile("Player") / "user.cfg";
+    const std::string broken = test::Utf16File(u"setvar autosave = 1\r\n", false) + "\n";
+    WriteBytes(user, broken);
+    try {
+        LoadProfileFiles(state, "Player", test::Game(), true);
+        FAIL() << "a user.cfg that is not UTF-16 text must not load";
+    } catch (const MorvaneError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open file \"" + user.string() + "\". It is not valid UTF-16 text.");
+    }
+    EXPECT_EQ(state.UserCfg.Lines(), std::vector<std::string>{"previous user"});
+    EXPECT_EQ(ReadBytes(user), broken);
+    EXPECT_FALSE(fs::exists(Profile("Player") / "user.cfg.bak"));
 }
 
 TEST_F(ProfileFilesTest, MissingGameOrTemplateFoldersOnlySkipTheirCopies) {
