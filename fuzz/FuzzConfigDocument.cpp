@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ConfigDocument again;
         again.SetText(document.Text());
         fuzz::Check(again == document, "a document's text reads back as the same lines");
+        fuzz::Check(document.Text() == parts[2], "a text is given back byte for byte, each line with its break");
 
         (void)GetParam(document, name, kind, "default");
         for (const std::string& line : document.Lines())
@@ -63,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         ConfigDocument autoexec = document;
         SetAutoexecParam(autoexec, name, value, kind, mainMenu);
-        fuzz::Check(!autoexec.Empty() && autoexec.Lines().back() == (mainMenu ? "mainmenu 1" : "mainmenu"),
+        // A trailer that was already last keeps its trailing comment.
+        fuzz::Check(!autoexec.Empty() &&
+                        LineParamValue(autoexec.Line(autoexec.Count() - 1), "mainmenu", "") == (mainMenu ? "1" : ""),
                     "the autoexec trailer is the last line");
         if (IsPlainName(name) && name != "mainmenu" && IsPlainValue(value) && kind != "bind")
             fuzz::Check(GetParam(autoexec, name, kind, "") == value, "an autoexec line just set reads back");

@@ -410,6 +410,23 @@ TEST(Cli, AValueSetIsWhatGetShowsNext) {
               "gfx_quality = 3 (High)\nsound_musicvolume = 0.7\nATBAction_Move_Time = 0.25\n");
 }
 
+// The game keeps the last line of a variable set twice: get shows that one, and set writes every
+// line of it, each keeping its comment.
+TEST(Cli, AVariableSetTwiceShowsItsLastLineAndIsSetOnEveryLine) {
+    test::CliHome home;
+    const fs::path user = home.Profile() / "user.cfg";
+    const std::string twice = home.OriginalUser() + "setvar autosave = 0 // set again\r\n";
+    test::WriteBytes(user, twice);
+    const std::string settings = home.IniPath().string();
+    EXPECT_EQ(test::RunCli({"--settings", settings, "get", "Player", "autosave"}).out, "autosave = 0\n");
+
+    const test::CliResult set = test::RunCli({"--settings", settings, "set", "Player", "autosave=1"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(test::ReadBytes(user),
+              Replaced(twice, {{"setvar autosave = 0 // set again", "setvar autosave = 1 // set again"}}));
+    EXPECT_EQ(test::RunCli({"--settings", settings, "get", "Player", "autosave"}).out, "autosave = 1\n");
+}
+
 // Run starts the game as the window's Run game does, here through Wine in the prefix that holds
 // it, and returns without waiting for it.
 TEST(Cli, RunStartsTheGameThroughWineInItsPrefix) {

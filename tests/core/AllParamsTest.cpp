@@ -566,7 +566,9 @@ TEST(GetAllParams, MainMenuTrailerDecidesTheBoxOrLeavesIt) {
         {{"mainmenu 0"}, true, true},
         {{"mainmenu 0"}, false, false},
         {{}, true, true},
-        {{"mainmenu", "mainmenu 1"}, true, false},
+        // The game runs both lines: the last one decides.
+        {{"mainmenu", "mainmenu 1"}, false, true},
+        {{"mainmenu 1", "mainmenu"}, true, false},
     };
     for (const Case& c : cases) {
         Profile profile;
@@ -904,6 +906,11 @@ TEST(SetAllParamsConsole, BindingGoesFourthOrLastAndOnlyOnce) {
         {{"a", "bind show_console\t\t'~'", "c", "d"}, {"a", "bind show_console\t\t'~'", "c", "d"}},
         // A binding to "0" gives way to the console's own.
         {{"a", "b", "c", "d", "bind show_console 0"}, {"a", "b", "c", "d", kBinding}},
+        // The last binding line is the one read; of several, those binding "0" give way and a key the
+        // player bound stays.
+        {{"bind show_console 0", "b", "bind show_console 'k'"}, {"bind show_console 0", "b", "bind show_console 'k'"}},
+        {{"bind show_console 'k'", "b", "bind show_console 0"}, {"bind show_console 'k'", "b", kBinding}},
+        {{"bind show_console 0", "b", "bind show_console 0 // none"}, {kBinding, "b", kBinding}},
         // A comment or a longer name is no binding of the console.
         {{"// bind show_console", "bind show_console_x 'k'", "c"},
          {"// bind show_console", "bind show_console_x 'k'", "c", kBinding}},

@@ -3,9 +3,11 @@
 #include "core/platform/FileSystem.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
+#include "support/Utf16File.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -35,6 +37,16 @@ class ConfigDocumentFileTest : public ::testing::Test {
 protected:
     test::TempDir m_temp;
     const fs::path m_folder = m_temp.Path();
+    const fs::path m_file = m_folder / "user.cfg";
+
+    // Loads `bytes` from m_file into `document`, edits it and saves it there; the stamp of the save.
+    FileStamp LoadEditAndSave(ConfigDocument& document, const std::string& bytes,
+                              const std::function<void(ConfigDocument&)>& edit) {
+        WriteBytes(m_file, bytes);
+        document.LoadFromFile(m_file);
+        edit(document);
+        return document.SaveToFile(m_file);
+    }
 };
 
 ConfigDocument MakeDocument(const Lines& lines) {
@@ -103,6 +115,14 @@ TEST_F(ConfigDocumentFileTest, BreaksAtTheEdgesOfTheLoadersBlocksSplitAsAnywhere
             EXPECT_EQ(stamp.size, bytes.size()) << where;
             EXPECT_EQ(stamp.hash, ContentHash(bytes)) << where;
             EXPECT_TRUE(StillMatches(file, stamp)) << where;
+            // Each line keeps the break it was read with, a CR LF cut between parts included.
+            EXPECT_TRUE(document.Text() == bytes) << where;
+            document.Replace(
+                static_cast<std::size_t>(std::find(expected.begin(), expected.end(), "b = 1") - expected.begin()),
+                "b = 2");
+            std::string edited = bytes;
+            edited.replace(edited.find("b = 1"), 5, "b = 2");
+            EXPECT_TRUE(document.Text() == edited) << where;
         }
     }
 }
@@ -162,18 +182,150 @@ TEST_F(ConfigDocumentFileTest, SaveWritesCrLfAfterEveryLineAndReplacesLongerCont
     EXPECT_EQ(ReadBytes(file), "");
 }
 
-TEST_F(ConfigDocumentFileTest, LinesReadFromLfFileAreSavedWithCrLf) {
-    const fs::path source = m_folder / "in.cfg";
-    const fs::path target = m_folder / "out.cfg";
-    WriteBytes(source, "// head\nsetvar a = 1\n\nbind b\t'B'");
+// Each line keeps its own break, a line rewritten keeps the one it had, and a line added takes the
+// break of the last line that has one. Loaded from a file and saved, or set and taken as text.
+struct BreakCase {
+    std::string name;
+    std::string before;
+    std::function<void(ConfigDocument&)> edit;
+    std::string after;
+};
+
+class ConfigDocumentBreakTest : public ConfigDocumentFileTest, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(ConfigDocumentBreakTest, EveryLineKeepsItsOwnBreak) {
+    const BreakCase& c = GetParam();
+    ConfigDocument loaded;
+    const FileStamp stamp = LoadEditAndSave(loaded, c.before, c.edit);
+    EXPECT_EQ(ReadBytes(m_file), c.after);
+    EXPECT_TRUE(StillMatches(m_file, stamp));
+
+    ConfigDocument set;
+    set.SetText(c.before);
+    c.edit(set);
+    EXPECT_EQ(set.Text(), c.after);
+    EXPECT_TRUE(set == loaded);
+}
+
+void Unedited(ConfigDocument&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ConfigDocumentBreakTest,
+    ::testing::Values(
+        BreakCase{"LfWithOneCrLfUnedited", "a\nb\r\nc\n", Unedited, "a\nb\r\nc\n"},
+        BreakCase{"CrLfWithOneLfAndACrUnedited", "a\r\nb\nc\rd\r\n", Unedited, "a\r\nb\nc\rd\r\n"},
+        BreakCase{"NoFinalBreakUnedited", "// head\nsetvar a = 1\n\nbind b\t'B'", Unedited,
+                  "// head\nsetvar a = 1\n\nbind b\t'B'"},
+        BreakCase{"RewrittenCrLfLineAmidLf", "setvar a = 1\nsetvar gfx_gamma = 1 // brightness\r\nb\n",
+                  [](ConfigDocument& d) { SetParam(d, "gfx_gamma", "2"); },
+                  "setvar a = 1\nsetvar gfx_gamma = 2 // brightness\r\nb\n"},
+        BreakCase{"RewrittenLfLineAmidCrLf", "a\r\nsetvar x = 1\t// note\nb\r\n",
+                  [](ConfigDocument& d) { SetParam(d, "x", "5"); }, "a\r\nsetvar x = 5\t// note\nb\r\n"},
+        BreakCase{"RewrittenLastLineWithoutBreak", "a\r\nsetvar x = 1 // c",
+                  [](ConfigDocument& d) { SetParam(d, "x", "2"); }, "a\r\nsetvar x = 2 // c"},
+        BreakCase{"AppendedAfterALastLineWithoutBreak", "a\nb\r\nc", [](ConfigDocument& d) { d.Append("z"); },
+                  "a\nb\r\nc\r\nz"},
+        BreakCase{"AppendedTakesTheLastLinesBreak", "a\r\nb\n", [](ConfigDocument& d) { SetParam(d, "x", "1"); },
+                  "a\r\nb\nsetvar x = 1\n"},
+        BreakCase{"AppendedToACrFile", "a\rb\r", [](ConfigDocument& d) { d.Append("z"); }, "a\rb\rz\r"},
+        BreakCase{"InsertedTakesThePrevailingBreak", "a\nb", [](ConfigDocument& d) { d.Insert(0, "z"); }, "z\na\nb"},
+        BreakCase{"InsertedAtTheEndIsAppended", "a\nb", [](ConfigDocument& d) { d.Insert(2, "z"); }, "a\nb\nz"},
+        BreakCase{"DeletedLineTakesItsBreak", "a\r\nb\nc", [](ConfigDocument& d) { d.Delete(1); }, "a\r\nc"},
+        BreakCase{"AddedToAnEmptyTextTakesCrLf", "", [](ConfigDocument& d) { d.Append("z"); }, "z\r\n"},
+        BreakCase{"LinesOfAnotherDocumentKeepTheirBreaks", "a",
+                  [](ConfigDocument& d) {
+                      ConfigDocument other;
+                      other.SetText("b\rc");
+                      d.AppendAll(other);
+                  },
+                  "a\r\nb\rc"},
+        BreakCase{"AutoexecTrailerKeepsItsPlace", "icon_fade 1 // fade\nmainmenu",
+                  [](ConfigDocument& d) { SetAutoexecParam(d, "icon_fade", "0", "", true); },
+                  "icon_fade 0 // fade\nmainmenu 1"},
+        BreakCase{"AutoexecLineAddedAboveTheTrailer", "a\nmainmenu 1",
+                  [](ConfigDocument& d) { SetAutoexecParam(d, "icon_fade", "0", "", true); },
+                  "a\nicon_fade 0\nmainmenu 1"}),
+    test::CaseName);
+
+// --- Files in UTF-16 --------------------------------------------------------------------------
+
+const std::u16string kUtf16Text = u"// Настройки \U0001F3F0\r\nsetvar a = 1 // громкость\r\nsetvar b = 2\r\n";
+
+TEST_F(ConfigDocumentFileTest, Utf16FileIsReadAsTextAndWrittenBackInItsOwnEncoding) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const fs::path file = m_folder / "user.cfg";
+        const std::string bytes = test::Utf16File(kUtf16Text, bigEndian);
+        WriteBytes(file, bytes);
+        ConfigDocument document;
+        const FileStamp loaded = document.LoadFromFile(file);
+        EXPECT_EQ(document.Encoding(), bigEndian ? TextEncoding::Utf16BigEndian : TextEncoding::Utf16LittleEndian);
+        EXPECT_EQ(document.Lines(), (Lines{"// Настройки \U0001F3F0", "setvar a = 1 // громкость", "setvar b = 2"}));
+        EXPECT_EQ(loaded.size, bytes.size());
+        EXPECT_EQ(loaded.hash, ContentHash(bytes));
+
+        const FileStamp unchanged = document.SaveToFile(file);
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_EQ(unchanged.size, bytes.size());
+        EXPECT_EQ(unchanged.hash, ContentHash(bytes));
+
+        SetParam(document, "a", "Сэр");
+        const FileStamp saved = document.SaveToFile(file);
+        const std::string changed =
+            test::Utf16File(u"// Настройки \U0001F3F0\r\nsetvar a = Сэр // громкость\r\nsetvar b = 2\r\n", bigEndian);
+        EXPECT_EQ(ReadBytes(file), changed);
+        EXPECT_EQ(saved.size, changed.size());
+        EXPECT_TRUE(StillMatches(file, saved));
+    }
+}
+
+TEST_F(ConfigDocumentFileTest, Utf16FileThatIsNotUtf16TextIsRefusedAndTheDocumentKept) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"an odd byte at the end", test::Utf16File(u"a = 1\r\n", false) + "x"},
+        {"a high surrogate at the end", test::Utf16File(u"a = 1\r\n\xD83C", false)},
+        {"a high surrogate before a letter", test::Utf16File(u"a\xD83C"
+                                                             u"b\r\n",
+                                                             true)},
+        {"a low surrogate alone", test::Utf16File(u"a\xDFF0\r\n", true)},
+        {"a mark and one byte", "\xFE\xFF\x00"s},
+    };
+    for (const auto& [name, bytes] : files) {
+        const fs::path file = m_folder / "user.cfg";
+        WriteBytes(file, bytes);
+        ConfigDocument document = MakeDocument({"setvar a = 1", "mainmenu"});
+        try {
+            document.LoadFromFile(file);
+            ADD_FAILURE() << "loaded " << name;
+        } catch (const MorvaneError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot open file \"" + PathToUtf8(file) + "\". It is not valid UTF-16 text.")
+                << name;
+        }
+        EXPECT_EQ(document.Lines(), (Lines{"setvar a = 1", "mainmenu"})) << name;
+        EXPECT_EQ(document.Encoding(), TextEncoding::Bytes) << name;
+    }
+}
+
+// A line of bytes that are no UTF-8 text has no UTF-16 form: the file is left as it was.
+TEST_F(ConfigDocumentFileTest, Utf16DocumentWithALineThatIsNotUtf8IsNotSaved) {
+    const fs::path file = m_folder / "user.cfg";
+    const std::string bytes = test::Utf16File(kUtf16Text, false);
+    WriteBytes(file, bytes);
     ConfigDocument document;
-    document.LoadFromFile(source);
-    document.SaveToFile(target);
-    EXPECT_EQ(ReadBytes(target), "// head\r\nsetvar a = 1\r\n\r\nbind b\t'B'\r\n");
+    document.LoadFromFile(file);
+    document.Replace(1, "setvar a = \xC0\xFF");
+    try {
+        document.SaveToFile(file);
+        ADD_FAILURE() << "saved";
+    } catch (const MorvaneError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file \"" + PathToUtf8(file) + "\". Its text is not valid UTF-8.");
+    }
+    EXPECT_EQ(ReadBytes(file), bytes);
 }
 
 // A save writes from the loaded text and the added lines in runs: whatever the mix of breaks and
-// edits, the file holds every line with CR LF after it, and the stamp given is the file's.
+// edits, the file holds every line with its break after it, and the stamp given is the file's.
 TEST_F(ConfigDocumentFileTest, SavesOfEditedTextsWriteTheirLinesAndStampThem) {
     struct Case {
         const char* name;
@@ -197,12 +349,9 @@ TEST_F(ConfigDocumentFileTest, SavesOfEditedTextsWriteTheirLinesAndStampThem) {
          }},
     };
     for (const Case& c : cases) {
-        const fs::path file = m_folder / "user.cfg";
-        WriteBytes(file, c.loaded);
+        const fs::path& file = m_file;
         ConfigDocument document;
-        document.LoadFromFile(file);
-        c.edit(document);
-        const FileStamp stamp = document.SaveToFile(file);
+        const FileStamp stamp = LoadEditAndSave(document, c.loaded, c.edit);
         const std::string written = ReadBytes(file);
         EXPECT_EQ(written, document.Text()) << c.name;
         EXPECT_EQ(stamp.size, written.size()) << c.name;

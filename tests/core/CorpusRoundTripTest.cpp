@@ -20,15 +20,10 @@ using test::ReadBytes;
 
 const fs::path kCorpus = fs::path(MORVANE_TEST_DATA) / "corpus";
 
-// The game's files end lines with CR LF or LF only; a saved document ends every line with CR LF.
-std::string WithCrLf(const std::string& bytes) {
-    std::string result;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-            result += '\r';
-        result += bytes[i];
-    }
-    return result;
+// The game's files end every line with CR LF, or every line with LF; a saved line keeps the break
+// it had, and a line added takes the file's.
+std::string BreakOf(const std::string& bytes) {
+    return bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
 }
 
 class CorpusTest : public ::testing::Test {
@@ -53,12 +48,12 @@ TEST_P(CorpusRoundTripTest, SavedFileDiffersOnlyInTheEditedLine) {
     const std::string original = ReadBytes(kCorpus / c.file);
     ASSERT_FALSE(original.empty()) << c.file;
 
-    std::string expected = WithCrLf(original);
-    const std::string newLine = "setvar " + c.variable + " = " + c.value + "\r\n";
+    std::string expected = original;
+    const std::string newLine = "setvar " + c.variable + " = " + c.value + BreakOf(original);
     if (c.replacedLine.empty()) {
         expected += newLine;
     } else {
-        const std::string oldLine = c.replacedLine + "\r\n";
+        const std::string oldLine = c.replacedLine + BreakOf(original);
         const std::size_t at = expected.find(oldLine);
         ASSERT_NE(at, std::string::npos) << c.replacedLine;
         ASSERT_TRUE(at == 0 || expected[at - 1] == '\n');
@@ -116,8 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CorpusValueCase{"UserResolution", "user.cfg", "gfx_resolution", "setvar", "1920x1080"},
                       CorpusValueCase{"OlderUserQuality", "user-older.cfg", "gfx_quality", "setvar", "1"},
                       CorpusValueCase{"PressBindingAmidTabs", "input.cfg", "+camera_strafe", "bind", "'RIGHT'"},
-                      CorpusValueCase{"ReleaseBindingFirstOfMany", "input.cfg", "-camera_strafe", "bind", "'LEFT'"},
-                      CorpusValueCase{"ConsoleBindingFirstOfTwo", "input.cfg", "console_run_cmd", "bind", "'ENTER'"},
+                      // Of an action bound to several keys the last line is read, as of any line set twice.
+                      CorpusValueCase{"ReleaseBindingLastOfMany", "input.cfg", "-camera_strafe", "bind",
+                                      "'RALT' + 'MOUSE_BUTTON2' + 'MOUSE_AXIS_X'"},
+                      CorpusValueCase{"ConsoleBindingLastOfTwo", "input.cfg", "console_run_cmd", "bind", "'NUM_ENTER'"},
                       CorpusValueCase{"CommentedBindingGivesDefault", "input.cfg", "editline_return", "bind",
                                       "<default>"},
                       CorpusValueCase{"AbsentBindingGivesDefault", "input.cfg", "show_console", "bind", "<default>"}),

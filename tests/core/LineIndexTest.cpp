@@ -1,10 +1,12 @@
 // Look-ups are answered from an index kept up to date through every edit. A document edited step
-// by step must answer exactly as the same lines loaded afresh.
+// by step must answer exactly as the same lines loaded afresh, and find every line of a name, from
+// the first to the last, as each line alone would be judged.
 
 #include "core/profile/ConfigDocument.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,12 +41,39 @@ const std::vector<std::pair<std::string, std::string>> kLookups = {
     {"", "setvar"},
 };
 
+// Whether `line`, alone in a document, is the line of each of kLookups: the answers of a look-up
+// that has no blocks to skip.
+const std::vector<bool>& MatchesAlone(const std::string& line) {
+    static std::map<std::string, std::vector<bool>> known;
+    auto [at, added] = known.try_emplace(line);
+    if (added) {
+        ConfigDocument alone;
+        alone.Append(line);
+        for (const auto& [name, kind] : kLookups)
+            at->second.push_back(FindParamLine(alone, name, kind) == 0);
+    }
+    return at->second;
+}
+
 void ExpectSameAnswers(const ConfigDocument& edited, const std::string& step) {
     ConfigDocument fresh;
     fresh.SetText(edited.Text());
-    for (const auto& [name, kind] : kLookups)
+    for (std::size_t lookup = 0; lookup < kLookups.size(); ++lookup) {
+        const auto& [name, kind] = kLookups[lookup];
         ASSERT_EQ(FindParamLine(edited, name, kind), FindParamLine(fresh, name, kind))
             << "'" << name << "' kind '" << kind << "' after " << step;
+        // Every line of the name, found from each match on, and the last of them.
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < edited.Count(); ++i)
+            if (MatchesAlone(std::string(edited.Line(i)))[lookup])
+                expected.push_back(i);
+        std::vector<std::size_t> found;
+        for (std::size_t i = edited.FindLine(name, kind); i < edited.Count(); i = edited.FindLine(name, kind, i + 1))
+            found.push_back(i);
+        ASSERT_EQ(found, expected) << "'" << name << "' kind '" << kind << "' after " << step;
+        ASSERT_EQ(edited.FindLastLine(name, kind), expected.empty() ? edited.Count() : expected.back())
+            << "'" << name << "' kind '" << kind << "' after " << step;
+    }
 }
 
 // Edits at random places, checked after every step against a plain list of the same lines and
@@ -154,16 +183,17 @@ TEST(LineIndex, FindsTheLineWhereverItsWordsStandInTheBuffer) {
                 }
 }
 
-TEST(LineIndex, FirstMatchingLineWinsAfterEdits) {
+TEST(LineIndex, LastMatchingLineWinsAfterEdits) {
     ConfigDocument document;
     document.SetText("setvar gfx = 1\r\nsetvar gfx = 2\r\n");
-    EXPECT_EQ(GetParam(document, "gfx", "setvar", "-"), "1");
-    document.Replace(0, "// setvar gfx = 1");
     EXPECT_EQ(GetParam(document, "gfx", "setvar", "-"), "2");
+    document.Replace(1, "// setvar gfx = 2");
+    EXPECT_EQ(GetParam(document, "gfx", "setvar", "-"), "1");
     document.Insert(0, "setvar gfx = 0");
+    EXPECT_EQ(GetParam(document, "gfx", "setvar", "-"), "1");
+    document.Delete(1);
     EXPECT_EQ(GetParam(document, "gfx", "setvar", "-"), "0");
     document.Delete(0);
-    document.Delete(1);
     EXPECT_EQ(GetParam(document, "gfx", "setvar", "-"), "-");
     document.Append("  setvar\tgfx=3");
     EXPECT_EQ(GetParam(document, "gfx", "setvar", "-"), "3");

@@ -88,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         GetParamCase{"NameInsideALongerName", {"setvar my_gfx_quality = 5"}, "gfx_quality", "setvar", "<default>"},
         GetParamCase{"LetterCaseCounts", {"setvar GFX_QUALITY = 1"}, "gfx_quality", "setvar", "<default>"},
         GetParamCase{"KeywordMustBeFollowedByABlank", {"setvarx = 1"}, "x", "setvar", "<default>"},
-        GetParamCase{"FirstOfTwoLines", {"setvar x = 1", "setvar x = 2"}, "x", "setvar", "1"},
+        // The game runs the lines in order: the last line of a variable set twice is its value.
+        GetParamCase{"LastOfTwoLines", {"setvar x = 1", "setvar x = 2"}, "x", "setvar", "2"},
+        GetParamCase{
+            "LastOfThreeSpellings", {"setvar x=1", "\tsetvar x 2 // b", "setvar x = 3 // c"}, "x", "setvar", "3"},
+        GetParamCase{"ACommentedLaterLineIsNoLine", {"setvar x = 1", "// setvar x = 2"}, "x", "setvar", "1"},
+        GetParamCase{"LastCommandLine", {"icon_alpha 64", "icon_alpha 128", "icon_alpha_x 1"}, "icon_alpha", "", "128"},
         GetParamCase{"EmptyDocument", {}, "x", "setvar", "<default>"},
         GetParamCase{"BindLine", {"bind +cursor_x", kBindConsole}, "show_console", "bind", "'`'"},
         GetParamCase{"BindLineWithTabsAndTrailingBlanks",
@@ -168,26 +173,48 @@ TEST_P(SetParamTest, WritesTheVariableLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     , SetParamTest,
-    ::testing::Values(
-        SetParamCase{"EmptyDocument", {}, "gfx_quality", "1", {"setvar gfx_quality = 1"}},
-        SetParamCase{"FirstOfTwoLines",
-                     {"setvar x = 1", "// keep", "setvar x = 2"},
-                     "x",
-                     "3",
-                     {"setvar x = 3", "// keep", "setvar x = 2"}},
-        SetParamCase{"CommentAboveTheRealLineStays",
-                     {"// setvar gfx_quality = 9", "setvar gfx_quality = 1"},
-                     "gfx_quality",
-                     "0.5",
-                     {"// setvar gfx_quality = 9", "setvar gfx_quality = 0.5"}},
-        SetParamCase{
-            "OddSpacingIsRewrittenWhole", {"a", "\t setvar\tx=1 // old", "b"}, "x", "2", {"a", "setvar x = 2", "b"}},
-        SetParamCase{"OnlySimilarNamesAppended",
-                     {"setvar gfx_quality_ex = 5", "mainmenu gfx_quality"},
-                     "gfx_quality",
-                     "1",
-                     {"setvar gfx_quality_ex = 5", "mainmenu gfx_quality", "setvar gfx_quality = 1"}},
-        SetParamCase{"EmptyValue", {"setvar name = Knight"}, "name", "", {"setvar name = "}}),
+    ::testing::Values(SetParamCase{"EmptyDocument", {}, "gfx_quality", "1", {"setvar gfx_quality = 1"}},
+                      // Every line of a variable set twice is written, or an earlier one would be what the game keeps
+                      // after the rewritten one is deleted by hand; comment lines stay.
+                      SetParamCase{"EveryLineOfAVariableSetTwice",
+                                   {"setvar x = 1", "// setvar x = 2", "setvar x=2 // second"},
+                                   "x",
+                                   "3",
+                                   {"setvar x = 3", "// setvar x = 2", "setvar x = 3 // second"}},
+                      SetParamCase{"TrailingCommentStays",
+                                   {"setvar gfx_gamma = 1 // brightness"},
+                                   "gfx_gamma",
+                                   "2",
+                                   {"setvar gfx_gamma = 2 // brightness"}},
+                      SetParamCase{"BlanksBeforeTheCommentStay",
+                                   {"setvar gfx_gamma = 1\t \t//brightness  "},
+                                   "gfx_gamma",
+                                   "2",
+                                   {"setvar gfx_gamma = 2\t \t//brightness  "}},
+                      SetParamCase{
+                          "ACommentInPlaceOfTheValueStays", {"setvar x = // none"}, "x", "2", {"setvar x = 2 // none"}},
+                      SetParamCase{"SlashesRightAfterEqualsAreTheValue", {"setvar x =//c"}, "x", "2", {"setvar x = 2"}},
+                      SetParamCase{"AddressInTheValueIsNoComment",
+                                   {"setvar url = http://a//b // x"},
+                                   "url",
+                                   "ftp://c",
+                                   {"setvar url = ftp://c // x"}},
+                      SetParamCase{"CommentAboveTheRealLineStays",
+                                   {"// setvar gfx_quality = 9", "setvar gfx_quality = 1"},
+                                   "gfx_quality",
+                                   "0.5",
+                                   {"// setvar gfx_quality = 9", "setvar gfx_quality = 0.5"}},
+                      SetParamCase{"OddSpacingIsRewrittenKeepingTheComment",
+                                   {"a", "\t setvar\tx=1 // old", "b"},
+                                   "x",
+                                   "2",
+                                   {"a", "setvar x = 2 // old", "b"}},
+                      SetParamCase{"OnlySimilarNamesAppended",
+                                   {"setvar gfx_quality_ex = 5", "mainmenu gfx_quality"},
+                                   "gfx_quality",
+                                   "1",
+                                   {"setvar gfx_quality_ex = 5", "mainmenu gfx_quality", "setvar gfx_quality = 1"}},
+                      SetParamCase{"EmptyValue", {"setvar name = Knight"}, "name", "", {"setvar name = "}}),
     test::CaseName);
 
 // --- SetAutoexecParam -------------------------------------------------------------------------
@@ -278,6 +305,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      true,
                      {"//icon_fade 1", "icon_fade 0", "mainmenu 1"}},
+        AutoexecCase{"EveryCommandLineAboveTheTrailer",
+                     {"icon_fade 1 // first", "setvar icon_fade = 1", "icon_fade\t0", "mainmenu"},
+                     "icon_fade",
+                     "2",
+                     "",
+                     false,
+                     {"icon_fade 2 // first", "setvar icon_fade = 1", "icon_fade 2", "mainmenu"}},
+        AutoexecCase{"TrailerKeepsItsComment",
+                     {"icon_fade 1", "mainmenu\t// back to the menu"},
+                     "icon_fade",
+                     "0",
+                     "",
+                     true,
+                     {"icon_fade 0", "mainmenu 1\t// back to the menu"}},
         AutoexecCase{"VariableWrittenWithoutBlanks",
                      {"setvar builded_selection=1", "mainmenu 1"},
                      "builded_selection",
@@ -298,7 +339,7 @@ TEST(SetAutoexecParamSequenceTest, LatestFlagDecidesTheSingleTrailer) {
 
 // The writer keeps a trailer that is already last where it stands, so a save that changes
 // nothing leaves the file's lines untouched. The result must still be the plain rule's: every
-// "mainmenu" line removed, the value written, one trailer appended.
+// "mainmenu" line removed, the value written on every line of the name, one trailer appended.
 Lines PlainAutoexecRule(Lines lines, const std::string& name, const std::string& value, const std::string& kind,
                         bool mainMenu) {
     ConfigDocument document = MakeDocument(lines);
@@ -306,10 +347,16 @@ Lines PlainAutoexecRule(Lines lines, const std::string& name, const std::string&
          i = FindParamLine(document, "mainmenu", ""))
         document.Delete(i);
     const std::string line = kind.empty() ? name + " " + value : kind + " " + name + " = " + value;
-    const std::size_t index = FindParamLine(document, name, kind);
-    if (index < document.Count())
-        document.Replace(index, line);
-    else
+    bool found = false;
+    for (std::size_t i = 0; i < document.Count(); ++i) {
+        ConfigDocument one;
+        one.Append(document.Line(i));
+        if (FindParamLine(one, name, kind) == 0) {
+            document.Replace(i, line);
+            found = true;
+        }
+    }
+    if (!found)
         document.Append(line);
     document.Append(mainMenu ? "mainmenu 1" : "mainmenu");
     return document.Lines();

@@ -3,6 +3,7 @@
 #include "core/app/AppState.h"
 #include "support/TempDir.h"
 #include "support/TestEditions.h"
+#include "support/Utf16File.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,25 @@ TEST_F(ProfileFilesTest, AMissingFileStopsLoadingBeforeAnythingChanges) {
     EXPECT_FALSE(fs::exists(dir / "docs/Profiles/global.cfg"));
 }
 
+// A user.cfg that says it is UTF-16 but is not UTF-16 text cannot be read without losing what it
+// holds: loading stops as for a missing file, and the file stays as it is.
+TEST_F(ProfileFilesTest, AUtf16FileThatIsNotUtf16TextStopsLoadingAndStaysAsItIs) {
+    state.UserCfg.Append("previous user");
+    const fs::path user = Profile("Player") / "user.cfg";
+    const std::string broken = test::Utf16File(u"setvar autosave = 1\r\n", false) + "\n";
+    WriteBytes(user, broken);
+    try {
+        LoadProfileFiles(state, "Player", test::Game(), true);
+        FAIL() << "a user.cfg that is not UTF-16 text must not load";
+    } catch (const MorvaneError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open file \"" + user.string() + "\". It is not valid UTF-16 text.");
+    }
+    EXPECT_EQ(state.UserCfg.Lines(), std::vector<std::string>{"previous user"});
+    EXPECT_EQ(ReadBytes(user), broken);
+    EXPECT_FALSE(fs::exists(Profile("Player") / "user.cfg.bak"));
+}
+
 TEST_F(ProfileFilesTest, MissingGameOrTemplateFoldersOnlySkipTheirCopies) {
     state.GamePath = (dir / "no-game").string();
     state.AppDir = dir / "no-app";
@@ -142,11 +162,11 @@ TEST_F(ProfileFilesTest, MissingGameOrTemplateFoldersOnlySkipTheirCopies) {
     EXPECT_FALSE(fs::exists(dir / "docs/Profiles/global.cfg"));
 }
 
-TEST_F(ProfileFilesTest, SavingBacksUpOnceWritesCrLfAndCopiesTheAutoexec) {
+TEST_F(ProfileFilesTest, SavingBacksUpOnceKeepsTheBreaksAndCopiesTheAutoexec) {
     LoadProfileFiles(state, "Player", test::Game(), true);
     SetParam(state.UserCfg, "autosave", "0");
     Save("Player", test::Game(), true);
-    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\r\n");
+    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 0\n");
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg.bak"), "setvar autosave = 1\n");
     // Only the edited document is written and backed up; the others keep their bytes, LF and all.
     EXPECT_FALSE(fs::exists(Profile("Player") / "autoexec.cfg.bak"));
@@ -158,13 +178,13 @@ TEST_F(ProfileFilesTest, SavingBacksUpOnceWritesCrLfAndCopiesTheAutoexec) {
     state.AutoexecCfg.Append("bind b 'B'");
     Save("Player", test::Game(), true);
     EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg.bak"), "profile autoexec\n");
-    EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\r\nbind b 'B'\r\n");
+    EXPECT_EQ(ReadBytes(Profile("Player") / "autoexec.cfg"), "profile autoexec\nbind b 'B'\n");
     EXPECT_EQ(ReadBytes(dir / "game/profiles/autoexec.cfg"), ReadBytes(Profile("Player") / "autoexec.cfg"));
 
     SetParam(state.UserCfg, "autosave", "1");
     Save("Player", test::Game(), true);
     EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg.bak"), "setvar autosave = 1\n");
-    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 1\r\n");
+    EXPECT_EQ(ReadBytes(Profile("Player") / "user.cfg"), "setvar autosave = 1\n");
 }
 
 TEST_F(ProfileFilesTest, ASaveThatChangesNothingWritesNothing) {

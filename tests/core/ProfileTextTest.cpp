@@ -64,6 +64,22 @@ TEST(RemoveCommentsAndEmptyLinesTest, KeepsTheOrderOfWhatStays) {
     EXPECT_EQ(document.Lines(), (std::vector<std::string>{"setvar a = 1", "setvar b = 2 ", "mainmenu"}));
 }
 
+// What stays keeps its break: a clean-up of an LF file leaves it an LF file, and a file with
+// nothing to clean is no change to save.
+TEST(RemoveCommentsAndEmptyLinesTest, KeepsEachLinesBreakAndChangesNothingWhenNothingGoes) {
+    ConfigDocument document;
+    document.SetText("// head\nsetvar a = 1 // one\r\n\nsetvar b = 2\rmainmenu");
+    RemoveCommentsAndEmptyLines(document);
+    EXPECT_EQ(document.Text(), "setvar a = 1 \r\nsetvar b = 2\rmainmenu");
+    EXPECT_TRUE(document.Edited());
+
+    ConfigDocument clean;
+    clean.SetText("setvar a = 1\nmainmenu\n");
+    RemoveCommentsAndEmptyLines(clean);
+    EXPECT_EQ(clean.Text(), "setvar a = 1\nmainmenu\n");
+    EXPECT_FALSE(clean.Edited());
+}
+
 // --- The game's own files ----------------------------------------------------------------------
 
 // The rule, read straight from its wording: a comment starts at "//" standing first or after a

@@ -334,9 +334,10 @@ private slots:
 
     void storedTextsShowWholeAndArrowsStepFromTheShownNumber() {
         std::string autoexec = test::ReadBytes(kTemplates / "autoexec.cfg");
-        autoexec = "setvar net_game_port = 1234567\r\nicon_alpha 12.5\r\nsetvar credits_move_speed = 5\r\n"
-                   "setvar ui_sign_duration = 99999999999999999999999\r\n" +
-                   autoexec;
+        // Below the template's own lines of these variables: the game, and Morvane, read the last.
+        autoexec.insert(autoexec.rfind("mainmenu"),
+                        "setvar net_game_port = 1234567\r\nicon_alpha 12.5\r\nsetvar credits_move_speed = 5\r\n"
+                        "setvar ui_sign_duration = 99999999999999999999999\r\n");
         LoadedProfile profile(test::ReadBytes(kCorpus / "user.cfg"), autoexec);
         QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList());

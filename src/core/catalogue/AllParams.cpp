@@ -262,16 +262,22 @@ private:
     void WriteConsoleBinding(const CatalogueRow& row) {
         if (!m_state.Checked(row.control))
             return;
-        // Only an absent binding (or one bound to "0") gets the line; a second save adds nothing.
+        // Only an absent binding (or one whose last line binds "0") gets the line; a second save
+        // adds nothing.
         if (GetParam(m_inputCfg, kConsoleBindingName, "bind", "0") != "0")
             return;
-        // A binding to "0" is replaced: a line added beside it would leave it the first match, and
-        // every save would add another.
-        const std::size_t index = FindParamLine(m_inputCfg, kConsoleBindingName, "bind");
-        if (index < m_inputCfg.Count())
-            m_inputCfg.Replace(index, std::string(kConsoleBindingLine));
-        else
-            m_inputCfg.Insert(std::min(kConsoleBindingIndex, m_inputCfg.Count()), std::string(kConsoleBindingLine));
+        // Lines binding "0" are replaced: a line added beside them could still be followed by one,
+        // and every save would add another. A line binding a key the player chose stays.
+        bool replaced = false;
+        for (std::size_t i = m_inputCfg.FindLine(kConsoleBindingName, "bind"); i < m_inputCfg.Count();
+             i = m_inputCfg.FindLine(kConsoleBindingName, "bind", i + 1)) {
+            if (LineParamValue(m_inputCfg.Line(i), kConsoleBindingName, "bind") == "0") {
+                m_inputCfg.Replace(i, kConsoleBindingLine);
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            m_inputCfg.Insert(std::min(kConsoleBindingIndex, m_inputCfg.Count()), kConsoleBindingLine);
     }
 
     void Store(CfgDocument document, LineForm form, std::string_view variable, const std::string& value) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace morvane {
 
@@ -20,8 +21,6 @@ constexpr std::array<char16_t, 64> kWindows1251High = {
 };
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
-constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
-constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
 bool IsHighSurrogate(char32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -29,6 +28,12 @@ bool IsHighSurrogate(char32_t unit) {
 
 bool IsLowSurrogate(char32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+char32_t Utf16UnitAt(std::string_view bytes, std::size_t index, bool bigEndian) {
+    const auto first = static_cast<std::uint8_t>(bytes[2 * index]);
+    const auto second = static_cast<std::uint8_t>(bytes[2 * index + 1]);
+    return bigEndian ? static_cast<char32_t>(first << 8 | second) : static_cast<char32_t>(second << 8 | first);
 }
 
 } // namespace
@@ -115,11 +120,7 @@ std::string Windows1251ToUtf8(std::string_view bytes) {
 
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     const std::size_t units = bytes.size() / 2;
-    auto unitAt = [&](std::size_t index) {
-        const auto first = static_cast<std::uint8_t>(bytes[2 * index]);
-        const auto second = static_cast<std::uint8_t>(bytes[2 * index + 1]);
-        return bigEndian ? static_cast<char32_t>(first << 8 | second) : static_cast<char32_t>(second << 8 | first);
-    };
+    const auto unitAt = [&](std::size_t index) { return Utf16UnitAt(bytes, index, bigEndian); };
     std::string out;
     out.reserve(bytes.size() * 3 / 2);
     for (std::size_t i = 0; i < units; ++i) {
@@ -136,6 +137,54 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     if (bytes.size() % 2 != 0)
         AppendUtf8(out, kReplacementCharacter);
     return out;
+}
+
+std::optional<std::string> Utf16ToUtf8Exactly(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t i = 0; i < units; ++i) {
+        const char32_t unit = Utf16UnitAt(bytes, i, bigEndian);
+        if (IsLowSurrogate(unit))
+            return std::nullopt;
+        if (IsHighSurrogate(unit)) {
+            if (i + 1 == units || !IsLowSurrogate(Utf16UnitAt(bytes, i + 1, bigEndian)))
+                return std::nullopt;
+            ++i;
+        }
+    }
+    // Valid text converts with nothing replaced.
+    return Utf16ToUtf8(bytes, bigEndian);
+}
+
+bool AppendUtf16(std::string& out, std::string_view utf8, bool bigEndian) {
+    if (!IsValidUtf8(utf8))
+        return false;
+    const auto appendUnit = [&](char32_t unit) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    out.reserve(out.size() + utf8.size() * 2);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<std::uint8_t>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t codePoint = length == 1   ? lead
+                             : length == 2 ? lead & 0x1Fu
+                             : length == 3 ? lead & 0x0Fu
+                                           : lead & 0x07u;
+        for (std::size_t k = 1; k < length; ++k)
+            codePoint = codePoint << 6 | (static_cast<std::uint8_t>(utf8[i + k]) & 0x3Fu);
+        i += length;
+        if (codePoint < 0x10000) {
+            appendUnit(codePoint);
+        } else {
+            appendUnit(0xD800 + ((codePoint - 0x10000) >> 10));
+            appendUnit(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        }
+    }
+    return true;
 }
 
 std::string DecodeSettingsText(std::string_view bytes) {

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/TextCodec.h"
 
 #include <algorithm>
 #include <bit>
@@ -67,13 +68,6 @@ std::string CommandLine(std::string_view name, std::string_view value) {
     return line;
 }
 
-void ReplaceOrAppend(ConfigDocument& document, std::size_t index, std::string_view line) {
-    if (index < document.Count())
-        document.Replace(index, line);
-    else
-        document.Append(line);
-}
-
 std::int64_t ParseColourPart(std::string_view part) {
     const auto value = TryParseInteger(part);
     if (!value)
@@ -88,6 +82,34 @@ std::size_t FindCommentFrom(std::string_view line, std::size_t from) {
         if (i == 0 || IsBlank(line[i - 1]))
             return i;
     return std::string_view::npos;
+}
+
+// Rewrites NAME's line at `index` as `line`, followed by what trailed its value: a comment and the
+// blanks before it.
+void RewriteLine(ConfigDocument& document, std::size_t index, std::string_view name, std::string_view kind,
+                 std::string_view line) {
+    const std::string_view old = document.Line(index);
+    std::string rewritten(line);
+    // The comment is found as GetParam finds it: "setvar x =//c" holds the value "//c".
+    if (std::size_t trailer = FindCommentFrom(old, *MatchParamLine(old, name, kind));
+        trailer != std::string_view::npos) {
+        while (trailer > 0 && IsBlank(old[trailer - 1]))
+            --trailer;
+        rewritten.append(old.substr(trailer));
+    }
+    document.Replace(index, rewritten);
+}
+
+// Rewrites each of NAME's lines above `end` (see RewriteLine). Returns whether there was one.
+bool RewriteMatchingLines(ConfigDocument& document, std::string_view name, std::string_view kind, std::string_view line,
+                          std::size_t end) {
+    bool found = false;
+    for (std::size_t index = document.FindLine(name, kind); index < end;
+         index = document.FindLine(name, kind, index + 1)) {
+        found = true;
+        RewriteLine(document, index, name, kind, line);
+    }
+    return found;
 }
 
 } // namespace
@@ -328,29 +350,63 @@ std::vector<std::string> ConfigDocument::Lines() const {
 }
 
 bool ConfigDocument::operator==(const ConfigDocument& other) const {
-    if (m_lines.size() != other.m_lines.size())
+    if (m_lines.size() != other.m_lines.size() || m_encoding != other.m_encoding)
         return false;
     for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (Line(i) != other.Line(i))
+        if (m_lines[i].LineBreak() != other.m_lines[i].LineBreak() || Line(i) != other.Line(i))
             return false;
     return true;
 }
 
-ConfigDocument::LineSpan ConfigDocument::Store(std::string_view text) {
+std::string_view ConfigDocument::BreakText(Break lineBreak) {
+    switch (lineBreak) {
+    case Break::None:
+        break;
+    case Break::CrLf:
+        return "\r\n";
+    case Break::Lf:
+        return "\n";
+    case Break::Cr:
+        return "\r";
+    }
+    return {};
+}
+
+std::size_t ConfigDocument::LineSpan::Extent() const {
+    return Size() + BreakText(LineBreak()).size();
+}
+
+ConfigDocument::LineSpan ConfigDocument::Store(std::string_view text, Break lineBreak) {
     // A line taken from the added lines is copied first: the buffer may move as it grows.
     if (!text.empty() && text.data() >= m_added.data() && text.data() < m_added.data() + m_added.size())
-        return Store(std::string(text));
-    if (m_added.size() + text.size() + 2 > kLargestBuffer || text.size() >= LineSpan::kAdded)
+        return Store(std::string(text), lineBreak);
+    const std::string_view breakText = BreakText(lineBreak);
+    if (m_added.size() + text.size() + breakText.size() > kLargestBuffer || text.size() > LineSpan::kLargestSize)
         throw std::length_error("ConfigDocument: more text than a document holds");
-    const LineSpan line{static_cast<std::uint32_t>(m_added.size()),
-                        static_cast<std::uint32_t>(text.size()) | LineSpan::kAdded};
-    m_added.append(text).append("\r\n");
-    m_usedBytes += text.size() + 2;
+    const LineSpan line = LineSpan::Make(m_added.size(), text.size(), lineBreak, true);
+    m_added.append(text).append(breakText);
+    m_usedBytes += line.Extent();
     return line;
 }
 
 void ConfigDocument::Forget(const LineSpan& line) {
-    m_usedBytes -= line.Size() + 2;
+    m_usedBytes -= line.Extent();
+}
+
+ConfigDocument::Break ConfigDocument::PrevailingBreak() const {
+    // Only the last line can lack a break, so this looks at two lines at most.
+    for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line)
+        if (line->LineBreak() != Break::None)
+            return line->LineBreak();
+    return Break::CrLf;
+}
+
+void ConfigDocument::BreakLastLine() {
+    if (m_lines.empty() || m_lines.back().LineBreak() != Break::None)
+        return;
+    const LineSpan last = m_lines.back();
+    m_lines.back() = Store(Line(m_lines.size() - 1), PrevailingBreak());
+    Forget(last);
 }
 
 void ConfigDocument::CompactIfWasteful() {
@@ -361,8 +417,8 @@ void ConfigDocument::CompactIfWasteful() {
     buffer.reserve(m_usedBytes);
     for (LineSpan& line : m_lines) {
         const std::size_t offset = buffer.size();
-        buffer.append(BufferOf(line), line.offset, line.Size()).append("\r\n");
-        line = {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(line.Size())};
+        buffer.append(BufferOf(line), line.offset, line.Extent());
+        line = LineSpan::Make(offset, line.Size(), line.LineBreak(), false);
     }
     m_loaded = std::move(buffer);
     m_loadedHash.reset();
@@ -423,7 +479,7 @@ void ConfigDocument::Replace(std::size_t index, std::string_view text) {
     m_edited = true;
     LineSpan& line = m_lines[index];
     const LineSpan replaced = line;
-    line = Store(text);
+    line = Store(text, replaced.LineBreak());
     Forget(replaced);
     if (m_index.valid)
         IndexLine(index);
@@ -432,7 +488,11 @@ void ConfigDocument::Replace(std::size_t index, std::string_view text) {
 
 void ConfigDocument::Append(std::string_view text) {
     m_edited = true;
-    m_lines.push_back(Store(text));
+    // After a last line without a break, the new line is the one left without.
+    const Break lineBreak =
+        !m_lines.empty() && m_lines.back().LineBreak() == Break::None ? Break::None : PrevailingBreak();
+    BreakLastLine();
+    m_lines.push_back(Store(text, lineBreak));
     if (m_index.valid) {
         m_index.firstWord.push_back(0);
         m_index.firstTwoWords.push_back(0);
@@ -445,9 +505,13 @@ void ConfigDocument::Append(std::string_view text) {
 void ConfigDocument::Insert(std::size_t index, std::string_view text) {
     if (index > m_lines.size())
         throw std::out_of_range("ConfigDocument::Insert: index beyond the end");
+    if (index == m_lines.size()) {
+        Append(text);
+        return;
+    }
     const auto at = static_cast<std::ptrdiff_t>(index);
     m_edited = true;
-    m_lines.insert(m_lines.begin() + at, Store(text));
+    m_lines.insert(m_lines.begin() + at, Store(text, PrevailingBreak()));
     if (m_index.valid) {
         m_index.firstWord.insert(m_index.firstWord.begin() + at, 0);
         m_index.firstTwoWords.insert(m_index.firstTwoWords.begin() + at, 0);
@@ -489,48 +553,110 @@ void ConfigDocument::AppendAll(const ConfigDocument& other) {
         AppendAll(copy);
         return;
     }
-    m_edited = m_edited || !other.m_lines.empty();
+    if (other.m_lines.empty())
+        return;
+    m_edited = true;
+    BreakLastLine();
     m_added.reserve(m_added.size() + other.m_usedBytes);
     m_lines.reserve(m_lines.size() + other.m_lines.size());
     for (std::size_t i = 0; i < other.Count(); ++i)
-        m_lines.push_back(Store(other.Line(i)));
+        m_lines.push_back(Store(other.Line(i), other.m_lines[i].LineBreak()));
     m_index = {};
 }
 
-std::size_t ConfigDocument::FindLine(std::string_view name, std::string_view kind) const {
-    if (name.empty())
+void ConfigDocument::RewriteEachLine(const std::function<std::optional<std::string>(std::string_view)>& rewrite) {
+    std::vector<LineSpan> kept;
+    kept.reserve(m_lines.size());
+    bool changed = false;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const LineSpan line = m_lines[i];
+        const std::optional<std::string> text = rewrite(Line(i));
+        if (text && *text == Line(i)) {
+            kept.push_back(line);
+            continue;
+        }
+        changed = true;
+        if (text)
+            kept.push_back(Store(*text, line.LineBreak()));
+        Forget(line);
+    }
+    if (!changed)
+        return;
+    m_edited = true;
+    m_lines = std::move(kept);
+    m_index = {};
+    CompactIfWasteful();
+}
+
+std::size_t ConfigDocument::FindLine(std::string_view name, std::string_view kind, std::size_t from) const {
+    return FindMatching(name, kind, from, false);
+}
+
+std::size_t ConfigDocument::FindLastLine(std::string_view name, std::string_view kind) const {
+    return FindMatching(name, kind, 0, true);
+}
+
+std::size_t ConfigDocument::FindMatching(std::string_view name, std::string_view kind, std::size_t from,
+                                         bool last) const {
+    if (name.empty() || from >= m_lines.size())
         return m_lines.size();
     const auto hasSeparator = [](std::string_view text) {
         return text.find_first_of(" \t=") != std::string_view::npos;
     };
     if (!kind.empty() && (hasSeparator(name) || hasSeparator(kind))) {
         // The index splits words at blanks and "=": such names are matched line by line.
-        for (std::size_t i = 0; i < m_lines.size(); ++i)
-            if (MatchParamLine(Line(i), name, kind))
-                return i;
-        return m_lines.size();
+        std::size_t found = m_lines.size();
+        for (std::size_t i = from; i < m_lines.size(); ++i) {
+            if (MatchParamLine(Line(i), name, kind)) {
+                found = i;
+                if (!last)
+                    break;
+            }
+        }
+        return found;
     }
     const LineIndex& index = Index();
     const auto hashOf = [](std::string_view word) { return WordHash(word, word.data() + word.size()); };
     // A command's name may hold blanks ("change_tb_fade 0"): its first word finds the candidates.
-    if (kind.empty())
-        return FindIndexed(index.firstWord, index.firstWordFilter,
-                           FirstWordHash(hashOf(name.substr(0, name.find_first_of(" \t")))), name, kind);
-    return FindIndexed(index.firstTwoWords, index.firstTwoWordsFilter, FirstTwoWordsHash(hashOf(kind), hashOf(name)),
-                       name, kind);
+    if (kind.empty()) {
+        const std::uint8_t wanted = FirstWordHash(hashOf(name.substr(0, name.find_first_of(" \t"))));
+        return last ? FindLastIndexed(index.firstWord, index.firstWordFilter, wanted, name, kind)
+                    : FindIndexed(index.firstWord, index.firstWordFilter, wanted, name, kind, from);
+    }
+    const std::uint16_t wanted = FirstTwoWordsHash(hashOf(kind), hashOf(name));
+    return last ? FindLastIndexed(index.firstTwoWords, index.firstTwoWordsFilter, wanted, name, kind)
+                : FindIndexed(index.firstTwoWords, index.firstTwoWordsFilter, wanted, name, kind, from);
+}
+
+template <typename Hash>
+std::size_t ConfigDocument::FindLastIndexed(const std::vector<Hash>& hashes, const std::vector<std::uint64_t>& filter,
+                                            Hash wanted, std::string_view name, std::string_view kind) const {
+    const std::size_t words = FilterWords(wanted);
+    const std::size_t word = FilterWord(wanted);
+    const std::uint64_t bits = FilterBits(wanted);
+    // The game's lines are set mostly once: the blocks are skipped from the end as from the start.
+    for (std::size_t block = (m_lines.size() + kBlockLines - 1) / kBlockLines; block-- > 0;) {
+        if ((filter[block * words + word] & bits) != bits)
+            continue;
+        for (std::size_t i = std::min(m_lines.size(), (block + 1) * kBlockLines); i-- > block * kBlockLines;)
+            if (hashes[i] == wanted && MatchParamLine(Line(i), name, kind))
+                return i;
+    }
+    return m_lines.size();
 }
 
 template <typename Hash>
 std::size_t ConfigDocument::FindIndexed(const std::vector<Hash>& hashes, const std::vector<std::uint64_t>& filter,
-                                        Hash wanted, std::string_view name, std::string_view kind) const {
+                                        Hash wanted, std::string_view name, std::string_view kind,
+                                        std::size_t from) const {
     const std::size_t words = FilterWords(wanted);
     const std::size_t word = FilterWord(wanted);
     const std::uint64_t bits = FilterBits(wanted);
-    for (std::size_t block = 0; block * kBlockLines < m_lines.size(); ++block) {
+    for (std::size_t block = from / kBlockLines; block * kBlockLines < m_lines.size(); ++block) {
         if ((filter[block * words + word] & bits) != bits)
             continue;
         const Hash* const end = hashes.data() + std::min(m_lines.size(), (block + 1) * kBlockLines);
-        for (const Hash* at = hashes.data() + block * kBlockLines; at != end; ++at) {
+        for (const Hash* at = hashes.data() + std::max(from, block * kBlockLines); at != end; ++at) {
             at = FindHash(at, static_cast<std::size_t>(end - at), wanted);
             if (at == nullptr)
                 break;
@@ -549,8 +675,10 @@ void ConfigDocument::SetText(std::string_view bytes) {
 // Splits a text into lines as its bytes come in.
 struct ConfigDocument::LineSplitter {
     std::vector<LineSpan> lines;
-    // Bytes of the lines, each with the two bytes of its line break.
+    // Bytes of the lines, each with the bytes of its line break.
     std::size_t used = 0;
+    // Whether a line was too long to be held: the text cannot be taken.
+    bool tooLong = false;
     // Where the line being read begins, and how far the text was looked at for breaks.
     std::size_t start = 0;
     std::size_t scanned = 0;
@@ -572,9 +700,11 @@ struct ConfigDocument::LineSplitter {
                 const std::size_t lineEnd = block + static_cast<std::size_t>(std::countr_zero(bits));
                 if (lineEnd < start)
                     continue;
-                AddLine(lineEnd);
-                start = lineEnd +
-                        ((text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n') ? 2 : 1);
+                const Break lineBreak = text[lineEnd] == '\n'                                    ? Break::Lf
+                                        : lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n' ? Break::CrLf
+                                                                                                 : Break::Cr;
+                AddLine(lineEnd, lineBreak);
+                start = lineEnd + BreakText(lineBreak).size();
             }
         }
         scanned = std::max(scanned, upTo);
@@ -584,15 +714,17 @@ struct ConfigDocument::LineSplitter {
     void Finish(std::string_view text) {
         Scan(text, text.size());
         if (start < text.size())
-            AddLine(text.size());
+            AddLine(text.size(), Break::None);
     }
 
-    void AddLine(std::size_t lineEnd) {
+    void AddLine(std::size_t lineEnd, Break lineBreak) {
         const std::size_t size = lineEnd - start;
-        if (size >= LineSpan::kAdded)
-            throw std::length_error("ConfigDocument: a line longer than a document holds");
-        lines.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size)});
-        used += size + 2;
+        if (size > LineSpan::kLargestSize) {
+            tooLong = true;
+            return;
+        }
+        lines.push_back(LineSpan::Make(start, size, lineBreak, false));
+        used += lines.back().Extent();
     }
 };
 
@@ -601,6 +733,8 @@ void ConfigDocument::TakeText(std::string bytes) {
         throw std::length_error("ConfigDocument: more text than a document holds");
     LineSplitter splitter(bytes.size());
     splitter.Finish(bytes);
+    if (splitter.tooLong)
+        throw std::length_error("ConfigDocument: a line longer than a document holds");
     TakeLines(std::move(bytes), std::move(splitter));
 }
 
@@ -617,14 +751,13 @@ void ConfigDocument::TakeLines(std::string bytes, LineSplitter&& splitter) {
 bool ConfigDocument::IsLoadedTextWhole() const {
     if (m_usedBytes != m_loaded.size())
         return false;
+    // A line's break always follows it in its buffer, so lines that follow one another from the
+    // start are the loaded text.
     std::size_t next = 0;
     for (const LineSpan& line : m_lines) {
         if (line.Added() || line.offset != next)
             return false;
-        next = line.offset + line.Size();
-        if (next + 1 >= m_loaded.size() || m_loaded[next] != '\r' || m_loaded[next + 1] != '\n')
-            return false;
-        next += 2;
+        next += line.Extent();
     }
     return next == m_loaded.size();
 }
@@ -634,7 +767,8 @@ template <typename Sink> void ConfigDocument::ForEachPiece(Sink sink) const {
         sink(std::string_view(m_loaded));
         return;
     }
-    // A file loaded with CR LF breaks and a few edits goes out in a few large runs.
+    // Each line's break follows it in its buffer: a loaded file with a few edits goes out in a few
+    // large runs.
     const std::string* runBuffer = &m_loaded;
     std::size_t runStart = 0;
     std::size_t runEnd = 0;
@@ -644,23 +778,14 @@ template <typename Sink> void ConfigDocument::ForEachPiece(Sink sink) const {
     };
     for (const LineSpan& line : m_lines) {
         const std::string& buffer = BufferOf(line);
-        const std::size_t lineEnd = line.offset + line.Size();
-        const bool followedByCrLf =
-            lineEnd + 1 < buffer.size() && buffer[lineEnd] == '\r' && buffer[lineEnd + 1] == '\n';
-        if (followedByCrLf && &buffer == runBuffer && line.offset == runEnd && runEnd != runStart) {
-            runEnd = lineEnd + 2;
+        if (&buffer == runBuffer && line.offset == runEnd) {
+            runEnd += line.Extent();
             continue;
         }
         flush();
         runBuffer = &buffer;
-        runStart = runEnd = line.offset;
-        if (followedByCrLf) {
-            runEnd = lineEnd + 2;
-        } else {
-            sink(std::string_view(buffer).substr(line.offset, line.Size()));
-            sink(std::string_view("\r\n"));
-            runStart = runEnd;
-        }
+        runStart = line.offset;
+        runEnd = line.offset + line.Extent();
     }
     flush();
 }
@@ -681,33 +806,60 @@ FileStamp ConfigDocument::LoadFromFile(const std::filesystem::path& path) {
     std::optional<ContentHasher> hasher;
     std::size_t expected = 0;
     std::size_t hashed = 0;
+    // Bytes that may start with a UTF-16 mark are split only once they are decoded.
+    bool mayBeUtf16 = false;
     auto bytes = ReadWholeFile(path, error, [&](std::string_view soFar, std::size_t expectedSize) {
         if (!hasher) {
             expected = expectedSize;
             hasher.emplace(expectedSize);
             splitter.emplace(expectedSize);
+            const std::string_view head = soFar.substr(0, kUtf16LeBom.size());
+            mayBeUtf16 = kUtf16LeBom.starts_with(head) || kUtf16BeBom.starts_with(head);
         }
         hasher->Add(soFar.substr(hashed));
         hashed = soFar.size();
         // The last byte waits: a CR there may be the first half of a CR LF.
-        if (soFar.size() <= kLargestBuffer)
+        if (soFar.size() <= kLargestBuffer && !mayBeUtf16)
             splitter->Scan(soFar, soFar.size() - 1);
     });
+    const auto fail = [&path](std::string_view reason) {
+        return MorvaneError(FormatMessage("Cannot open file \"%s\". %s", {PathToUtf8(path), std::string(reason)}));
+    };
+    const std::string tooLarge = FileErrorReason(std::make_error_code(std::errc::file_too_large));
     if (!bytes)
-        throw MorvaneError(FormatMessage("Cannot open file \"%s\". %s", {PathToUtf8(path), FileErrorReason(error)}));
+        throw fail(FileErrorReason(error));
     if (bytes->size() > kLargestBuffer)
-        throw MorvaneError(
-            FormatMessage("Cannot open file \"%s\". %s",
-                          {PathToUtf8(path), FileErrorReason(std::make_error_code(std::errc::file_too_large))}));
+        throw fail(tooLarge);
     // A file that reported no size, or another size than it had, is hashed again whole.
     const std::size_t size = bytes->size();
     const std::uint64_t hash = hasher && expected == size ? hasher->Hash() : ContentHash(*bytes);
-    if (!splitter)
-        splitter.emplace(size);
-    splitter->Finish(*bytes);
-    TakeLines(std::move(*bytes), std::move(*splitter));
     const FileStamp stamp = StampOf(path, size, hash, time);
-    m_loadedHash = stamp.hash;
+
+    TextEncoding encoding = TextEncoding::Bytes;
+    if (bytes->starts_with(kUtf16LeBom))
+        encoding = TextEncoding::Utf16LittleEndian;
+    else if (bytes->starts_with(kUtf16BeBom))
+        encoding = TextEncoding::Utf16BigEndian;
+    if (encoding != TextEncoding::Bytes) {
+        std::optional<std::string> text = Utf16ToUtf8Exactly(std::string_view(*bytes).substr(kUtf16LeBom.size()),
+                                                             encoding == TextEncoding::Utf16BigEndian);
+        if (!text)
+            throw fail("It is not valid UTF-16 text.");
+        if (text->size() > kLargestBuffer)
+            throw fail(tooLarge);
+        bytes = std::move(text);
+        splitter.reset();
+    }
+    if (!splitter)
+        splitter.emplace(bytes->size());
+    splitter->Finish(*bytes);
+    if (splitter->tooLong)
+        throw fail(tooLarge);
+    TakeLines(std::move(*bytes), std::move(*splitter));
+    m_encoding = encoding;
+    // The loaded text is the file's bytes only when nothing was decoded.
+    if (encoding == TextEncoding::Bytes)
+        m_loadedHash = stamp.hash;
     return stamp;
 }
 
@@ -721,6 +873,8 @@ namespace {
 
 ConfigDocument::SavedText ConfigDocument::PrepareSave(FileReplacement& replacement,
                                                       const std::filesystem::path& path) const {
+    if (m_encoding != TextEncoding::Bytes)
+        return PrepareUtf16Save(replacement, path);
     // Written from the buffers in runs, never copied whole first. A text still as it was read has
     // the hash taken then.
     if (m_loadedHash && IsLoadedTextWhole()) {
@@ -754,6 +908,22 @@ FileStamp ConfigDocument::SaveToFile(const std::filesystem::path& path) const {
     return StampOf(path, saved.size, saved.hash);
 }
 
+ConfigDocument::SavedText ConfigDocument::PrepareUtf16Save(FileReplacement& replacement,
+                                                           const std::filesystem::path& path) const {
+    const bool bigEndian = m_encoding == TextEncoding::Utf16BigEndian;
+    std::string bytes(bigEndian ? kUtf16BeBom : kUtf16LeBom);
+    bool encoded = true;
+    ForEachPiece([&](std::string_view piece) { encoded = encoded && AppendUtf16(bytes, piece, bigEndian); });
+    // A line that is not UTF-8 (bytes typed for a single-byte file) cannot be written as UTF-16
+    // without changing it: the file is left as it is.
+    if (!encoded)
+        throw MorvaneError(
+            FormatMessage("Cannot create file \"%s\". %s", {PathToUtf8(path), "Its text is not valid UTF-8."}));
+    if (const std::error_code error = replacement.Prepare(path, [&](const ByteSink& sink) { sink(bytes); }))
+        ThrowCannotCreate(path, error);
+    return {bytes.size(), ContentHash(bytes)};
+}
+
 std::size_t FindLineComment(std::string_view text) {
     return FindCommentFrom(text, 0);
 }
@@ -764,11 +934,17 @@ std::size_t FindParamLine(const ConfigDocument& document, std::string_view name,
 
 std::string GetParam(const ConfigDocument& document, std::string_view name, std::string_view kind,
                      std::string_view defaultText) {
-    const std::size_t index = FindParamLine(document, name, kind);
+    const std::size_t index = document.FindLastLine(name, kind);
     if (index == document.Count())
         return std::string(defaultText);
-    const std::string_view line = document.Line(index);
-    std::size_t position = SkipBlanks(line, *MatchParamLine(line, name, kind));
+    return *LineParamValue(document.Line(index), name, kind);
+}
+
+std::optional<std::string> LineParamValue(std::string_view line, std::string_view name, std::string_view kind) {
+    const std::optional<std::size_t> afterName = MatchParamLine(line, name, kind);
+    if (!afterName)
+        return std::nullopt;
+    std::size_t position = SkipBlanks(line, *afterName);
     if (!kind.empty() && position < line.size() && line[position] == '=')
         position = SkipBlanks(line, position + 1);
     const std::size_t comment = FindCommentFrom(line, position);
@@ -779,7 +955,9 @@ std::string GetParam(const ConfigDocument& document, std::string_view name, std:
 }
 
 void SetParam(ConfigDocument& document, std::string_view name, std::string_view value) {
-    ReplaceOrAppend(document, FindParamLine(document, name, kVariableKind), VariableLine(name, value));
+    const std::string line = VariableLine(name, value);
+    if (!RewriteMatchingLines(document, name, kVariableKind, line, document.Count()))
+        document.Append(line);
 }
 
 namespace {
@@ -798,7 +976,7 @@ bool KeepOnlyLastTrailer(ConfigDocument& autoexec) {
 void PutTrailer(ConfigDocument& autoexec, bool trailerKept, bool mainMenu) {
     const std::string_view trailer = mainMenu ? "mainmenu 1" : "mainmenu";
     if (trailerKept)
-        autoexec.Replace(autoexec.Count() - 1, trailer);
+        RewriteLine(autoexec, autoexec.Count() - 1, kTrailerName, {}, trailer);
     else
         autoexec.Append(trailer);
 }
@@ -815,10 +993,7 @@ void SetAutoexecParam(ConfigDocument& autoexec, std::string_view name, std::stri
     const std::size_t end = trailerKept ? autoexec.Count() - 1 : autoexec.Count();
 
     const std::string line = kind.empty() ? CommandLine(name, value) : VariableLine(name, value);
-    const std::size_t index = FindParamLine(autoexec, name, kind);
-    if (index < end)
-        autoexec.Replace(index, line);
-    else
+    if (!RewriteMatchingLines(autoexec, name, kind, line, end))
         autoexec.Insert(end, line);
     PutTrailer(autoexec, trailerKept, mainMenu);
 }

@@ -66,11 +66,7 @@ std::optional<std::string> CleanLine(std::string_view line) {
 }
 
 void RemoveCommentsAndEmptyLines(ConfigDocument& document) {
-    ConfigDocument cleaned;
-    for (std::size_t i = 0; i < document.Count(); ++i)
-        if (std::optional<std::string> kept = CleanLine(document.Line(i)))
-            cleaned.Append(*kept);
-    document = std::move(cleaned);
+    document.RewriteEachLine(CleanLine);
 }
 
 } // namespace morvane

@@ -28,7 +28,8 @@ std::string ProfileViewText(const ConfigDocument& userCfg, const ConfigDocument&
 // characters remains. A kept line is not trimmed. Nothing when the line goes.
 std::optional<std::string> CleanLine(std::string_view line);
 
-// Applies CleanLine to every line of the document, keeping their order.
+// Applies CleanLine to every line of the document, keeping their order and each line's break; a
+// document with nothing to clean stays unedited.
 void RemoveCommentsAndEmptyLines(ConfigDocument& document);
 
 } // namespace morvane
