@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace morvane;
@@ -425,6 +426,33 @@ TEST(Cli, AVariableSetTwiceShowsItsLastLineAndIsSetOnEveryLine) {
     EXPECT_EQ(test::ReadBytes(user),
               Replaced(twice, {{"setvar autosave = 0 // set again", "setvar autosave = 1 // set again"}}));
     EXPECT_EQ(test::RunCli({"--settings", settings, "get", "Player", "autosave"}).out, "autosave = 1\n");
+}
+
+// A text as UTF-16, little-endian, after its byte order mark: Notepad's "Unicode".
+std::string Utf16LittleEndian(std::u16string_view text) {
+    std::string bytes("\xFF\xFE", 2);
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// A profile file saved as UTF-16 is read as text and written back as UTF-16, every byte but the
+// changed options' own.
+TEST(Cli, AUtf16ProfileFileKeepsItsEncodingAndEveryUntouchedByte) {
+    test::CliHome home;
+    const fs::path user = home.Profile() / "user.cfg";
+    test::WriteBytes(user, Utf16LittleEndian(u"// Настройки игрока\r\nsetvar autosave = 1\r\n"
+                                             u"setvar gfx_gamma = 1 // яркость\nsetvar game_own = 7\r\n"));
+    const std::string settings = home.IniPath().string();
+    EXPECT_EQ(test::RunCli({"--settings", settings, "get", "Player", "autosave", "gfx_gamma"}).out,
+              "autosave = 1\ngfx_gamma = 1\n");
+
+    const test::CliResult set = test::RunCli({"--settings", settings, "set", "Player", "autosave=0", "gfx_gamma=1.2"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(test::ReadBytes(user), Utf16LittleEndian(u"// Настройки игрока\r\nsetvar autosave = 0\r\n"
+                                                       u"setvar gfx_gamma = 1.2 // яркость\nsetvar game_own = 7\r\n"));
 }
 
 // Run starts the game as the window's Run game does, here through Wine in the prefix that holds
