@@ -313,10 +313,6 @@ fs::path InstallFolderOf(const LauncherGame& game) {
     return game.executable.parent_path().parent_path();
 }
 
-bool IsHeroicFlatpakFolder(const fs::path& folder) {
-    return PathToUtf8(folder).find("/.var/app/com.heroicgameslauncher.hgl/") != std::string::npos;
-}
-
 std::vector<LauncherGame> FindLauncherGames(const Environment& environment) {
     std::vector<LauncherGame> games = FindHeroicGames(environment);
     for (LauncherGame& game : FindLutrisGames(environment))

@@ -5,6 +5,7 @@
 // has it only when it is not built for Windows.
 
 #include "core/platform/Environment.h"
+#include "core/platform/FileSystem.h"
 
 #include <filesystem>
 #include <optional>
@@ -61,8 +62,11 @@ std::vector<LauncherGame> FindLauncherGames(const Environment& environment);
 // starts (bin/h5_game.exe, bina1/h5_game.exe). Empty when it names neither.
 std::filesystem::path InstallFolderOf(const LauncherGame& game);
 
-// Whether Heroic's config folder is the one of its Flatpak.
-bool IsHeroicFlatpakFolder(const std::filesystem::path& folder);
+// Whether Heroic's config folder is the one of its Flatpak. Inline, since the start plans ask on
+// every system while the records are read on Linux only.
+inline bool IsHeroicFlatpakFolder(const std::filesystem::path& folder) {
+    return PathToUtf8(folder).find("/.var/app/com.heroicgameslauncher.hgl/") != std::string::npos;
+}
 
 // The texts behind those searches. Each takes whatever bytes a file held: malformed text, or an
 // entry of the wrong shape, gives nothing for it instead of an error.
