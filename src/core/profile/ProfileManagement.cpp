@@ -1,9 +1,9 @@
 #include "core/profile/ProfileManagement.h"
 
 #include "core/Error.h"
+#include "core/MessageKeys.h"
 #include "core/TextCodec.h"
 #include "core/TextUtil.h"
-#include "core/i18n/LanguageKeys.h"
 #include "core/platform/FileSystem.h"
 #include "core/profile/ProfileFiles.h"
 #include "core/profile/ProfileList.h"
