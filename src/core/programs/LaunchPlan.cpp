@@ -2,7 +2,7 @@
 
 #include "core/Error.h"
 #include "core/MessageKeys.h"
-#include "core/app/GameLocator.h"
+#include "core/edition/GameDiscovery.h"
 #include "core/i18n/Languages.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
