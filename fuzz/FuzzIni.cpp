@@ -3,7 +3,7 @@
 #include "FuzzInput.h"
 
 #include "core/Error.h"
-#include "core/platform/TextCodec.h"
+#include "core/TextCodec.h"
 #include "core/settings/IniText.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "core/TextUtil.h"
 
-#include "core/platform/TextCodec.h"
+#include "core/TextCodec.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "core/Error.h"
-#include "core/platform/TextCodec.h"
+#include "core/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "core/i18n/LanguageKeys.h"
+#include "core/TextCodec.h"
 #include "core/edition/Editions.h"
 #include "core/i18n/LanguageCheck.h"
 #include "core/i18n/Languages.h"
-#include "core/platform/TextCodec.h"
 #include "core/splash/TranslationCredit.h"
 
 #include "support/CaseName.h"

@@ -1,4 +1,4 @@
-#include "core/platform/TextCodec.h"
+#include "core/TextCodec.h"
 #include "support/Utf16File.h"
 
 #include "support/CaseName.h"

@@ -1,4 +1,5 @@
 #include "core/platform/WinePrefixes.h"
+#include "core/edition/GameDiscovery.h"
 
 #include "FakeHome.h"
 #include "support/CaseName.h"

@@ -1,5 +1,5 @@
+#include "core/TextCodec.h"
 #include "core/catalogue/Catalogue.h"
-#include "core/platform/TextCodec.h"
 #include "core/settings/IniFile.h"
 #include "support/GameWindow.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #include "core/app/AppState.h"
 
-#include "core/platform/TextCodec.h"
+#include "core/TextCodec.h"
 #include "core/profile/ProfileList.h"
 #include "core/settings/MorvaneSettings.h"
 

@@ -1,8 +1,8 @@
 #include "core/catalogue/OptionText.h"
 
 #include "core/Error.h"
+#include "core/MessageKeys.h"
 #include "core/TextUtil.h"
-#include "core/i18n/LanguageKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -174,19 +174,9 @@ const NamedOption* FindNamedOption(std::string_view name) {
 }
 
 std::span<const std::string_view> EntryNames(const CatalogueRow& row) {
-    static const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> names = [] {
-        std::vector<std::pair<std::string_view, std::vector<std::string_view>>> made;
-        for (const ListItemTexts& list : ChoiceListItemTexts()) {
-            std::vector<std::string_view> keys;
-            for (const LanguageKey& item : list.items)
-                keys.push_back(item.key);
-            made.emplace_back(list.control, std::move(keys));
-        }
-        return made;
-    }();
-    for (const auto& [control, keys] : names)
-        if (control == row.control)
-            return keys;
+    for (const language::ItemSection& list : language::kItemSections)
+        if (list.control == row.control)
+            return list.keys;
     return {};
 }
 

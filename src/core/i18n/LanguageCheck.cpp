@@ -1,8 +1,8 @@
 #include "core/i18n/LanguageCheck.h"
 
+#include "core/TextCodec.h"
 #include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
-#include "core/platform/TextCodec.h"
 #include "core/settings/IniText.h"
 
 #include <map>

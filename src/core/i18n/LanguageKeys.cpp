@@ -180,23 +180,6 @@ constexpr std::string_view kOptionSectionOrder[] = {
     "credits_move_speed",
 };
 
-// The lists whose items are words; their design texts are the catalogue rows' items.
-struct ItemSection {
-    std::string_view control;
-    std::string_view section;
-    std::span<const std::string_view> keys;
-};
-
-constexpr std::string_view kCombatModeKeys[] = {"Standard", "Dynamic"};
-constexpr std::string_view kQualityKeys[] = {"VeryLow", "Low", "Normal", "High", "VeryHigh"};
-constexpr std::string_view kCameraModeKeys[] = {"Normal", "Horizontal", "Classic"};
-
-constexpr ItemSection kItemSections[] = {
-    {"combat_dynamic_mode", "combat_mode", kCombatModeKeys},
-    {"gfx_quality", "quality", kQualityKeys},
-    {"adv_camera_mode", "camera_mode", kCameraModeKeys},
-};
-
 CaptionAndHint RowTexts(const CatalogueRow& row) {
     const std::string_view section = row.LanguageSection();
     return {row.control, {section, "Caption", row.caption}, {section, "Hint", row.hint}};

@@ -1,7 +1,7 @@
 #include "core/i18n/Languages.h"
 
 #include "core/Error.h"
-#include "core/platform/TextCodec.h"
+#include "core/TextCodec.h"
 #include "core/settings/IniText.h"
 
 #include "core/platform/FileSystem.h"

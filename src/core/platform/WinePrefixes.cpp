@@ -1,6 +1,5 @@
 #include "core/platform/WinePrefixes.h"
 
-#include "core/edition/Editions.h"
 #include "core/platform/FileSystem.h"
 #ifndef _WIN32
 #include "core/platform/LauncherGames.h"
@@ -84,7 +83,8 @@ fs::path ProtonPrefixPath(const fs::path& library, const std::string& appId) {
     return ResolveCaseInsensitive(library / "steamapps" / "compatdata" / appId / "pfx");
 }
 
-std::vector<WinePrefix> FindWinePrefixes(const Environment& environment) {
+std::vector<WinePrefix> FindWinePrefixes(const Environment& environment,
+                                         std::span<const std::string_view> steamAppIds) {
     PrefixList prefixes;
     if (!environment.winePrefix.empty())
         prefixes.Add(environment.winePrefix);
@@ -94,10 +94,9 @@ std::vector<WinePrefix> FindWinePrefixes(const Environment& environment) {
     prefixes.Add(home / ".wine");
 
     const std::vector<fs::path> libraries = FindSteamLibraries(environment);
-    for (const Edition& edition : Editions())
+    for (const std::string_view appId : steamAppIds)
         for (const fs::path& library : libraries)
-            prefixes.Add(ProtonPrefixPath(library, std::string(edition.steamAppId)), library,
-                         std::string(edition.steamAppId));
+            prefixes.Add(ProtonPrefixPath(library, std::string(appId)), library, std::string(appId));
     for (const fs::path& library : libraries) {
         std::vector<fs::path> apps = SubFolders(ResolveCaseInsensitive(library / "steamapps" / "compatdata"));
         std::sort(apps.begin(), apps.end(), AppIdLess);

@@ -5,7 +5,9 @@
 #include "core/platform/WineRegistry.h"
 
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -16,11 +18,12 @@ struct WinePrefix {
     std::string steamAppId;             // Proton prefixes only
 };
 
-// Every Wine prefix on this machine, in the order they are searched for the game: $WINEPREFIX,
-// ~/.wine, the Proton prefixes of the game's Steam apps (every edition) in every Steam library, every other
-// Proton prefix, the prefixes of Heroic's and Lutris' game records, Lutris games under ~/Games, then Bottles (native
-// and Flatpak). A prefix is a folder holding system.reg or user.reg; each is listed once, by its canonical path.
-std::vector<WinePrefix> FindWinePrefixes(const Environment& environment);
+// Every Wine prefix on this machine, in the order they are searched: $WINEPREFIX, ~/.wine, the Proton
+// prefixes of the Steam apps `steamAppIds` (in that order) in every Steam library, every other Proton
+// prefix, the prefixes of Heroic's and Lutris' game records, Lutris games under ~/Games, then Bottles
+// (native and Flatpak). A prefix is a folder holding system.reg or user.reg; each is listed once, by
+// its canonical path. Which apps are the game's is decided above (edition/GameDiscovery.h).
+std::vector<WinePrefix> FindWinePrefixes(const Environment& environment, std::span<const std::string_view> steamAppIds);
 
 // <library>/steamapps/compatdata/<appId>/pfx, resolved without regard to letter case.
 std::filesystem::path ProtonPrefixPath(const std::filesystem::path& library, const std::string& appId);

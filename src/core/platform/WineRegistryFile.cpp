@@ -1,7 +1,7 @@
 #include "core/platform/WineRegistryFile.h"
 
+#include "core/TextCodec.h"
 #include "core/TextUtil.h"
-#include "core/platform/TextCodec.h"
 
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"

@@ -1,8 +1,8 @@
 #include "core/profile/ProfileList.h"
 
+#include "core/TextCodec.h"
 #include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
-#include "core/platform/TextCodec.h"
 
 #include <algorithm>
 #include <filesystem>

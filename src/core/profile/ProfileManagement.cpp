@@ -1,10 +1,10 @@
 #include "core/profile/ProfileManagement.h"
 
 #include "core/Error.h"
+#include "core/MessageKeys.h"
+#include "core/TextCodec.h"
 #include "core/TextUtil.h"
-#include "core/i18n/LanguageKeys.h"
 #include "core/platform/FileSystem.h"
-#include "core/platform/TextCodec.h"
 #include "core/profile/ProfileFiles.h"
 #include "core/profile/ProfileList.h"
 #include "core/settings/IniFile.h"

@@ -1,6 +1,6 @@
 #include "core/profile/ProfileText.h"
 
-#include "core/platform/TextCodec.h"
+#include "core/TextCodec.h"
 
 namespace morvane {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/programs/LaunchPlan.h"
 
 #include "core/Error.h"
-#include "core/app/GameLocator.h"
-#include "core/i18n/LanguageKeys.h"
+#include "core/MessageKeys.h"
+#include "core/edition/GameDiscovery.h"
 #include "core/i18n/Languages.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"

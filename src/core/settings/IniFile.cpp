@@ -1,8 +1,8 @@
 #include "core/settings/IniFile.h"
 
 #include "core/Error.h"
+#include "core/TextCodec.h"
 #include "core/platform/FileSystem.h"
-#include "core/platform/TextCodec.h"
 #include "core/settings/IniText.h"
 
 #include <initializer_list>

@@ -1,9 +1,9 @@
 #include "core/settings/MorvaneSettings.h"
 
+#include "core/TextCodec.h"
 #include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
-#include "core/platform/TextCodec.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/IniText.h"
 

@@ -1,6 +1,6 @@
 #include "core/splash/TranslationCredit.h"
 
-#include "core/i18n/LanguageKeys.h"
+#include "core/MessageKeys.h"
 #include "core/i18n/Languages.h"
 
 namespace morvane {

@@ -1,6 +1,7 @@
 #include "ui/app/TMainForm.h"
 
 #include "core/Error.h"
+#include "core/TextCodec.h"
 #include "core/app/GameLocator.h"
 #include "core/app/ProfileEdits.h"
 #include "core/app/StartupFolders.h"
@@ -12,7 +13,6 @@
 #include "core/i18n/Languages.h"
 #include "core/platform/FileSystem.h"
 #include "core/platform/RunningPrograms.h"
-#include "core/platform/TextCodec.h"
 #include "core/profile/ProfileFiles.h"
 #include "core/profile/ProfileList.h"
 #include "core/profile/ProfileManagement.h"

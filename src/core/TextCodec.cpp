@@ -1,4 +1,4 @@
-#include "core/platform/TextCodec.h"
+#include "core/TextCodec.h"
 
 #include <array>
 #include <cstdint>

@@ -1,0 +1,3 @@
+#pragma once
+#include "core/Ground.h"
+#include "core/app/Locator.h"
