@@ -2,9 +2,9 @@
 
 #include "core/Error.h"
 #include "core/NumberText.h"
+#include "core/TextCodec.h"
 #include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
-#include "core/platform/TextCodec.h"
 
 #include <algorithm>
 #include <bit>
