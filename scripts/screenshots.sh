@@ -3,23 +3,33 @@
 # Usage: scripts/screenshots.sh [build-dir]   (needs xvfb, imagemagick and xdotool)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The pictures show a player's own paths (/home/player/...), not a temporary folder's name: run as
+# root, the script takes a mount namespace of its own with an empty /home, unseen outside it.
+if [ -z "${MORVANE_SCREENSHOT_HOME:-}" ] && [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null; then
+    exec env MORVANE_SCREENSHOT_HOME=/home/player unshare --mount --propagation private bash "$0" "$@"
+fi
 build=${1:-build}
 out=docs/screenshots
 work=$(mktemp -d)
+home="$work/home"
+if [ "${MORVANE_SCREENSHOT_HOME:-}" = /home/player ]; then
+    mount -t tmpfs tmpfs /home
+    home=/home/player
+fi
 trap 'kill "${xvfb_pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-mkdir -p "$work/app" "$work/home/bin"
+mkdir -p "$work/app" "$home/bin"
 cp "$build/morvane" "$work/app/"
 cp -r template language "$work/app/"
 cp help/* "$work/app/"
-prefix="$work/home/.wine"
+prefix="$home/.wine"
 game="$prefix/drive_c/Games/Heroes of Might and Magic V"
 docs="$prefix/drive_c/users/player/Documents/My Games/Heroes of Might and Magic V"
 mkdir -p "$game/bin" "$game/bina1" "$game/profiles" "$prefix/dosdevices" "$docs/Hammers of Fate/Profiles"
 ln -s ../drive_c "$prefix/dosdevices/c:"
 touch "$game/bin/H5_Game.exe" "$game/bin/H5_MapEditor.exe"
-printf '#!/bin/sh\n' >"$work/home/bin/backup-profiles.sh"
-chmod +x "$work/home/bin/backup-profiles.sh"
+printf '#!/bin/sh\n' >"$home/bin/backup-profiles.sh"
+chmod +x "$home/bin/backup-profiles.sh"
 cp template/autoexec.cfg "$game/profiles/autoexec.cfg"
 printf 'WINE REGISTRY Version 2\n#arch=win64\n\n[Software\\\\Wow6432Node\\\\Ubisoft\\\\Heroes of Might and Magic V\\\\1.0] 1700000000\n"InstallPath"="C:\\\\Games\\\\Heroes of Might and Magic V"\n' >"$prefix/system.reg"
 printf 'WINE REGISTRY Version 2\n#arch=win64\n\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1700000000\n"Personal"="C:\\\\users\\\\player\\\\Documents"\n' >"$prefix/user.reg"
@@ -40,13 +50,13 @@ done
 printf '[Main]\r\nLanguage=English\r\nShowSplashScreen=0\r\nCurrentProfile=Isabel\r\nGame=0\r\nProgrammsCount=3\r\n%b%b%b' \
     "[Programm0]\r\nName=Map editor\r\nPath=$game/bin/H5_MapEditor.exe\r\nParam=-windowed\r\n" \
     "[Programm1]\r\nName=Wine configuration\r\nPath=/usr/bin/winecfg\r\nParam=\r\n" \
-    "[Programm2]\r\nName=Back up profiles\r\nPath=$work/home/bin/backup-profiles.sh\r\nParam=--to \"/mnt/backup/Heroes V\"\r\n" \
+    "[Programm2]\r\nName=Back up profiles\r\nPath=$home/bin/backup-profiles.sh\r\nParam=--to \"/mnt/backup/Heroes V\"\r\n" \
     >"$work/app/morvane.ini"
 
 Xvfb :97 -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
-export DISPLAY=:97 HOME="$work/home" QT_QPA_PLATFORM=xcb
+export DISPLAY=:97 HOME="$home" QT_QPA_PLATFORM=xcb
 "$work/app/morvane" &
 app_pid=$!
 sleep 3
