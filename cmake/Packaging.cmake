@@ -94,16 +94,16 @@ set(CPACK_PACKAGE_VENDOR "The Morvane developers")
 set(CPACK_PACKAGE_CONTACT ${MORVANE_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "settings editor for Heroes of Might and Magic V")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Morvane edits the options of the strategy game Heroes of Might and Magic V,
-of its add-on Hammers of Fate and of Tribes of the East, which the game keeps in
-plain-text files in each player profile. It finds the games and their profiles,
-also inside Wine and Proton prefixes, Steam libraries, Bottles, and the records
-of Heroic and Lutris, and shows the options on seven
-tabs: graphics, game play, sound, network and more.
+    "Morvane edits the options of the strategy game Heroes of Might and
+Magic V, of its add-on Hammers of Fate and of Tribes of the East, which
+the game keeps in plain-text files in each player profile. It finds the
+games and their profiles, also inside Wine and Proton prefixes, Steam
+libraries and the games of GOG, Heroic, Lutris and Bottles, and shows
+the options on seven tabs: graphics, game play, sound, network and more.
 
-Every change is written back with one-time backups, and whatever Morvane does
-not understand is kept as it was. Morvane also creates, renames and deletes
-profiles and starts the game, its add-on and programs of the player's own.
+Every change is written back with one-time backups, and whatever Morvane
+does not understand is kept as it was. Morvane also creates, renames and
+deletes profiles and starts the games and programs of the player's own.
 English and Russian interfaces are included.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
