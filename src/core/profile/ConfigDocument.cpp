@@ -487,6 +487,13 @@ void ConfigDocument::Replace(std::size_t index, std::string_view text) {
 }
 
 void ConfigDocument::Append(std::string_view text) {
+    // Giving the last line its break stores it again, which may move the added lines' buffer: a
+    // line taken from it is copied first.
+    if (!m_lines.empty() && m_lines.back().LineBreak() == Break::None && !text.empty() &&
+        text.data() >= m_added.data() && text.data() < m_added.data() + m_added.size()) {
+        Append(std::string(text));
+        return;
+    }
     m_edited = true;
     // After a last line without a break, the new line is the one left without.
     const Break lineBreak =
