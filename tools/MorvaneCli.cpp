@@ -3,7 +3,9 @@
 
 #include "core/Error.h"
 #include "core/app/AppState.h"
+#include "core/app/GameLocator.h"
 #include "core/app/ProfileSession.h"
+#include "core/app/StartupFolders.h"
 #include "core/catalogue/OptionText.h"
 #include "core/catalogue/Presets.h"
 #include "core/edition/Editions.h"
@@ -42,6 +44,7 @@ Commands:
   list                           the editions and their profiles (* marks the current one)
   get PROFILE [VARIABLE...]      "variable = value" for each option (all when none named);
                                  a choice list also shows its entry's name
+  get --value PROFILE VARIABLE...  only the values, one a line
   set PROFILE VARIABLE=VALUE...  changes options; one invalid value changes nothing
   preset PROFILE NAME            applies a preset: defaults, performance or convenience
   run                            starts the game as Morvane's Run game does
@@ -51,9 +54,16 @@ Options:
   --settings FILE          the settings file to use instead of Morvane's own morvane.ini
                            (beside the program, else ~/.config/morvane/morvane.ini)
   --json                   get and list: print JSON
+  --value                  get: print the bare values
   --force                  set and preset: save even while the game runs
   -h, --help               show this help
   --version                show the version
+
+PROFILE "." is the current profile, the one Morvane's window opens.
+
+Folders the settings file does not name are looked for as the window's first start does (Wine
+and Proton prefixes, $WINEPREFIX first, Steam, GOG, Heroic, Lutris) and stored in it; a
+settings file that does not exist yet is made.
 
 Values are given as the profile's file holds them, as get prints them. Check boxes also
 take on/off/true/false; choice lists their entry names or index (gfx_quality: VeryLow, Low,
@@ -68,6 +78,7 @@ struct Arguments {
     std::optional<std::string> edition;
     std::optional<fs::path> settings;
     bool json = false;
+    bool value = false;
     bool force = false;
     bool help = false;
     bool version = false;
@@ -108,6 +119,8 @@ Arguments Parse(const std::vector<std::string>& words) {
             parsed.version = true;
         } else if (word == "--json") {
             parsed.json = true;
+        } else if (word == "--value") {
+            parsed.value = true;
         } else if (word == "--force") {
             parsed.force = true;
         } else if (auto edition = ValueOfOption("--edition", words, i)) {
@@ -175,6 +188,8 @@ public:
 
 private:
     void Expect(bool json, bool force, std::size_t leastWords, std::string_view what) const {
+        if (m_arguments.value && m_arguments.command != "get")
+            throw UsageError{"--value is not an option of '" + m_arguments.command + "'"};
         if (m_arguments.json && !json)
             throw UsageError{"--json is not an option of '" + m_arguments.command + "'"};
         if (m_arguments.force && !force)
@@ -183,19 +198,30 @@ private:
             throw UsageError{"'" + m_arguments.command + "' needs " + std::string(what)};
     }
 
+    // The window's first start: a folder the settings file does not name is looked for (Wine and
+    // Proton prefixes, Steam, GOG, Heroic, Lutris) and stored, so a fresh home needs no window
+    // first. Only Morvane's settings file is written; no profile is.
+    void Discover() const {
+        EnsureSettingsFolder(m_iniPath);
+        const GameLocator locator(Environment::FromProcess());
+        const StartupDecision decision = DecideStartupFolders(m_iniPath, locator);
+        m_opened = decision.settingsDialogNeeded ? &StoredEdition(SettingsSnapshot(m_iniPath)) : decision.selected;
+    }
+
     const Edition& SelectedEdition() const {
         if (!m_arguments.edition)
-            return StoredEdition(SettingsSnapshot(m_iniPath));
+            return *m_opened;
         return *FindEdition(*m_arguments.edition);
     }
 
     ProfileSession OpenProfile(ProfileSession::Access access = ProfileSession::Access::Read) const {
-        return ProfileSession(m_iniPath, m_appDir, SelectedEdition(), m_arguments.words.front(), access);
+        return ProfileSession(m_iniPath, m_appDir, SelectedEdition(), m_arguments.words.front(), access, m_opened);
     }
 
     // Edits the profile as the window's load and Save would. The edits are tried on a reading first,
     // so a value that is refused changes nothing, not even the copies a load makes.
     void EditProfile(const std::function<void(ProfileSession&)>& edit) const {
+        Discover();
         ProfileSession trial = OpenProfile();
         edit(trial);
         ProfileSession profile = OpenProfile(ProfileSession::Access::Edit);
@@ -207,16 +233,18 @@ private:
         Expect(true, false, 0, "");
         if (!m_arguments.words.empty())
             throw UsageError{"'list' takes no arguments"};
+        Discover();
         const Edition* only = m_arguments.edition ? FindEdition(*m_arguments.edition) : nullptr;
         std::string json;
-        for (const EditionProfiles& entry : ListEditionProfiles(m_iniPath)) {
+        const EditionFolders folders = ReadEditionFolders(SettingsSnapshot(m_iniPath));
+        for (const EditionProfiles& entry : ListEditionProfiles(m_iniPath, m_opened)) {
             if (only != nullptr && entry.edition != only)
                 continue;
             if (m_arguments.json) {
                 json += json.empty() ? "[" : ",";
                 json += "{\"edition\":" + JsonText(entry.edition->name) +
                         ",\"title\":" + JsonText(entry.edition->title) + ",\"folder\":" + JsonText(entry.folder) +
-                        ",\"profiles\":[";
+                        ",\"install\":" + JsonText(folders.Game(*entry.edition)) + ",\"profiles\":[";
                 for (std::size_t i = 0; i < entry.names.size(); ++i) {
                     json += i == 0 ? "" : ",";
                     json += JsonText(entry.names[i]);
@@ -239,17 +267,24 @@ private:
 
     int Get() const {
         Expect(true, false, 1, "a profile");
+        if (m_arguments.value && m_arguments.json)
+            throw UsageError{"--value and --json exclude each other"};
+        if (m_arguments.value && m_arguments.words.size() < 2)
+            throw UsageError{"'get --value' needs a profile and the options to print"};
         std::vector<const NamedOption*> options;
         for (std::size_t i = 1; i < m_arguments.words.size(); ++i)
             options.push_back(Named(m_arguments.words[i]));
         if (options.empty())
             for (const NamedOption& option : NamedOptions())
                 options.push_back(&option);
+        Discover();
         const ProfileSession profile = OpenProfile();
         std::string json;
         for (const NamedOption* option : options) {
             const OptionValue shown = profile.Value(*option);
-            if (m_arguments.json) {
+            if (m_arguments.value) {
+                std::cout << shown.value << '\n';
+            } else if (m_arguments.json) {
                 json += json.empty() ? "{" : ",";
                 json += JsonText(option->name);
                 json += ":{\"value\":";
@@ -306,6 +341,7 @@ private:
         Expect(false, false, 0, "");
         if (!m_arguments.words.empty())
             throw UsageError{"'run' takes no arguments"};
+        Discover();
         const Edition& edition = SelectedEdition();
         LaunchContext context;
         const char* path = std::getenv("PATH");
@@ -327,6 +363,7 @@ private:
     Arguments m_arguments;
     fs::path m_appDir;
     fs::path m_iniPath;
+    mutable const Edition* m_opened = &OriginalEdition();
 };
 
 int Fail(int code, std::string_view message) {
@@ -358,8 +395,6 @@ int main(int argc, char* argv[]) {
             throw UsageError{"unknown edition '" + *arguments.edition + "' (game, hof or toe)"};
         const fs::path executableFolder = ExecutableFolder(argc > 0 ? argv[0] : nullptr);
         fs::path iniPath = arguments.settings.value_or(SettingsFilePath(executableFolder));
-        if (arguments.settings && !fs::is_regular_file(iniPath))
-            throw MorvaneError("no settings file " + iniPath.string());
         Command command(arguments, FindDataFolder(executableFolder, "template").parent_path(), std::move(iniPath));
         const int code = command.Run();
         // A full disk or a closed pipe must not pass for a printed answer.

@@ -2,6 +2,7 @@
 // prints, its exit status and the bytes of the files it leaves.
 
 #include "CliRun.h"
+#include "FakeHome.h"
 #include "core/catalogue/AllParams.h"
 #include "core/catalogue/Presets.h"
 #include "core/platform/FileLock.h"
@@ -107,6 +108,41 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "gfx_resolution = 1024x768\n",
                 "",
+                {},
+                {}},
+        CliCase{"GetValuesAlone",
+                {"get", "--value", "Player", "autosave", "gfx_resolution", "combat_dynamic_mode"},
+                0,
+                "1\n1920x1080\n0\n",
+                "",
+                {},
+                {}},
+        CliCase{"GetValueOfTheCurrentProfile",
+                {"--edition", "hof", "get", "--value", ".", "gfx_resolution"},
+                0,
+                "1024x768\n",
+                "",
+                {},
+                {}},
+        CliCase{"GetValueWithJson",
+                {"get", "--value", "--json", "Player", "autosave"},
+                2,
+                "",
+                "morvane-cli: --value and --json exclude each other\n",
+                {},
+                {}},
+        CliCase{"GetValueOfNoNamedOption",
+                {"get", "--value", "Player"},
+                2,
+                "",
+                "morvane-cli: 'get --value' needs a profile and the options to print\n",
+                {},
+                {}},
+        CliCase{"SetWithValue",
+                {"set", "--value", "Player", "autosave=0"},
+                2,
+                "",
+                "morvane-cli: --value is not an option of 'set'\n",
                 {},
                 {}},
         CliCase{"GetUnknownVariable",
@@ -314,12 +350,72 @@ TEST(Cli, HelpGoesToStandardOutputAndNamesTheExitStatuses) {
     }
 }
 
-TEST(Cli, AMissingSettingsFileIsRefused) {
-    test::TempDir dir;
-    const test::CliResult result = test::RunCli({"--settings", (dir / "none.ini").string(), "list"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "morvane-cli: no settings file " + (dir / "none.ini").string() + "\n");
+// "." is the profile the window opens: a launch option names no profile.
+TEST(Cli, TheCurrentProfileIsSetWithoutItsName) {
+    test::CliHome home;
+    const fs::path second = home.Profiles() / "Second/user.cfg";
+    const std::string before = test::ReadBytes(second);
+    const test::CliResult set = test::RunCli({"--settings", home.IniPath().string(), "set", ".", "autosave=0"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(test::ReadBytes(second), Replaced(before, {{"setvar autosave = 1", "setvar autosave = 0"}}));
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
 }
+
+// A fresh home with the game in a Wine prefix and no settings file: the command finds the game as
+// the window's first start does, stores the folders in the settings file and writes no profile.
+struct FreshHomeCase {
+    const char* name;
+    const char* prefix;     // under the home
+    bool namedByWinePrefix; // WINEPREFIX names it; otherwise it is unset
+};
+
+class CliInAFreshHome : public ::testing::TestWithParam<FreshHomeCase> {};
+
+TEST_P(CliInAFreshHome, FindsTheGameAndItsCurrentProfileWithoutTheWindow) {
+    const FreshHomeCase& c = GetParam();
+    test::FakeHome home;
+    const fs::path prefix = home.Prefix(c.prefix, test::GameKey("C:\\\\Games\\\\H5"), "", true, "alice");
+    const fs::path install = prefix / "drive_c/Games/H5";
+    test::WriteBytes(install / "bin/H5_Game.exe", "MZ");
+    test::WriteBytes(install / "profiles/autoexec.cfg", "game's own\r\n");
+    const fs::path profiles = prefix / "drive_c/users/alice/Documents/My Games/Heroes of Might and Magic V/Profiles";
+    // The game's own current profile is not the first one listed.
+    test::WriteBytes(profiles / "global.cfg", "setvar profile_name = Player\r\n");
+    test::WriteBytes(profiles / "Aaron/user.cfg", test::ReadBytes(kTemplates / "user.cfg"));
+    test::WriteBytes(profiles / "Player/user.cfg", test::CliHome::OriginalUser());
+    test::WriteBytes(profiles / "Player/input.cfg", test::CliHome::OriginalInput());
+    const fs::path settings = home / "config/morvane/morvane.ini";
+    const std::vector<std::string> environment{
+        "HOME=" + home.Root().string(), "USER=alice",
+        "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "WINEPREFIX=" + (c.namedByWinePrefix ? prefix.string() : std::string())};
+
+    const test::CliResult get = test::RunCli(
+        {"--settings", settings.string(), "get", "--value", ".", "autosave", "gfx_resolution"}, environment);
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "1\n1920x1080\n");
+    EXPECT_EQ(get.err, "");
+    // A get writes nothing into the profile, not even the autoexec file a load would copy.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(profiles / "Player"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"input.cfg", "user.cfg"}));
+
+    // What was found is kept, as the window's first start keeps it, and list names it.
+    const std::string stored = test::ReadBytes(settings);
+    EXPECT_NE(stored.find("GamePath=" + install.string()), std::string::npos) << stored;
+    EXPECT_NE(stored.find("ProfilesPath=" + profiles.string()), std::string::npos) << stored;
+    const test::CliResult list = test::RunCli({"--settings", settings.string(), "list"}, environment);
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "Heroes of Might and Magic V (game): " + profiles.string() +
+                            "\n  Aaron\n* Player\nHammers of Fate (hof): no profiles folder set\n"
+                            "Tribes of the East (toe): no profiles folder set\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliInAFreshHome,
+                         ::testing::Values(FreshHomeCase{"PlainWinePrefix", ".wine", false},
+                                           FreshHomeCase{"PrefixNamedByWinePrefix", "games/heroes", true}),
+                         test::CaseNameOfField());
 
 // A preset saves what the window's preset and save write: the same documents, byte for byte.
 TEST(Cli, APresetWritesWhatTheWindowsPresetWrites) {

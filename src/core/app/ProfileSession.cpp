@@ -35,16 +35,16 @@ std::string FindProfile(const std::string& folder, const std::string& typed) {
 
 } // namespace
 
-std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& iniPath) {
+std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& iniPath, const Edition* opened) {
     const SettingsSnapshot settings(iniPath);
-    const Edition& stored = StoredEdition(settings);
+    const Edition& shown = opened != nullptr ? *opened : StoredEdition(settings);
     const std::string current = settings.Read(settings::kCurrentProfile);
     std::vector<EditionProfiles> list;
     for (const Edition& edition : Editions()) {
         EditionProfiles entry{&edition, settings.Read(*edition.profilesPath), {}, -1};
         if (!entry.folder.empty())
             entry.names = ListProfiles(entry.folder);
-        if (&edition == &stored)
+        if (&edition == &shown)
             entry.current =
                 SelectProfileToOpen(entry.names, current, GameCurrentProfile(entry.folder, edition.FileName("global")));
         list.push_back(std::move(entry));
@@ -52,8 +52,20 @@ std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& in
     return list;
 }
 
+std::string CurrentProfileOf(const std::filesystem::path& iniPath, const Edition& edition, const Edition& opened) {
+    const SettingsSnapshot settings(iniPath);
+    const std::string folder = settings.Read(*edition.profilesPath);
+    if (folder.empty())
+        return {};
+    const std::vector<std::string> names = ListProfiles(folder);
+    const int current =
+        SelectProfileToOpen(names, &edition == &opened ? settings.Read(settings::kCurrentProfile) : std::string(),
+                            GameCurrentProfile(folder, edition.FileName("global")));
+    return current < 0 ? std::string() : names[static_cast<std::size_t>(current)];
+}
+
 ProfileSession::ProfileSession(const std::filesystem::path& iniPath, const std::filesystem::path& appDir,
-                               const Edition& edition, const std::string& profile, Access access)
+                               const Edition& edition, const std::string& profile, Access access, const Edition* opened)
     : m_edition(edition) {
     const SettingsSnapshot settings(iniPath);
     m_state.AppDir = appDir;
@@ -64,7 +76,13 @@ ProfileSession::ProfileSession(const std::filesystem::path& iniPath, const std::
     m_consolePassword = settings.Read(*edition.consolePassword);
     if (m_state.ProfilesPath.empty())
         throw MorvaneError(NoProfilesFolder(edition));
-    m_profile = FindProfile(m_state.ProfilesPath, profile);
+    if (profile == kCurrentProfileName) {
+        m_profile = CurrentProfileOf(iniPath, edition, opened != nullptr ? *opened : StoredEdition(settings));
+        if (m_profile.empty())
+            throw MorvaneError("no profile in " + m_state.ProfilesPath);
+    } else {
+        m_profile = FindProfile(m_state.ProfilesPath, profile);
+    }
 
     if (access == Access::Edit) {
         LoadProfileFiles(m_state, m_profile, edition, settings.Read(settings::kBackup));
