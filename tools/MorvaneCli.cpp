@@ -14,6 +14,7 @@
 #include "core/programs/LaunchPlan.h"
 #include "core/settings/SettingsLocation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -47,15 +48,19 @@ Commands:
   get --value PROFILE VARIABLE...  only the values, one a line
   set PROFILE VARIABLE=VALUE...  changes options; one invalid value changes nothing
   preset PROFILE NAME            applies a preset: defaults, performance or convenience
+  presets [NAME...]              the values each preset writes
+  reset PROFILE VARIABLE...      gives options the game's own values (its new profile's)
   run                            starts the game as Morvane's Run game does
 
 Options:
   --edition game|hof|toe   the edition (default: the one Morvane used last)
   --settings FILE          the settings file to use instead of Morvane's own morvane.ini
                            (beside the program, else ~/.config/morvane/morvane.ini)
-  --json                   get and list: print JSON
+  --json                   get, list and presets: print JSON
   --value                  get: print the bare values
-  --force                  set and preset: save even while the game runs
+  --force                  set, preset and reset: save even while the game runs
+  --dry-run                set, preset and reset: print "variable: old -> new" for each
+                           option that would change, and write nothing
   -h, --help               show this help
   --version                show the version
 
@@ -80,6 +85,7 @@ struct Arguments {
     bool json = false;
     bool value = false;
     bool force = false;
+    bool dryRun = false;
     bool help = false;
     bool version = false;
 };
@@ -123,6 +129,8 @@ Arguments Parse(const std::vector<std::string>& words) {
             parsed.value = true;
         } else if (word == "--force") {
             parsed.force = true;
+        } else if (word == "--dry-run") {
+            parsed.dryRun = true;
         } else if (auto edition = ValueOfOption("--edition", words, i)) {
             parsed.edition = std::move(edition);
         } else if (auto settings = ValueOfOption("--settings", words, i)) {
@@ -148,6 +156,9 @@ fs::path ExecutableFolder(const char* argv0) {
 #endif
     return fs::absolute(fs::path(argv0 != nullptr ? argv0 : "")).parent_path();
 }
+
+constexpr std::pair<std::string_view, Preset> kPresets[] = {
+    {"defaults", Preset::Defaults}, {"performance", Preset::Performance}, {"convenience", Preset::Convenience}};
 
 std::string JsonText(std::string_view text) {
     std::string quoted = "\"";
@@ -181,6 +192,10 @@ public:
             return Set();
         if (command == "preset")
             return ApplyPreset();
+        if (command == "presets")
+            return ListPresets();
+        if (command == "reset")
+            return Reset();
         if (command == "run")
             return RunGame();
         throw UsageError{"unknown command '" + command + "'"};
@@ -194,6 +209,9 @@ private:
             throw UsageError{"--json is not an option of '" + m_arguments.command + "'"};
         if (m_arguments.force && !force)
             throw UsageError{"--force is not an option of '" + m_arguments.command + "'"};
+        // The commands that change a profile are the ones that can show the change instead.
+        if (m_arguments.dryRun && !force)
+            throw UsageError{"--dry-run is not an option of '" + m_arguments.command + "'"};
         if (m_arguments.words.size() < leastWords)
             throw UsageError{"'" + m_arguments.command + "' needs " + std::string(what)};
     }
@@ -219,11 +237,17 @@ private:
     }
 
     // Edits the profile as the window's load and Save would. The edits are tried on a reading first,
-    // so a value that is refused changes nothing, not even the copies a load makes.
+    // so a value that is refused changes nothing, not even the copies a load makes; a dry run prints
+    // what that reading would save and stops there.
     void EditProfile(const std::function<void(ProfileSession&)>& edit) const {
         Discover();
         ProfileSession trial = OpenProfile();
         edit(trial);
+        if (m_arguments.dryRun) {
+            for (const OptionChange& change : trial.PendingChanges())
+                std::cout << change.option->name << ": " << change.before << " -> " << change.after << '\n';
+            return;
+        }
         ProfileSession profile = OpenProfile(ProfileSession::Access::Edit);
         edit(profile);
         profile.Save(m_arguments.force);
@@ -325,8 +349,6 @@ private:
         Expect(false, true, 2, "a profile and a preset name");
         if (m_arguments.words.size() > 2)
             throw UsageError{"'preset' takes one preset name"};
-        constexpr std::pair<std::string_view, Preset> kPresets[] = {
-            {"defaults", Preset::Defaults}, {"performance", Preset::Performance}, {"convenience", Preset::Convenience}};
         const std::string& name = m_arguments.words[1];
         for (const auto& [presetName, preset] : kPresets) {
             if (name != presetName)
@@ -335,6 +357,52 @@ private:
             return kDone;
         }
         throw UsageError{"unknown preset '" + name + "' (defaults, performance or convenience)"};
+    }
+
+    // Each preset's values as the edition's own files would take them, so a script can see what a
+    // preset does before applying it.
+    int ListPresets() const {
+        Expect(true, false, 0, "");
+        std::vector<std::pair<std::string_view, Preset>> shown;
+        for (const auto& entry : kPresets)
+            if (m_arguments.words.empty() ||
+                std::find(m_arguments.words.begin(), m_arguments.words.end(), entry.first) != m_arguments.words.end())
+                shown.push_back(entry);
+        for (const std::string& word : m_arguments.words)
+            if (std::none_of(std::begin(kPresets), std::end(kPresets),
+                             [&word](const auto& entry) { return entry.first == word; }))
+                throw UsageError{"unknown preset '" + word + "' (defaults, performance or convenience)"};
+        Discover();
+        std::string json;
+        for (const auto& [name, preset] : shown) {
+            const std::vector<PresetOptionValue> values = PresetValues(m_appDir, SelectedEdition(), preset);
+            if (!m_arguments.json) {
+                std::cout << name << '\n';
+                for (const PresetOptionValue& value : values)
+                    std::cout << "  " << value.option->name << " = " << value.value << '\n';
+                continue;
+            }
+            json += json.empty() ? "{" : ",";
+            json += JsonText(name) + ":{";
+            for (std::size_t i = 0; i < values.size(); ++i)
+                json += (i == 0 ? "" : ",") + JsonText(values[i].option->name) + ":" + JsonText(values[i].value);
+            json += "}";
+        }
+        if (m_arguments.json)
+            std::cout << (json.empty() ? "{" : json) << "}\n";
+        return kDone;
+    }
+
+    int Reset() const {
+        Expect(false, true, 2, "a profile and at least one VARIABLE");
+        std::vector<const NamedOption*> options;
+        for (std::size_t i = 1; i < m_arguments.words.size(); ++i)
+            options.push_back(Named(m_arguments.words[i]));
+        EditProfile([&options](ProfileSession& profile) {
+            for (const NamedOption* option : options)
+                profile.Reset(*option);
+        });
+        return kDone;
     }
 
     int RunGame() const {

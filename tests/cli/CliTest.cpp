@@ -232,6 +232,56 @@ INSTANTIATE_TEST_SUITE_P(
                 "morvane-cli: --json is not an option of 'set'\n",
                 {},
                 {}},
+        CliCase{"SetDryRunShowsTheChangesAndWritesNothing",
+                {"set", "--dry-run", "Player", "gfx_resolution=1280x720", "autosave=off", "combat_dynamic_mode=0"},
+                0,
+                "autosave: 1 -> 0\ngfx_resolution: 1920x1080 -> 1280x720\n",
+                "",
+                {},
+                {}},
+        CliCase{"SetDryRunWithAnInvalidValue",
+                {"set", "--dry-run", "Player", "autosave=maybe"},
+                1,
+                "",
+                "morvane-cli: autosave: 'maybe' is not a value of this option; it takes 0, 1, on, off, true or "
+                "false\n",
+                {},
+                {}},
+        CliCase{"ResetGivesTheGamesOwnValue",
+                {"reset", "Player", "gfx_resolution", "autosave"},
+                0,
+                "",
+                "",
+                {{"setvar gfx_resolution = 1920x1080", "setvar gfx_resolution = 1024x768"}},
+                {}},
+        CliCase{"ResetDryRun",
+                {"reset", "--dry-run", "Player", "gfx_resolution"},
+                0,
+                "gfx_resolution: 1920x1080 -> 1024x768\n",
+                "",
+                {},
+                {}},
+        CliCase{"ResetWithoutOptions",
+                {"reset", "Player"},
+                2,
+                "",
+                "morvane-cli: 'reset' needs a profile and at least one VARIABLE\n",
+                {},
+                {}},
+        CliCase{"GetDryRun",
+                {"get", "--dry-run", "Player"},
+                2,
+                "",
+                "morvane-cli: --dry-run is not an option of 'get'\n",
+                {},
+                {}},
+        CliCase{"PresetsUnknown",
+                {"presets", "fastest"},
+                2,
+                "",
+                "morvane-cli: unknown preset 'fastest' (defaults, performance or convenience)\n",
+                {},
+                {}},
         CliCase{"PresetUnknown",
                 {"preset", "Player", "fastest"},
                 2,
@@ -444,6 +494,75 @@ TEST(Cli, APresetWritesWhatTheWindowsPresetWrites) {
         EXPECT_EQ(test::ReadBytes(home.Game() / "Profiles/autoexec.cfg"), test::ReadBytes(written / "autoexec.cfg"))
             << name;
     }
+}
+
+// Every option's value as get prints it, one "name = value" a line.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
+}
+
+// A dry run names exactly the options the preset then changes, with their values before and after.
+TEST(Cli, APresetsDryRunShowsWhatItsSaveChanges) {
+    for (const char* preset : {"defaults", "performance", "convenience"}) {
+        test::CliHome home;
+        const std::string settings = home.IniPath().string();
+        const test::CliResult dryRun = test::RunCli({"--settings", settings, "preset", "--dry-run", "Player", preset});
+        EXPECT_EQ(dryRun.exitCode, 0) << preset << dryRun.err;
+        EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser()) << preset;
+        EXPECT_FALSE(fs::exists(home.Profile() / "user.cfg.bak")) << preset;
+
+        const std::vector<std::string> before = Lines(test::RunCli({"--settings", settings, "get", "Player"}).out);
+        ASSERT_EQ(test::RunCli({"--settings", settings, "preset", "Player", preset}).exitCode, 0) << preset;
+        const std::vector<std::string> after = Lines(test::RunCli({"--settings", settings, "get", "Player"}).out);
+        ASSERT_EQ(before.size(), after.size());
+        std::string changes;
+        const auto value = [](const std::string& line) {
+            const std::string shown = line.substr(line.find(" = ") + 3);
+            return shown.substr(0, shown.find(" ("));
+        };
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (value(before[i]) != value(after[i]))
+                changes += before[i].substr(0, before[i].find(" = ")) + ": " + value(before[i]) + " -> " +
+                           value(after[i]) + "\n";
+        EXPECT_FALSE(changes.empty()) << preset;
+        EXPECT_EQ(dryRun.out, changes) << preset;
+    }
+}
+
+// What `presets` lists for a preset is what get shows once it is applied to the game's own files.
+TEST(Cli, ThePresetsListingShowsTheValuesAPresetWrites) {
+    for (const char* preset : {"defaults", "performance", "convenience"}) {
+        test::CliHome home;
+        const std::string settings = home.IniPath().string();
+        const test::CliResult listed = test::RunCli({"--settings", settings, "presets", preset});
+        ASSERT_EQ(listed.exitCode, 0) << listed.err;
+        std::vector<std::string> lines = Lines(listed.out);
+        ASSERT_GT(lines.size(), 5u) << preset;
+        EXPECT_EQ(lines.front(), preset);
+        lines.erase(lines.begin());
+        std::vector<std::string> options{"get", "Second"};
+        for (const std::string& line : lines)
+            options.push_back(line.substr(2, line.find(" = ") - 2));
+        options.insert(options.begin(), {"--settings", settings});
+        ASSERT_EQ(test::RunCli({"--settings", settings, "preset", "Second", preset}).exitCode, 0);
+        const test::CliResult got = test::RunCli(options);
+        ASSERT_EQ(got.exitCode, 0) << got.err;
+        const std::vector<std::string> shown = Lines(got.out);
+        ASSERT_EQ(shown.size(), lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(shown[i].substr(0, shown[i].find(" (")), lines[i].substr(2)) << preset;
+    }
+    const test::CliHome home;
+    const test::CliResult json = test::RunCli({"--settings", home.IniPath().string(), "presets", "--json"});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_TRUE(json.out.starts_with("{\"defaults\":{\"")) << json.out;
+    EXPECT_NE(json.out.find("},\"performance\":{\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"gfx_resolution\":\"800x600\""), std::string::npos);
 }
 
 // A process whose command line names the game's executable, as Wine shows the running game.

@@ -33,7 +33,44 @@ std::string FindProfile(const std::string& folder, const std::string& typed) {
     throw MorvaneError("no profile '" + typed + "' in " + folder);
 }
 
+// The game's own option files of an edition, as Morvane's template holds them, and the controls
+// read from them.
+struct GameDefaults {
+    ConfigDocument user;
+    ConfigDocument autoexec;
+    CatalogueState state;
+};
+
+GameDefaults ReadGameDefaults(const std::filesystem::path& appDir, const Edition& edition) {
+    GameDefaults defaults;
+    const std::filesystem::path folder = appDir / "template";
+    defaults.user.LoadFromFile(folder / PathFromUtf8(edition.FileName("user")));
+    defaults.autoexec.LoadFromFile(folder / PathFromUtf8(edition.FileName("autoexec")));
+    GetAllParams(defaults.state, defaults.user, defaults.autoexec);
+    return defaults;
+}
+
 } // namespace
+
+std::vector<PresetOptionValue> PresetValues(const std::filesystem::path& appDir, const Edition& edition,
+                                            Preset preset) {
+    GameDefaults defaults = ReadGameDefaults(appDir, edition);
+    ApplyPreset(defaults.state, preset);
+    const ProfileDocuments written = DocumentsToSave(defaults.state, defaults.user, defaults.autoexec, {});
+    // A control writes its own variable, and the quality list the five of its level too.
+    std::vector<std::string_view> variables;
+    for (const std::string_view control : PresetOrder(preset)) {
+        const CatalogueRow& row = *FindCatalogueRow(control);
+        variables.push_back(row.variable);
+        variables.insert(variables.end(), row.writeVariables.begin(), row.writeVariables.end());
+    }
+    std::vector<PresetOptionValue> values;
+    for (const NamedOption& option : NamedOptions())
+        if (std::find(variables.begin(), variables.end(), option.row->variable) != variables.end())
+            values.push_back(
+                {&option, OptionValueText(option, defaults.state, written.UserCfg, written.AutoexecCfg).value});
+    return values;
+}
 
 std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& iniPath, const Edition* opened) {
     const SettingsSnapshot settings(iniPath);
@@ -98,6 +135,23 @@ ProfileSession::ProfileSession(const std::filesystem::path& iniPath, const std::
 
 OptionValue ProfileSession::Value(const NamedOption& option) const {
     return OptionValueText(option, m_options, m_state.UserCfg, m_state.AutoexecCfg);
+}
+
+void ProfileSession::Reset(const NamedOption& option) {
+    m_options.TakeControl(ReadGameDefaults(m_state.AppDir, m_edition).state, option.row->control);
+}
+
+std::vector<OptionChange> ProfileSession::PendingChanges() const {
+    const ProfileDocuments saved =
+        DocumentsToSave(m_options, m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg, m_consolePassword);
+    std::vector<OptionChange> changes;
+    for (const NamedOption& option : NamedOptions()) {
+        std::string before = Value(option).value;
+        std::string after = OptionValueText(option, m_options, saved.UserCfg, saved.AutoexecCfg).value;
+        if (before != after)
+            changes.push_back({&option, std::move(before), std::move(after)});
+    }
+    return changes;
 }
 
 ProfileSession::Outcome ProfileSession::Save(bool force, const std::filesystem::path& processRoot) {

@@ -31,6 +31,22 @@ inline constexpr std::string_view kCurrentProfileName = ".";
 // opens (`opened`), else the one the game uses, else the first; empty when there is none.
 std::string CurrentProfileOf(const std::filesystem::path& iniPath, const Edition& edition, const Edition& opened);
 
+// An option a preset sets, with the value it writes (as the file holds it).
+struct PresetOptionValue {
+    const NamedOption* option = nullptr;
+    std::string value;
+};
+// What `preset` writes for each option it sets, applied to the game's own files of the edition
+// (Morvane's template folder under `appDir`), in catalogue order.
+std::vector<PresetOptionValue> PresetValues(const std::filesystem::path& appDir, const Edition& edition, Preset preset);
+
+// An option whose value a save would change.
+struct OptionChange {
+    const NamedOption* option = nullptr;
+    std::string before;
+    std::string after;
+};
+
 // One profile read, edited and saved without a window, by the window's rules: the values are read
 // by GetAllParams, edits are control states, and a save writes only what changed (DocumentsToSave,
 // SaveProfileFiles: backups, atomic files).
@@ -51,6 +67,10 @@ public:
     OptionValue Value(const NamedOption& option) const;
     void Set(const NamedOption& option, std::string_view text) { SetOptionText(m_options, option, text); }
     void Apply(Preset preset) { ApplyPreset(m_options, preset); }
+    // Gives the option the value of the game's own files (Morvane's template of the edition).
+    void Reset(const NamedOption& option);
+    // What a save would change, option by option in catalogue order; nothing is written.
+    std::vector<OptionChange> PendingChanges() const;
 
     enum class Outcome { Saved, NothingChanged };
     // Saves the edits. Refuses with MorvaneError, writing nothing, while the edition's game runs
