@@ -9,6 +9,8 @@
 #include "core/catalogue/OptionText.h"
 #include "core/catalogue/Presets.h"
 #include "core/edition/Editions.h"
+#include "core/i18n/LanguageKeys.h"
+#include "core/i18n/Languages.h"
 #include "core/platform/Environment.h"
 #include "core/programs/DetachedStart.h"
 #include "core/programs/LaunchPlan.h"
@@ -48,6 +50,7 @@ Commands:
   get --value PROFILE VARIABLE...  only the values, one a line
   set PROFILE VARIABLE=VALUE...  changes options; one invalid value changes nothing
   preset PROFILE NAME            applies a preset: defaults, performance or convenience
+  options                        every option: its label, file, kind, what it takes, default
   presets [NAME...]              the values each preset writes
   reset PROFILE VARIABLE...      gives options the game's own values (its new profile's)
   run                            starts the game as Morvane's Run game does
@@ -56,7 +59,7 @@ Options:
   --edition game|hof|toe   the edition (default: the one Morvane used last)
   --settings FILE          the settings file to use instead of Morvane's own morvane.ini
                            (beside the program, else ~/.config/morvane/morvane.ini)
-  --json                   get, list and presets: print JSON
+  --json                   get, list, options and presets: print JSON
   --value                  get: print the bare values
   --force                  set, preset and reset: save even while the game runs
   --dry-run                set, preset and reset: print "variable: old -> new" for each
@@ -196,6 +199,8 @@ public:
             return ListPresets();
         if (command == "reset")
             return Reset();
+        if (command == "options")
+            return ListOptions();
         if (command == "run")
             return RunGame();
         throw UsageError{"unknown command '" + command + "'"};
@@ -402,6 +407,55 @@ private:
             for (const NamedOption* option : options)
                 profile.Reset(*option);
         });
+        return kDone;
+    }
+
+    // Every option a script can name, with what it takes, so that nobody learns them from refusals.
+    int ListOptions() const {
+        Expect(true, false, 0, "");
+        if (!m_arguments.words.empty())
+            throw UsageError{"'options' takes no arguments"};
+        Discover();
+        const Edition& edition = SelectedEdition();
+        const std::vector<std::string> defaults = GameDefaultValues(m_appDir, edition);
+        const std::filesystem::path language = DecideLanguage(m_appDir, m_iniPath).languageFile;
+        std::string json;
+        const auto options = NamedOptions();
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            const NamedOption& option = options[i];
+            const CatalogueRow& row = *option.row;
+            const OptionDescription description = DescribeOption(option);
+            std::string label(row.caption);
+            if (const CaptionAndHint* texts = FindOptionControlTexts(row.control); texts && !language.empty()) {
+                const std::string text = ReadLanguageText(language, texts->caption);
+                if (!text.empty() && text != texts->caption.missing)
+                    label = text;
+            }
+            const std::string file =
+                edition.FileName(row.readDocument == CfgDocument::AutoexecCfg ? "autoexec" : "user");
+            if (!m_arguments.json) {
+                std::cout << option.name << "\n  label: " << label << "\n  file: " << file
+                          << "\n  kind: " << description.kind << "\n  takes: " << description.takes
+                          << "\n  default: " << defaults[i] << '\n';
+                continue;
+            }
+            json += json.empty() ? "[" : ",";
+            json += "{\"name\":" + JsonText(option.name) + ",\"label\":" + JsonText(label) +
+                    ",\"file\":" + JsonText(file) + ",\"kind\":" + JsonText(description.kind) +
+                    ",\"takes\":" + JsonText(description.takes);
+            if (!description.step.empty())
+                json += ",\"minimum\":" + JsonText(description.minimum) +
+                        ",\"maximum\":" + JsonText(description.maximum) + ",\"step\":" + JsonText(description.step);
+            if (!description.values.empty()) {
+                json += ",\"values\":[";
+                for (std::size_t v = 0; v < description.values.size(); ++v)
+                    json += (v == 0 ? "" : ",") + JsonText(description.values[v]);
+                json += "]";
+            }
+            json += ",\"default\":" + JsonText(defaults[i]) + "}";
+        }
+        if (m_arguments.json)
+            std::cout << (json.empty() ? "[" : json) << "]\n";
         return kDone;
     }
 

@@ -565,6 +565,44 @@ TEST(Cli, ThePresetsListingShowsTheValuesAPresetWrites) {
     EXPECT_NE(json.out.find("\"gfx_resolution\":\"800x600\""), std::string::npos);
 }
 
+// `options` describes every option get knows, in the language Morvane's window shows, with the
+// edition's own file names and what set takes.
+TEST(Cli, TheOptionsListingDescribesEveryOptionInTheChosenLanguage) {
+    test::CliHome home;
+    const std::string settings = home.IniPath().string();
+    const test::CliResult listed = test::RunCli({"--settings", settings, "options"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\nsound_musicvolume\n  label: Music volume\n  file: user.cfg\n  kind: slider\n"
+                              "  takes: a number from 0 to 1 in steps of 0.1\n  default: 0.8\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("\nchange_tb_fade_2\n  label: "), std::string::npos);
+    EXPECT_NE(listed.out.find("\n  file: autoexec.cfg\n  kind: colour\n  takes: three numbers from 0 to 255, "
+                              "\"R G B\"\n  default: 96 255 96\n"),
+              std::string::npos);
+    std::vector<std::string> named;
+    for (const std::string& line : Lines(listed.out))
+        if (!line.empty() && line[0] != ' ')
+            named.push_back(line);
+    std::vector<std::string> got;
+    for (const std::string& line : Lines(test::RunCli({"--settings", settings, "get", "Player"}).out))
+        got.push_back(line.substr(0, line.find(" = ")));
+    EXPECT_EQ(named, got);
+
+    test::WriteBytes(home.IniPath(), test::ReadBytes(home.IniPath()) + "Language=Русский\r\n");
+    const test::CliResult json = test::RunCli({"--settings", settings, "--edition", "hof", "options", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("{\"name\":\"autosave\",\"label\":\"Автосохранение\",\"file\":\"user_a1.cfg\",\"kind\":"
+                            "\"check box\",\"takes\":\"0, 1, on, off, true or false\",\"values\":[\"0\",\"1\"],"
+                            "\"default\":\"1\"}"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"name\":\"sound_musicvolume\",\"label\":\"Громкость музыки\",\"file\":\"user_a1.cfg\","
+                            "\"kind\":\"slider\",\"takes\":\"a number from 0 to 1 in steps of 0.1\",\"minimum\":\"0\","
+                            "\"maximum\":\"1\",\"step\":\"0.1\""),
+              std::string::npos);
+}
+
 // A process whose command line names the game's executable, as Wine shows the running game.
 class FakeGame {
 public:

@@ -72,6 +72,14 @@ std::vector<PresetOptionValue> PresetValues(const std::filesystem::path& appDir,
     return values;
 }
 
+std::vector<std::string> GameDefaultValues(const std::filesystem::path& appDir, const Edition& edition) {
+    const GameDefaults defaults = ReadGameDefaults(appDir, edition);
+    std::vector<std::string> values;
+    for (const NamedOption& option : NamedOptions())
+        values.push_back(OptionValueText(option, defaults.state, defaults.user, defaults.autoexec).value);
+    return values;
+}
+
 std::vector<EditionProfiles> ListEditionProfiles(const std::filesystem::path& iniPath, const Edition* opened) {
     const SettingsSnapshot settings(iniPath);
     const Edition& shown = opened != nullptr ? *opened : StoredEdition(settings);

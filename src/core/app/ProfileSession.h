@@ -40,6 +40,10 @@ struct PresetOptionValue {
 // (Morvane's template folder under `appDir`), in catalogue order.
 std::vector<PresetOptionValue> PresetValues(const std::filesystem::path& appDir, const Edition& edition, Preset preset);
 
+// Each option's value in the game's own files of the edition (Morvane's template), parallel to
+// NamedOptions(): what a new profile holds and what Reset gives.
+std::vector<std::string> GameDefaultValues(const std::filesystem::path& appDir, const Edition& edition);
+
 // An option whose value a save would change.
 struct OptionChange {
     const NamedOption* option = nullptr;
