@@ -75,7 +75,8 @@ settings file that does not exist yet is made.
 
 Values are given as the profile's file holds them, as get prints them. Check boxes also
 take on/off/true/false; choice lists their entry names or index (gfx_quality: VeryLow, Low,
-Normal, High, VeryHigh or 0-4); numbers must lie in the range the window allows.
+Normal, High, VeryHigh or 0-4); numbers must lie in the range the window allows, on its
+steps ('options' lists both). Whatever get prints, set takes back unchanged.
 
 Exit status: 0 done, 1 refused or failed (one line on standard error), 2 wrong usage.
 )";

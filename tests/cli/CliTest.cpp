@@ -204,6 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "to 1000\n",
                 {},
                 {}},
+        CliCase{"SetNumberBetweenTheSlidersSteps",
+                {"set", "Player", "sound_musicvolume=0.42"},
+                1,
+                "",
+                "morvane-cli: sound_musicvolume: '0.42' is not a value of this option; it takes a number from 0 to 1 "
+                "in steps of 0.1\n",
+                {},
+                {}},
         CliCase{"SetUnknownVariable",
                 {"set", "Player", "autosave=0", "nosuch=1"},
                 1,
@@ -563,6 +571,42 @@ TEST(Cli, ThePresetsListingShowsTheValuesAPresetWrites) {
     EXPECT_TRUE(json.out.starts_with("{\"defaults\":{\"")) << json.out;
     EXPECT_NE(json.out.find("},\"performance\":{\""), std::string::npos);
     EXPECT_NE(json.out.find("\"gfx_resolution\":\"800x600\""), std::string::npos);
+}
+
+// Whatever get prints, set takes back without changing a byte: for every option of the profiles
+// the game wrote, and of one holding values no control can show (a volume between the slider's
+// steps, the game's own quality fraction, a bare "mainmenu" line, a colour with extra blanks).
+TEST(Cli, SettingEveryValueGetPrintsChangesNoByte) {
+    const std::string between =
+        Replaced(test::CliHome::OriginalUser(), {{"setvar sound_musicvolume = 0.1", "setvar sound_musicvolume = 0.42"},
+                                                 {"setvar gfx_gamma = ", "setvar gfx_gamma = 1.05 //"}});
+    for (const auto& [name, user] :
+         {std::pair{std::string("user.cfg"), test::ReadBytes(kCorpus / "user.cfg")},
+          std::pair{std::string("user-older.cfg"), test::ReadBytes(kCorpus / "user-older.cfg")},
+          std::pair{std::string("in-between values"), between}}) {
+        test::CliHome home;
+        test::WriteBytes(home.Profile() / "user.cfg", user);
+        const std::string autoexec =
+            Replaced(home.OriginalAutoexec(), {{"change_tb_fade 2 96 255 96", "change_tb_fade 2  96 255  96 "}});
+        test::WriteBytes(home.Profile() / "autoexec.cfg", autoexec);
+        const std::string settings = home.IniPath().string();
+        std::vector<std::string> get{"--settings", settings, "get", "--value", "Player"};
+        for (const std::string& line : Lines(test::RunCli({"--settings", settings, "get", "Player"}).out))
+            get.push_back(line.substr(0, line.find(" = ")));
+        const test::CliResult got = test::RunCli(get);
+        ASSERT_EQ(got.exitCode, 0) << got.err;
+        const std::vector<std::string> values = Lines(got.out);
+        ASSERT_EQ(values.size(), get.size() - 5) << name;
+
+        std::vector<std::string> set{"--settings", settings, "set", "Player"};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            set.push_back(get[i + 5] + "=" + values[i]);
+        const test::CliResult result = test::RunCli(set);
+        EXPECT_EQ(result.exitCode, 0) << name << ": " << result.err;
+        EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), user) << name;
+        EXPECT_EQ(test::ReadBytes(home.Profile() / "autoexec.cfg"), autoexec) << name;
+        EXPECT_FALSE(fs::exists(home.Profile() / "user.cfg.bak")) << name;
+    }
 }
 
 // `options` describes every option get knows, in the language Morvane's window shows, with the

@@ -145,6 +145,15 @@ OptionValue ProfileSession::Value(const NamedOption& option) const {
     return OptionValueText(option, m_options, m_state.UserCfg, m_state.AutoexecCfg);
 }
 
+void ProfileSession::Set(const NamedOption& option, std::string_view text) {
+    // What get printed must be accepted back: the game's own fractions of gfx_quality, the bare
+    // "mainmenu =" line and a volume between the slider's steps are values no control can show,
+    // and giving them again must change no byte.
+    if (text == Value(option).value)
+        return;
+    SetOptionText(m_options, option, text);
+}
+
 void ProfileSession::Reset(const NamedOption& option) {
     m_options.TakeControl(ReadGameDefaults(m_state.AppDir, m_edition).state, option.row->control);
 }

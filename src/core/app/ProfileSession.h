@@ -69,7 +69,9 @@ public:
 
     const std::string& Profile() const { return m_profile; }
     OptionValue Value(const NamedOption& option) const;
-    void Set(const NamedOption& option, std::string_view text) { SetOptionText(m_options, option, text); }
+    // Takes the text as SetOptionText does; the text the profile holds now (what Value shows) is
+    // always taken, and leaves the option as it stands.
+    void Set(const NamedOption& option, std::string_view text);
     void Apply(Preset preset) { ApplyPreset(m_options, preset); }
     // Gives the option the value of the game's own files (Morvane's template of the edition).
     void Reset(const NamedOption& option);
