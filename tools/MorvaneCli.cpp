@@ -2,6 +2,7 @@
 // command line and the printing live here; every decision is the core's, as in the window.
 
 #include "core/Error.h"
+#include "core/TextUtil.h"
 #include "core/app/AppState.h"
 #include "core/app/GameLocator.h"
 #include "core/app/ProfileSession.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kRefused = 1;
 constexpr int kWrongUsage = 2;
+// sysexits' EX_TEMPFAIL: the same command may pass later (the game runs, another save is under way).
+constexpr int kTryAgain = 75;
 
 constexpr std::string_view kHelp = R"(Usage: morvane-cli [OPTIONS] COMMAND [ARGUMENTS]
 
@@ -78,7 +81,9 @@ take on/off/true/false; choice lists their entry names or index (gfx_quality: Ve
 Normal, High, VeryHigh or 0-4); numbers must lie in the range the window allows, on its
 steps ('options' lists both). Whatever get prints, set takes back unchanged.
 
-Exit status: 0 done, 1 refused or failed (one line on standard error), 2 wrong usage.
+Exit status: 0 done, 1 refused or failed (one line on standard error), 2 wrong usage, 75 refused
+for now: the game runs or another save of the profile is under way; the same command may pass
+later. Nothing is written unless the status is 0.
 )";
 
 struct Arguments {
@@ -97,6 +102,51 @@ struct Arguments {
 struct UsageError {
     std::string message;
 };
+
+// A word of the command line inside a message, cut to a length a terminal line can hold.
+std::string Quoted(std::string_view word) {
+    return "'" + ShortenForMessage(word) + "'";
+}
+
+// How many single-letter edits turn one name into the other, ignoring ASCII letter case.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The options closest to a mistyped name, at most three, the closest first; none when nothing is
+// near enough to be what was meant.
+std::string Suggestions(std::string_view typed) {
+    const std::size_t most = std::max<std::size_t>(2, typed.size() / 3);
+    std::vector<std::pair<std::size_t, std::string_view>> near;
+    for (const NamedOption& option : NamedOptions()) {
+        // A part of the name ("musicvolume") is near too, however many letters it leaves out.
+        const bool part =
+            typed.size() >= 4 && FoldLetterCase(option.name).find(FoldLetterCase(typed)) != std::string::npos;
+        if (const std::size_t distance = EditDistance(typed, option.name); distance <= most || part)
+            near.emplace_back(part ? 0 : distance, option.name);
+    }
+    std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string names;
+    for (std::size_t i = 0; i < near.size() && i < 3; ++i)
+        names += (i == 0                                           ? ""
+                  : i + 1 == std::min<std::size_t>(near.size(), 3) ? " or "
+                                                                   : ", ") +
+                 std::string(near[i].second);
+    return names;
+}
 
 // "--name VALUE" or "--name=VALUE"; nothing when `word` is another option.
 std::optional<std::string> ValueOfOption(std::string_view name, const std::vector<std::string>& words, std::size_t& i) {
@@ -140,7 +190,7 @@ Arguments Parse(const std::vector<std::string>& words) {
         } else if (auto settings = ValueOfOption("--settings", words, i)) {
             parsed.settings = fs::path(*settings);
         } else {
-            throw UsageError{"unknown option '" + word + "'"};
+            throw UsageError{"unknown option " + Quoted(word)};
         }
     }
     return parsed;
@@ -204,7 +254,7 @@ public:
             return ListOptions();
         if (command == "run")
             return RunGame();
-        throw UsageError{"unknown command '" + command + "'"};
+        throw UsageError{"unknown command " + Quoted(command)};
     }
 
 private:
@@ -341,8 +391,13 @@ private:
             const std::string& word = m_arguments.words[i];
             const std::size_t equals = word.find('=');
             if (equals == std::string::npos || equals == 0)
-                throw UsageError{"'" + word + "' is no VARIABLE=VALUE"};
-            assignments.emplace_back(Named(word.substr(0, equals)), word.substr(equals + 1));
+                throw UsageError{Quoted(word) + " is no VARIABLE=VALUE"};
+            const NamedOption* option = Named(word.substr(0, equals));
+            // Which of two values would win is nothing a script should have to guess.
+            for (const auto& assigned : assignments)
+                if (assigned.first == option)
+                    throw UsageError{option->name + " is given twice"};
+            assignments.emplace_back(option, word.substr(equals + 1));
         }
         EditProfile([&assignments](ProfileSession& profile) {
             for (const auto& [option, value] : assignments)
@@ -362,7 +417,7 @@ private:
             EditProfile([preset](ProfileSession& profile) { profile.Apply(preset); });
             return kDone;
         }
-        throw UsageError{"unknown preset '" + name + "' (defaults, performance or convenience)"};
+        throw UsageError{"unknown preset " + Quoted(name) + " (defaults, performance or convenience)"};
     }
 
     // Each preset's values as the edition's own files would take them, so a script can see what a
@@ -377,7 +432,7 @@ private:
         for (const std::string& word : m_arguments.words)
             if (std::none_of(std::begin(kPresets), std::end(kPresets),
                              [&word](const auto& entry) { return entry.first == word; }))
-                throw UsageError{"unknown preset '" + word + "' (defaults, performance or convenience)"};
+                throw UsageError{"unknown preset " + Quoted(word) + " (defaults, performance or convenience)"};
         Discover();
         std::string json;
         for (const auto& [name, preset] : shown) {
@@ -478,8 +533,12 @@ private:
 
     static const NamedOption* Named(const std::string& name) {
         const NamedOption* option = FindNamedOption(name);
-        if (option == nullptr)
-            throw MorvaneError("no option '" + name + "'; 'morvane-cli get PROFILE' lists them");
+        if (option == nullptr) {
+            const std::string near = Suggestions(name);
+            throw UsageError{
+                "no option " + Quoted(name) +
+                (near.empty() ? std::string(" ('morvane-cli options' lists them)") : " (did you mean " + near + "?)")};
+        }
         return option;
     }
 
@@ -515,7 +574,7 @@ int main(int argc, char* argv[]) {
         if (arguments.command.empty())
             throw UsageError{"no command given"};
         if (arguments.edition && FindEdition(*arguments.edition) == nullptr)
-            throw UsageError{"unknown edition '" + *arguments.edition + "' (game, hof or toe)"};
+            throw UsageError{"unknown edition " + Quoted(*arguments.edition) + " (game, hof or toe)"};
         const fs::path executableFolder = ExecutableFolder(argc > 0 ? argv[0] : nullptr);
         fs::path iniPath = arguments.settings.value_or(SettingsFilePath(executableFolder));
         Command command(arguments, FindDataFolder(executableFolder, "template").parent_path(), std::move(iniPath));
@@ -525,7 +584,9 @@ int main(int argc, char* argv[]) {
             return Fail(kRefused, "cannot write to standard output");
         return code;
     } catch (const UsageError& error) {
-        return Fail(kWrongUsage, error.message);
+        return Fail(kWrongUsage, error.message + "; try 'morvane-cli --help'");
+    } catch (const BusyError& error) {
+        return Fail(kTryAgain, error.what());
     } catch (const std::exception& error) {
         return Fail(kRefused, error.what());
     }

@@ -178,8 +178,8 @@ ProfileSession::Outcome ProfileSession::Save(bool force, const std::filesystem::
         return Outcome::NothingChanged;
     if (!force && !m_state.GamePath.empty() &&
         IsProgramRunning(GameExecutable(m_state.GamePath, m_edition), processRoot))
-        throw MorvaneError(std::string(m_edition.title) +
-                           " is running and writes its options when it ends; close it first, or use --force");
+        throw BusyError(std::string(m_edition.title) +
+                        " is running and writes its options when it ends; close it first, or use --force");
     SaveRequest request;
     request.profileName = m_profile;
     request.edition = &m_edition;

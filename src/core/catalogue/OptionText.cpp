@@ -46,7 +46,7 @@ std::string Join(std::span<const std::string_view> texts) {
 }
 
 [[noreturn]] void Refuse(const NamedOption& option, std::string_view text, const std::string& takes) {
-    throw MorvaneError(option.name + ": '" + std::string(text) + "' is not a value of this option; it takes " + takes);
+    throw MorvaneError(option.name + ": '" + ShortenForMessage(text) + "' is not a value of this option; it takes " + takes);
 }
 
 // Plain decimal digits with an optional minus: the form every number option is written in.
