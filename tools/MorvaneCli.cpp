@@ -57,6 +57,7 @@ Commands:
   presets [NAME...]              the values each preset writes
   reset PROFILE VARIABLE...      gives options the game's own values (its new profile's)
   run                            starts the game as Morvane's Run game does
+  help                           shows this help
 
 Options:
   --edition game|hof|toe   the edition (default: the one Morvane used last)

@@ -41,6 +41,16 @@ std::string Replaced(std::string text, const std::vector<std::pair<std::string, 
     return text;
 }
 
+// The lines of a text, without their ends.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
+}
+
 struct CliCase {
     const char* name;
     std::vector<std::string> arguments; // after --settings <file>
@@ -452,6 +462,50 @@ TEST(Cli, HelpGoesToStandardOutputAndNamesTheExitStatuses) {
     }
 }
 
+// The commands --help lists, each once, in its order: the first word of each line under "Commands:".
+std::vector<std::string> HelpCommands(const std::string& help) {
+    std::vector<std::string> commands;
+    bool listing = false;
+    for (const std::string& line : Lines(help)) {
+        if (line == "Commands:") {
+            listing = true;
+        } else if (listing && line.empty()) {
+            break;
+        } else if (listing && line.starts_with("  ") && line[2] != ' ') {
+            const std::string command = line.substr(2, line.find(' ', 2) - 2);
+            if (std::find(commands.begin(), commands.end(), command) == commands.end())
+                commands.push_back(command);
+        }
+    }
+    return commands;
+}
+
+// The commands the manual page's COMMANDS section heads its entries with.
+std::vector<std::string> ManPageCommands(const std::string& page) {
+    std::vector<std::string> commands;
+    const std::vector<std::string> lines = Lines(page);
+    const auto section = std::find(lines.begin(), lines.end(), ".SH COMMANDS");
+    for (auto line = section; line != lines.end() && line + 1 != lines.end(); ++line) {
+        if (line != section && line->starts_with(".SH"))
+            break;
+        if (*line != ".TP")
+            continue;
+        const std::string& head = *(line + 1);
+        const std::size_t start = head.find(' ') + 1;
+        commands.push_back(head.substr(start, head.find_first_of(" \"", start) - start));
+    }
+    return commands;
+}
+
+TEST(Cli, HelpAndTheManualPageListTheSameCommands) {
+    const test::CliResult help = test::RunCli({"help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const std::vector<std::string> listed = HelpCommands(help.out);
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"list", "get", "set", "preset", "options", "presets", "reset", "run", "help"}));
+    EXPECT_EQ(ManPageCommands(test::ReadBytes(MORVANE_CLI_MAN_PAGE)), listed);
+}
+
 // "." is the profile the window opens: a launch option names no profile.
 TEST(Cli, TheCurrentProfileIsSetWithoutItsName) {
     test::CliHome home;
@@ -546,16 +600,6 @@ TEST(Cli, APresetWritesWhatTheWindowsPresetWrites) {
         EXPECT_EQ(test::ReadBytes(home.Game() / "Profiles/autoexec.cfg"), test::ReadBytes(written / "autoexec.cfg"))
             << name;
     }
-}
-
-// Every option's value as get prints it, one "name = value" a line.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
-        end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-    }
-    return lines;
 }
 
 // A dry run names exactly the options the preset then changes, with their values before and after.
