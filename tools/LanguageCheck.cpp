@@ -2,8 +2,8 @@
 // Every declared key a file lacks would show as "-" in the windows, so that fails the check;
 // unknown keys (often a misspelt name) and lines the reader passes over are listed as well.
 
-#include "core/app/AppState.h"
 #include "core/i18n/LanguageCheck.h"
+#include "core/app/AppState.h"
 #include "core/platform/FileSystem.h"
 
 #include <cstdio>
@@ -24,11 +24,16 @@ int main(int argc, char* argv[]) {
         std::printf("morvane-language-check %s\n%s", morvane::kAppVersion, morvane::kLicenceNotice);
         return 0;
     }
+    constexpr const char* kUsage =
+        "usage: morvane-language-check LANGUAGE-FILE...\n"
+        "Lists the keys each file lacks (exit status 1 when any does), the keys Morvane does\n"
+        "not read, and the lines it passes over.\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 2) {
-        std::fputs("usage: morvane-language-check LANGUAGE-FILE...\n"
-                   "Lists the keys each file lacks (exit status 1 when any does), the keys Morvane does not\n"
-                   "read, and the lines it passes over.\n",
-                   stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     bool complete = true;

@@ -13,6 +13,13 @@ public:
     explicit MorvaneError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A refusal that may pass when tried again unchanged: the game runs, or another save holds the
+// profile. A script retries these; the window shows them like any other.
+class BusyError : public MorvaneError {
+public:
+    using MorvaneError::MorvaneError;
+};
+
 // The most characters of one quoted value an error box shows; a longer value is cut and ends in
 // "…", so a 10 MB line in a profile still gives a box one can read.
 inline constexpr std::size_t kMaxQuotedCharacters = 300;

@@ -2,6 +2,7 @@
 // prints, its exit status and the bytes of the files it leaves.
 
 #include "CliRun.h"
+#include "FakeHome.h"
 #include "core/catalogue/AllParams.h"
 #include "core/catalogue/Presets.h"
 #include "core/platform/FileLock.h"
@@ -38,6 +39,16 @@ std::string Replaced(std::string text, const std::vector<std::pair<std::string, 
         text.replace(at, from.size(), to);
     }
     return text;
+}
+
+// The lines of a text, without their ends.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
 }
 
 struct CliCase {
@@ -109,11 +120,46 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {},
                 {}},
-        CliCase{"GetUnknownVariable",
-                {"get", "Player", "autosav"},
-                1,
+        CliCase{"GetValuesAlone",
+                {"get", "--value", "Player", "autosave", "gfx_resolution", "combat_dynamic_mode"},
+                0,
+                "1\n1920x1080\n0\n",
                 "",
-                "morvane-cli: no option 'autosav'; 'morvane-cli get PROFILE' lists them\n",
+                {},
+                {}},
+        CliCase{"GetValueOfTheCurrentProfile",
+                {"--edition", "hof", "get", "--value", ".", "gfx_resolution"},
+                0,
+                "1024x768\n",
+                "",
+                {},
+                {}},
+        CliCase{"GetValueWithJson",
+                {"get", "--value", "--json", "Player", "autosave"},
+                2,
+                "",
+                "morvane-cli: --value and --json exclude each other; try 'morvane-cli --help'\n",
+                {},
+                {}},
+        CliCase{"GetValueOfNoNamedOption",
+                {"get", "--value", "Player"},
+                2,
+                "",
+                "morvane-cli: 'get --value' needs a profile and the options to print; try 'morvane-cli --help'\n",
+                {},
+                {}},
+        CliCase{"SetWithValue",
+                {"set", "--value", "Player", "autosave=0"},
+                2,
+                "",
+                "morvane-cli: --value is not an option of 'set'; try 'morvane-cli --help'\n",
+                {},
+                {}},
+        CliCase{"GetUnknownVariableSuggestsTheClosest",
+                {"get", "Player", "autosav"},
+                2,
+                "",
+                "morvane-cli: no option 'autosav' (did you mean autosave?); try 'morvane-cli --help'\n",
                 {},
                 {}},
         CliCase{
@@ -168,50 +214,151 @@ INSTANTIATE_TEST_SUITE_P(
                 "to 1000\n",
                 {},
                 {}},
-        CliCase{"SetUnknownVariable",
-                {"set", "Player", "autosave=0", "nosuch=1"},
+        CliCase{"SetNumberBetweenTheSlidersSteps",
+                {"set", "Player", "sound_musicvolume=0.42"},
                 1,
                 "",
-                "morvane-cli: no option 'nosuch'; 'morvane-cli get PROFILE' lists them\n",
+                "morvane-cli: sound_musicvolume: '0.42' is not a value of this option; it takes a number from 0 to 1 "
+                "in steps of 0.1\n",
+                {},
+                {}},
+        CliCase{"SetUnknownVariable",
+                {"set", "Player", "autosave=0", "nosuch=1"},
+                2,
+                "",
+                "morvane-cli: no option 'nosuch' ('morvane-cli options' lists them); try 'morvane-cli --help'\n",
+                {},
+                {}},
+        CliCase{"SetMistypedVariableSuggestsSeveral",
+                {"set", "Player", "change_tb_fade=1 2 3"},
+                2,
+                "",
+                "morvane-cli: no option 'change_tb_fade' (did you mean change_tb_fade_0, change_tb_fade_1 or "
+                "change_tb_fade_2?); try 'morvane-cli --help'\n",
+                {},
+                {}},
+        CliCase{"GetPartOfAVariablesName",
+                {"get", "Player", "musicvolume"},
+                2,
+                "",
+                "morvane-cli: no option 'musicvolume' (did you mean sound_musicvolume?); try 'morvane-cli --help'\n",
+                {},
+                {}},
+        CliCase{"SetTheSameVariableTwice",
+                {"set", "Player", "autosave=0", "gfx_resolution=800x600", "AUTOSAVE=1"},
+                2,
+                "",
+                "morvane-cli: autosave is given twice; try 'morvane-cli --help'\n",
+                {},
+                {}},
+        CliCase{"SetALongValueIsEchoedCut",
+                {"set", "Player", "autosave=" + std::string(5000, 'x')},
+                1,
+                "",
+                "morvane-cli: autosave: '" + std::string(300, 'x') +
+                    "…' is not a value of this option; it takes 0, 1, on, off, true or false\n",
                 {},
                 {}},
         CliCase{"SetWithoutEqualsSign",
                 {"set", "Player", "autosave"},
                 2,
                 "",
-                "morvane-cli: 'autosave' is no VARIABLE=VALUE\n",
+                "morvane-cli: 'autosave' is no VARIABLE=VALUE; try 'morvane-cli --help'\n",
                 {},
                 {}},
         CliCase{"SetWithoutValues",
                 {"set", "Player"},
                 2,
                 "",
-                "morvane-cli: 'set' needs a profile and at least one VARIABLE=VALUE\n",
+                "morvane-cli: 'set' needs a profile and at least one VARIABLE=VALUE; try 'morvane-cli --help'\n",
                 {},
                 {}},
         CliCase{"SetWithJson",
                 {"set", "--json", "Player", "autosave=0"},
                 2,
                 "",
-                "morvane-cli: --json is not an option of 'set'\n",
+                "morvane-cli: --json is not an option of 'set'; try 'morvane-cli --help'\n",
                 {},
                 {}},
-        CliCase{"PresetUnknown",
-                {"preset", "Player", "fastest"},
+        CliCase{"SetDryRunShowsTheChangesAndWritesNothing",
+                {"set", "--dry-run", "Player", "gfx_resolution=1280x720", "autosave=off", "combat_dynamic_mode=0"},
+                0,
+                "autosave: 1 -> 0\ngfx_resolution: 1920x1080 -> 1280x720\n",
+                "",
+                {},
+                {}},
+        CliCase{"SetDryRunWithAnInvalidValue",
+                {"set", "--dry-run", "Player", "autosave=maybe"},
+                1,
+                "",
+                "morvane-cli: autosave: 'maybe' is not a value of this option; it takes 0, 1, on, off, true or "
+                "false\n",
+                {},
+                {}},
+        CliCase{"ResetGivesTheGamesOwnValue",
+                {"reset", "Player", "gfx_resolution", "autosave"},
+                0,
+                "",
+                "",
+                {{"setvar gfx_resolution = 1920x1080", "setvar gfx_resolution = 1024x768"}},
+                {}},
+        CliCase{"ResetDryRun",
+                {"reset", "--dry-run", "Player", "gfx_resolution"},
+                0,
+                "gfx_resolution: 1920x1080 -> 1024x768\n",
+                "",
+                {},
+                {}},
+        CliCase{"ResetWithoutOptions",
+                {"reset", "Player"},
                 2,
                 "",
-                "morvane-cli: unknown preset 'fastest' (defaults, performance or convenience)\n",
+                "morvane-cli: 'reset' needs a profile and at least one VARIABLE; try 'morvane-cli --help'\n",
+                {},
+                {}},
+        CliCase{"GetDryRun",
+                {"get", "--dry-run", "Player"},
+                2,
+                "",
+                "morvane-cli: --dry-run is not an option of 'get'; try 'morvane-cli --help'\n",
                 {},
                 {}},
         CliCase{
-            "UnknownOption", {"--frobnicate", "list"}, 2, "", "morvane-cli: unknown option '--frobnicate'\n", {}, {}},
-        CliCase{"UnknownCommand", {"show"}, 2, "", "morvane-cli: unknown command 'show'\n", {}, {}},
-        CliCase{"NoCommand", {}, 2, "", "morvane-cli: no command given\n", {}, {}},
+            "PresetsUnknown",
+            {"presets", "fastest"},
+            2,
+            "",
+            "morvane-cli: unknown preset 'fastest' (defaults, performance or convenience); try 'morvane-cli --help'\n",
+            {},
+            {}},
+        CliCase{
+            "PresetUnknown",
+            {"preset", "Player", "fastest"},
+            2,
+            "",
+            "morvane-cli: unknown preset 'fastest' (defaults, performance or convenience); try 'morvane-cli --help'\n",
+            {},
+            {}},
+        CliCase{"UnknownOption",
+                {"--frobnicate", "list"},
+                2,
+                "",
+                "morvane-cli: unknown option '--frobnicate'; try 'morvane-cli --help'\n",
+                {},
+                {}},
+        CliCase{"UnknownCommand",
+                {"show"},
+                2,
+                "",
+                "morvane-cli: unknown command 'show'; try 'morvane-cli --help'\n",
+                {},
+                {}},
+        CliCase{"NoCommand", {}, 2, "", "morvane-cli: no command given; try 'morvane-cli --help'\n", {}, {}},
         CliCase{"UnknownEdition",
                 {"--edition", "hota", "list"},
                 2,
                 "",
-                "morvane-cli: unknown edition 'hota' (game, hof or toe)\n",
+                "morvane-cli: unknown edition 'hota' (game, hof or toe); try 'morvane-cli --help'\n",
                 {},
                 {}},
         CliCase{"TribesOfTheEastWithoutItsFolder",
@@ -308,18 +455,123 @@ TEST(Cli, HelpGoesToStandardOutputAndNamesTheExitStatuses) {
         const test::CliResult result = test::RunCli({help});
         EXPECT_EQ(result.exitCode, 0) << help;
         EXPECT_EQ(result.out.rfind("Usage: morvane-cli", 0), 0u) << help;
-        EXPECT_NE(result.out.find("0 done, 1 refused or failed (one line on standard error), 2 wrong usage"),
+        EXPECT_NE(result.out.find("0 done, 1 refused or failed (one line on standard error), 2 wrong usage, 75 "
+                                  "refused\nfor now"),
                   std::string::npos);
         EXPECT_EQ(result.err, "");
     }
 }
 
-TEST(Cli, AMissingSettingsFileIsRefused) {
-    test::TempDir dir;
-    const test::CliResult result = test::RunCli({"--settings", (dir / "none.ini").string(), "list"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "morvane-cli: no settings file " + (dir / "none.ini").string() + "\n");
+// The commands --help lists, each once, in its order: the first word of each line under "Commands:".
+std::vector<std::string> HelpCommands(const std::string& help) {
+    std::vector<std::string> commands;
+    bool listing = false;
+    for (const std::string& line : Lines(help)) {
+        if (line == "Commands:") {
+            listing = true;
+        } else if (listing && line.empty()) {
+            break;
+        } else if (listing && line.starts_with("  ") && line[2] != ' ') {
+            const std::string command = line.substr(2, line.find(' ', 2) - 2);
+            if (std::find(commands.begin(), commands.end(), command) == commands.end())
+                commands.push_back(command);
+        }
+    }
+    return commands;
 }
+
+// The commands the manual page's COMMANDS section heads its entries with.
+std::vector<std::string> ManPageCommands(const std::string& page) {
+    std::vector<std::string> commands;
+    const std::vector<std::string> lines = Lines(page);
+    const auto section = std::find(lines.begin(), lines.end(), ".SH COMMANDS");
+    for (auto line = section; line != lines.end() && line + 1 != lines.end(); ++line) {
+        if (line != section && line->starts_with(".SH"))
+            break;
+        if (*line != ".TP")
+            continue;
+        const std::string& head = *(line + 1);
+        const std::size_t start = head.find(' ') + 1;
+        commands.push_back(head.substr(start, head.find_first_of(" \"", start) - start));
+    }
+    return commands;
+}
+
+TEST(Cli, HelpAndTheManualPageListTheSameCommands) {
+    const test::CliResult help = test::RunCli({"help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const std::vector<std::string> listed = HelpCommands(help.out);
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"list", "get", "set", "preset", "options", "presets", "reset", "run", "help"}));
+    EXPECT_EQ(ManPageCommands(test::ReadBytes(MORVANE_CLI_MAN_PAGE)), listed);
+}
+
+// "." is the profile the window opens: a launch option names no profile.
+TEST(Cli, TheCurrentProfileIsSetWithoutItsName) {
+    test::CliHome home;
+    const fs::path second = home.Profiles() / "Second/user.cfg";
+    const std::string before = test::ReadBytes(second);
+    const test::CliResult set = test::RunCli({"--settings", home.IniPath().string(), "set", ".", "autosave=0"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(test::ReadBytes(second), Replaced(before, {{"setvar autosave = 1", "setvar autosave = 0"}}));
+    EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
+}
+
+// A fresh home with the game in a Wine prefix and no settings file: the command finds the game as
+// the window's first start does, stores the folders in the settings file and writes no profile.
+struct FreshHomeCase {
+    const char* name;
+    const char* prefix;     // under the home
+    bool namedByWinePrefix; // WINEPREFIX names it; otherwise it is unset
+};
+
+class CliInAFreshHome : public ::testing::TestWithParam<FreshHomeCase> {};
+
+TEST_P(CliInAFreshHome, FindsTheGameAndItsCurrentProfileWithoutTheWindow) {
+    const FreshHomeCase& c = GetParam();
+    test::FakeHome home;
+    const fs::path prefix = home.Prefix(c.prefix, test::GameKey("C:\\\\Games\\\\H5"), "", true, "alice");
+    const fs::path install = prefix / "drive_c/Games/H5";
+    test::WriteBytes(install / "bin/H5_Game.exe", "MZ");
+    test::WriteBytes(install / "profiles/autoexec.cfg", "game's own\r\n");
+    const fs::path profiles = prefix / "drive_c/users/alice/Documents/My Games/Heroes of Might and Magic V/Profiles";
+    // The game's own current profile is not the first one listed.
+    test::WriteBytes(profiles / "global.cfg", "setvar profile_name = Player\r\n");
+    test::WriteBytes(profiles / "Aaron/user.cfg", test::ReadBytes(kTemplates / "user.cfg"));
+    test::WriteBytes(profiles / "Player/user.cfg", test::CliHome::OriginalUser());
+    test::WriteBytes(profiles / "Player/input.cfg", test::CliHome::OriginalInput());
+    const fs::path settings = home / "config/morvane/morvane.ini";
+    const std::vector<std::string> environment{
+        "HOME=" + home.Root().string(), "USER=alice",
+        "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "WINEPREFIX=" + (c.namedByWinePrefix ? prefix.string() : std::string())};
+
+    const test::CliResult get = test::RunCli(
+        {"--settings", settings.string(), "get", "--value", ".", "autosave", "gfx_resolution"}, environment);
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "1\n1920x1080\n");
+    EXPECT_EQ(get.err, "");
+    // A get writes nothing into the profile, not even the autoexec file a load would copy.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(profiles / "Player"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"input.cfg", "user.cfg"}));
+
+    // What was found is kept, as the window's first start keeps it, and list names it.
+    const std::string stored = test::ReadBytes(settings);
+    EXPECT_NE(stored.find("GamePath=" + install.string()), std::string::npos) << stored;
+    EXPECT_NE(stored.find("ProfilesPath=" + profiles.string()), std::string::npos) << stored;
+    const test::CliResult list = test::RunCli({"--settings", settings.string(), "list"}, environment);
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "Heroes of Might and Magic V (game): " + profiles.string() +
+                            "\n  Aaron\n* Player\nHammers of Fate (hof): no profiles folder set\n"
+                            "Tribes of the East (toe): no profiles folder set\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliInAFreshHome,
+                         ::testing::Values(FreshHomeCase{"PlainWinePrefix", ".wine", false},
+                                           FreshHomeCase{"PrefixNamedByWinePrefix", "games/heroes", true}),
+                         test::CaseNameOfField());
 
 // A preset saves what the window's preset and save write: the same documents, byte for byte.
 TEST(Cli, APresetWritesWhatTheWindowsPresetWrites) {
@@ -348,6 +600,139 @@ TEST(Cli, APresetWritesWhatTheWindowsPresetWrites) {
         EXPECT_EQ(test::ReadBytes(home.Game() / "Profiles/autoexec.cfg"), test::ReadBytes(written / "autoexec.cfg"))
             << name;
     }
+}
+
+// A dry run names exactly the options the preset then changes, with their values before and after.
+TEST(Cli, APresetsDryRunShowsWhatItsSaveChanges) {
+    for (const char* preset : {"defaults", "performance", "convenience"}) {
+        test::CliHome home;
+        const std::string settings = home.IniPath().string();
+        const test::CliResult dryRun = test::RunCli({"--settings", settings, "preset", "--dry-run", "Player", preset});
+        EXPECT_EQ(dryRun.exitCode, 0) << preset << dryRun.err;
+        EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser()) << preset;
+        EXPECT_FALSE(fs::exists(home.Profile() / "user.cfg.bak")) << preset;
+
+        const std::vector<std::string> before = Lines(test::RunCli({"--settings", settings, "get", "Player"}).out);
+        ASSERT_EQ(test::RunCli({"--settings", settings, "preset", "Player", preset}).exitCode, 0) << preset;
+        const std::vector<std::string> after = Lines(test::RunCli({"--settings", settings, "get", "Player"}).out);
+        ASSERT_EQ(before.size(), after.size());
+        std::string changes;
+        const auto value = [](const std::string& line) {
+            const std::string shown = line.substr(line.find(" = ") + 3);
+            return shown.substr(0, shown.find(" ("));
+        };
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (value(before[i]) != value(after[i]))
+                changes += before[i].substr(0, before[i].find(" = ")) + ": " + value(before[i]) + " -> " +
+                           value(after[i]) + "\n";
+        EXPECT_FALSE(changes.empty()) << preset;
+        EXPECT_EQ(dryRun.out, changes) << preset;
+    }
+}
+
+// What `presets` lists for a preset is what get shows once it is applied to the game's own files.
+TEST(Cli, ThePresetsListingShowsTheValuesAPresetWrites) {
+    for (const char* preset : {"defaults", "performance", "convenience"}) {
+        test::CliHome home;
+        const std::string settings = home.IniPath().string();
+        const test::CliResult listed = test::RunCli({"--settings", settings, "presets", preset});
+        ASSERT_EQ(listed.exitCode, 0) << listed.err;
+        std::vector<std::string> lines = Lines(listed.out);
+        ASSERT_GT(lines.size(), 5u) << preset;
+        EXPECT_EQ(lines.front(), preset);
+        lines.erase(lines.begin());
+        std::vector<std::string> options{"get", "Second"};
+        for (const std::string& line : lines)
+            options.push_back(line.substr(2, line.find(" = ") - 2));
+        options.insert(options.begin(), {"--settings", settings});
+        ASSERT_EQ(test::RunCli({"--settings", settings, "preset", "Second", preset}).exitCode, 0);
+        const test::CliResult got = test::RunCli(options);
+        ASSERT_EQ(got.exitCode, 0) << got.err;
+        const std::vector<std::string> shown = Lines(got.out);
+        ASSERT_EQ(shown.size(), lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(shown[i].substr(0, shown[i].find(" (")), lines[i].substr(2)) << preset;
+    }
+    const test::CliHome home;
+    const test::CliResult json = test::RunCli({"--settings", home.IniPath().string(), "presets", "--json"});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_TRUE(json.out.starts_with("{\"defaults\":{\"")) << json.out;
+    EXPECT_NE(json.out.find("},\"performance\":{\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"gfx_resolution\":\"800x600\""), std::string::npos);
+}
+
+// Whatever get prints, set takes back without changing a byte: for every option of the profiles
+// the game wrote, and of one holding values no control can show (a volume between the slider's
+// steps, the game's own quality fraction, a bare "mainmenu" line, a colour with extra blanks).
+TEST(Cli, SettingEveryValueGetPrintsChangesNoByte) {
+    const std::string between =
+        Replaced(test::CliHome::OriginalUser(), {{"setvar sound_musicvolume = 0.1", "setvar sound_musicvolume = 0.42"},
+                                                 {"setvar gfx_gamma = ", "setvar gfx_gamma = 1.05 //"}});
+    for (const auto& [name, user] :
+         {std::pair{std::string("user.cfg"), test::ReadBytes(kCorpus / "user.cfg")},
+          std::pair{std::string("user-older.cfg"), test::ReadBytes(kCorpus / "user-older.cfg")},
+          std::pair{std::string("in-between values"), between}}) {
+        test::CliHome home;
+        test::WriteBytes(home.Profile() / "user.cfg", user);
+        const std::string autoexec =
+            Replaced(home.OriginalAutoexec(), {{"change_tb_fade 2 96 255 96", "change_tb_fade 2  96 255  96 "}});
+        test::WriteBytes(home.Profile() / "autoexec.cfg", autoexec);
+        const std::string settings = home.IniPath().string();
+        std::vector<std::string> get{"--settings", settings, "get", "--value", "Player"};
+        for (const std::string& line : Lines(test::RunCli({"--settings", settings, "get", "Player"}).out))
+            get.push_back(line.substr(0, line.find(" = ")));
+        const test::CliResult got = test::RunCli(get);
+        ASSERT_EQ(got.exitCode, 0) << got.err;
+        const std::vector<std::string> values = Lines(got.out);
+        ASSERT_EQ(values.size(), get.size() - 5) << name;
+
+        std::vector<std::string> set{"--settings", settings, "set", "Player"};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            set.push_back(get[i + 5] + "=" + values[i]);
+        const test::CliResult result = test::RunCli(set);
+        EXPECT_EQ(result.exitCode, 0) << name << ": " << result.err;
+        EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), user) << name;
+        EXPECT_EQ(test::ReadBytes(home.Profile() / "autoexec.cfg"), autoexec) << name;
+        EXPECT_FALSE(fs::exists(home.Profile() / "user.cfg.bak")) << name;
+    }
+}
+
+// `options` describes every option get knows, in the language Morvane's window shows, with the
+// edition's own file names and what set takes.
+TEST(Cli, TheOptionsListingDescribesEveryOptionInTheChosenLanguage) {
+    test::CliHome home;
+    const std::string settings = home.IniPath().string();
+    const test::CliResult listed = test::RunCli({"--settings", settings, "options"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\nsound_musicvolume\n  label: Music volume\n  file: user.cfg\n  kind: slider\n"
+                              "  takes: a number from 0 to 1 in steps of 0.1\n  default: 0.8\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("\nchange_tb_fade_2\n  label: "), std::string::npos);
+    EXPECT_NE(listed.out.find("\n  file: autoexec.cfg\n  kind: colour\n  takes: three numbers from 0 to 255, "
+                              "\"R G B\"\n  default: 96 255 96\n"),
+              std::string::npos);
+    std::vector<std::string> named;
+    for (const std::string& line : Lines(listed.out))
+        if (!line.empty() && line[0] != ' ')
+            named.push_back(line);
+    std::vector<std::string> got;
+    for (const std::string& line : Lines(test::RunCli({"--settings", settings, "get", "Player"}).out))
+        got.push_back(line.substr(0, line.find(" = ")));
+    EXPECT_EQ(named, got);
+
+    test::WriteBytes(home.IniPath(), test::ReadBytes(home.IniPath()) + "Language=Русский\r\n");
+    const test::CliResult json = test::RunCli({"--settings", settings, "--edition", "hof", "options", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("{\"name\":\"autosave\",\"label\":\"Автосохранение\",\"file\":\"user_a1.cfg\",\"kind\":"
+                            "\"check box\",\"takes\":\"0, 1, on, off, true or false\",\"values\":[\"0\",\"1\"],"
+                            "\"default\":\"1\"}"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"name\":\"sound_musicvolume\",\"label\":\"Громкость музыки\",\"file\":\"user_a1.cfg\","
+                            "\"kind\":\"slider\",\"takes\":\"a number from 0 to 1 in steps of 0.1\",\"minimum\":\"0\","
+                            "\"maximum\":\"1\",\"step\":\"0.1\""),
+              std::string::npos);
 }
 
 // A process whose command line names the game's executable, as Wine shows the running game.
@@ -379,7 +764,7 @@ TEST(Cli, WhileTheGameRunsASetIsRefusedUnlessForced) {
     const std::vector<std::string> set{"--settings", home.IniPath().string(), "set", "Player", "autosave=0"};
 
     const test::CliResult refused = test::RunCli(set);
-    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.exitCode, 75); // worth trying again once the game has ended
     EXPECT_EQ(refused.err, "morvane-cli: Heroes of Might and Magic V is running and writes its options when it "
                            "ends; close it first, or use --force\n");
     EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
@@ -540,7 +925,7 @@ TEST(Cli, ASetGivesUpWhileAnotherWriterHoldsTheProfileAndNotOnceItIsGone) {
     ASSERT_EQ(test::ReadBytes(taken), "held");
     const std::vector<std::string> set{"--settings", home.IniPath().string(), "set", "Player", "autosave=0"};
     const test::CliResult refused = test::RunCli(set);
-    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.exitCode, 75); // worth trying again
     EXPECT_EQ(refused.err, "morvane-cli: another save of this profile is under way\n");
     EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
 

@@ -31,7 +31,9 @@ expect() {
 }
 
 expect 'get|' ge
-expect 'list|get|set|preset|run|' ''
+expect 'list|get|set|preset|presets|reset|options|run|' ''
+expect 'gfx_resolution|' --settings "$work/morvane.ini" reset Player gfx_res
+expect 'convenience|' presets co
 expect 'hof|' --edition h
 expect '--settings|' --set
 expect 'Player|Second One|' --settings "$work/morvane.ini" get ''

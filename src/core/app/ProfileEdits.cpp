@@ -70,7 +70,7 @@ SaveOutcome SaveEdits(AppState& state, CatalogueState& options, const SaveReques
     for (;;) {
         std::optional<FileLock> lock = LockProfile(location, request.lockWait);
         if (!lock)
-            throw MorvaneError(request.busyMessage);
+            throw BusyError(request.busyMessage);
         const ChangedFiles changed = FilesChangedOnDisk(location, state.Stamps);
         if (!changed.Any()) {
             ProfileDocuments saved =

@@ -46,7 +46,7 @@ std::string Join(std::span<const std::string_view> texts) {
 }
 
 [[noreturn]] void Refuse(const NamedOption& option, std::string_view text, const std::string& takes) {
-    throw MorvaneError(option.name + ": '" + std::string(text) + "' is not a value of this option; it takes " + takes);
+    throw MorvaneError(option.name + ": '" + ShortenForMessage(text) + "' is not a value of this option; it takes " + takes);
 }
 
 // Plain decimal digits with an optional minus: the form every number option is written in.
@@ -71,17 +71,30 @@ std::optional<std::int64_t> ScaledNumber(std::string_view text, int scale) {
     return number;
 }
 
-std::string RangeText(std::int64_t lower, std::int64_t upper, int scale) {
-    return "a number from " + WriteScaled(lower, scale) + " to " + WriteScaled(upper, scale);
+int ScaleOf(const CatalogueRow& row) {
+    return row.write == WriteRule::Scaled ? row.scale : 1;
+}
+
+// The range the window holds a number in: a slider's positions, a number field's own range, an
+// editable list's correction on leaving it.
+std::pair<std::int64_t, std::int64_t> NumberRange(const CatalogueRow& row) {
+    switch (row.kind) {
+    case ControlKind::Slider:
+    case ControlKind::NumberField:
+        return {row.minimum, row.maximum};
+    default:
+        return {row.exitLower, row.exitUpper};
+    }
 }
 
 // The number a number option takes, inside the range the window holds it in.
-std::int64_t NumberInRange(const NamedOption& option, std::string_view text, std::int64_t lower, std::int64_t upper) {
+std::int64_t NumberInRange(const NamedOption& option, std::string_view text) {
     const CatalogueRow& row = *option.row;
-    const int scale = row.write == WriteRule::Scaled ? row.scale : 1;
+    const int scale = ScaleOf(row);
+    const auto [lower, upper] = NumberRange(row);
     const auto number = scale == 1 ? WholeNumber(text) : ScaledNumber(text, scale);
     if (!number || *number < lower || *number > upper)
-        Refuse(option, text, RangeText(lower, upper, scale));
+        Refuse(option, text, DescribeOption(option).takes);
     return *number;
 }
 
@@ -109,27 +122,26 @@ Rgb ReadUserColour(const NamedOption& option, std::string_view text) {
         const std::size_t end = std::min(text.find(' ', start), text.size());
         const auto part = WholeNumber(text.substr(start, end - start));
         if (!part || *part < 0 || *part > 255 || count == parts.size())
-            Refuse(option, text, "three numbers from 0 to 255, \"R G B\"");
+            Refuse(option, text, DescribeOption(option).takes);
         parts[count++] = static_cast<std::uint8_t>(*part);
         at = end;
     }
     if (count != parts.size())
-        Refuse(option, text, "three numbers from 0 to 255, \"R G B\"");
+        Refuse(option, text, DescribeOption(option).takes);
     return {parts[0], parts[1], parts[2]};
 }
 
-// The entry a look-up in `table` found for the text, or the refusal that lists the table.
-std::int64_t Found(const NamedOption& option, std::string_view text, std::optional<std::size_t> index,
-                   std::span<const std::string_view> table) {
+// The entry a look-up found for the text, or the refusal that lists what the option takes.
+std::int64_t Found(const NamedOption& option, std::string_view text, std::optional<std::size_t> index) {
     if (!index)
-        Refuse(option, text, "one of " + Join(table));
+        Refuse(option, text, DescribeOption(option).takes);
     return static_cast<std::int64_t>(*index);
 }
 
 void SetChoice(CatalogueState& state, const NamedOption& option, std::string_view text) {
     const CatalogueRow& row = *option.row;
     if (row.read == ReadRule::ItemText) {
-        state.SetSelectedIndex(row.control, Found(option, text, ItemIndex(row.items, text), row.items));
+        state.SetSelectedIndex(row.control, Found(option, text, ItemIndex(row.items, text)));
         return;
     }
     const auto names = EntryNames(row);
@@ -139,8 +151,7 @@ void SetChoice(CatalogueState& state, const NamedOption& option, std::string_vie
     if (named == names.end()) {
         const auto number = WholeNumber(text);
         if (!number || *number < 0 || *number >= static_cast<std::int64_t>(row.items.size()))
-            Refuse(option, text,
-                   "one of " + Join(names) + " or its index from 0 to " + std::to_string(row.items.size() - 1));
+            Refuse(option, text, DescribeOption(option).takes);
         index = *number;
     }
     state.SetSelectedIndex(row.control, index);
@@ -149,10 +160,10 @@ void SetChoice(CatalogueState& state, const NamedOption& option, std::string_vie
 void SetSlider(CatalogueState& state, const NamedOption& option, std::string_view text) {
     const CatalogueRow& row = *option.row;
     if (row.read == ReadRule::Lookup) {
-        state.SetPosition(row.control, Found(option, text, LookupIndex(row.table, text), row.table));
+        state.SetPosition(row.control, Found(option, text, LookupIndex(row.table, text)));
         return;
     }
-    state.SetPosition(row.control, NumberInRange(option, text, row.minimum, row.maximum));
+    state.SetPosition(row.control, NumberInRange(option, text));
 }
 
 } // namespace
@@ -180,6 +191,60 @@ std::span<const std::string_view> EntryNames(const CatalogueRow& row) {
     return {};
 }
 
+OptionDescription DescribeOption(const NamedOption& option) {
+    const CatalogueRow& row = *option.row;
+    OptionDescription description;
+    const auto list = [&description](std::span<const std::string_view> values) {
+        description.values.assign(values.begin(), values.end());
+        description.takes = "one of " + Join(values);
+    };
+    switch (row.kind) {
+    case ControlKind::CheckBox:
+        description.kind = "check box";
+        description.values = {"0", "1"};
+        description.takes = "0, 1, on, off, true or false";
+        return description;
+    case ControlKind::ColourSwatch:
+        description.kind = "colour";
+        description.takes = "three numbers from 0 to 255, \"R G B\"";
+        return description;
+    case ControlKind::ChoiceList:
+        description.kind = "choice list";
+        if (row.read == ReadRule::ItemText) {
+            list(row.items);
+        } else {
+            list(EntryNames(row));
+            description.takes += " or its index from 0 to " + std::to_string(row.items.size() - 1);
+        }
+        return description;
+    case ControlKind::Slider:
+        description.kind = "slider";
+        if (row.read == ReadRule::Lookup) {
+            list(row.table);
+            return description;
+        }
+        break;
+    case ControlKind::EditableList:
+        description.kind = "editable list";
+        break;
+    case ControlKind::NumberField:
+        description.kind = "number";
+        break;
+    case ControlKind::TextField:
+        description.kind = "text";
+        break;
+    }
+    const int scale = ScaleOf(row);
+    const auto [lower, upper] = NumberRange(row);
+    description.minimum = WriteScaled(lower, scale);
+    description.maximum = WriteScaled(upper, scale);
+    description.step = WriteScaled(1, scale);
+    description.takes = "a number from " + description.minimum + " to " + description.maximum;
+    if (scale != 1)
+        description.takes += " in steps of " + description.step;
+    return description;
+}
+
 void SetOptionText(CatalogueState& state, const NamedOption& option, std::string_view text) {
     const CatalogueRow& row = *option.row;
     const std::string_view control = row.control;
@@ -187,7 +252,7 @@ void SetOptionText(CatalogueState& state, const NamedOption& option, std::string
     case ControlKind::CheckBox: {
         bool flag = false;
         if (!ReadUserFlag(text, flag))
-            Refuse(option, text, "0, 1, on, off, true or false");
+            Refuse(option, text, DescribeOption(option).takes);
         state.SetChecked(control, flag);
         break;
     }
@@ -202,9 +267,7 @@ void SetOptionText(CatalogueState& state, const NamedOption& option, std::string
     case ControlKind::TextField: {
         // A number field's value is what a save compares and writes, and it follows the text only
         // inside the field's own range: a typed value beyond it would never reach the file.
-        const bool field = row.kind == ControlKind::NumberField;
-        const std::int64_t number =
-            NumberInRange(option, text, field ? row.minimum : row.exitLower, field ? row.maximum : row.exitUpper);
+        const std::int64_t number = NumberInRange(option, text);
         state.SetText(control, std::to_string(number));
         break;
     }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -29,6 +30,19 @@ const NamedOption* FindNamedOption(std::string_view name);
 // files (VeryLow ... VeryHigh, Standard/Dynamic, Normal/Horizontal/Classic), which need no language
 // file. Empty for a list whose items are the stored texts themselves (gfx_resolution).
 std::span<const std::string_view> EntryNames(const CatalogueRow& row);
+
+// What an option takes, for a terminal's listing of the options and for the refusals of
+// SetOptionText, which word it the same way.
+struct OptionDescription {
+    std::string_view kind;           // "check box", "slider", "choice list", "number" ...
+    std::string takes;               // "a number from 0 to 1 in steps of 0.1", "one of Low, High" ...
+    std::vector<std::string> values; // the values it takes when they are a list; else empty
+    // A number's range and step as the file writes them; empty for an option that is no number.
+    std::string minimum;
+    std::string maximum;
+    std::string step;
+};
+OptionDescription DescribeOption(const NamedOption& option);
 
 // Puts a user's text into the option's control as the window's control would hold it, and marks
 // the control changed. Every value is given as the file holds it, so what OptionValueText shows
