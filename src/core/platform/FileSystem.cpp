@@ -317,19 +317,30 @@ std::error_code PrepareReplacement(const fs::path& path, const std::function<voi
 
     // A new file gets its mode less the umask from open() itself; reading the umask would mean
     // changing it, which races with other threads creating files.
-    const fs::path temporary = folder / TemporaryName(target);
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                  static_cast<mode_t>(exists ? 0600u : newFileMode));
-    if (descriptor < 0)
-        return SystemError(errno);
+    fs::path temporary;
+    int descriptor = -1;
+    // Locked until the rename, so a save of the same file elsewhere does not take it for stale. A
+    // save elsewhere may see the file between its creation and the lock and remove it: then the
+    // file is made again under another name.
+    for (int attempt = 0; descriptor < 0; ++attempt) {
+        temporary = folder / TemporaryName(target);
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                            static_cast<mode_t>(exists ? 0600u : newFileMode));
+        if (descriptor < 0)
+            return SystemError(errno);
+        struct stat created {};
+        ::flock(descriptor, LOCK_EX | LOCK_NB);
+        if (::fstat(descriptor, &created) == 0 && created.st_nlink == 0 && attempt < 8) {
+            ::close(descriptor);
+            descriptor = -1;
+        }
+    }
     // From here on the pending file owns the descriptor and removes the temporary file unless it
     // is renamed into place.
     pending.target = target;
     pending.temporary = temporary;
     pending.existed = exists;
     pending.descriptor = descriptor;
-    // Held until the rename, so a save of the same file elsewhere does not take it for stale.
-    ::flock(descriptor, LOCK_EX | LOCK_NB);
     // Small pieces are gathered, so a text of many short runs costs few system calls.
     constexpr std::size_t kGathered = 256 * 1024;
     std::string gathered;
