@@ -35,6 +35,9 @@ function(morvane_core_folder relative out)
     endif()
 endfunction()
 
+# Every file in the folder, not the build's list of sources: the check reads the tree as it stands,
+# so a file nobody has listed yet (or one built only on the other system) is checked too. Nothing
+# is built from this list.
 file(GLOB_RECURSE files RELATIVE "${CORE_DIR}" "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp" "${CORE_DIR}/*.inc")
 list(SORT files)
 set(offences "")
