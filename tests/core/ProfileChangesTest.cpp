@@ -7,7 +7,6 @@
 #include "core/catalogue/ChangeMerge.h"
 #include "core/platform/FileLock.h"
 #include "core/platform/FileSystem.h"
-#include "core/platform/RunningPrograms.h"
 #include "core/profile/ProfileFiles.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
@@ -20,12 +19,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -327,61 +320,6 @@ TEST_F(ChangeMergeTest, ResolutionsHeldBesideTheListAreToldApart) {
         EXPECT_EQ(GetParam(saved.UserCfg, "gfx_resolution", "setvar", "-"), keepMine ? "2880x1800" : "1720x1080");
     }
 }
-
-// ---- the game running ------------------------------------------------------------------------
-
-struct CommandLineCase {
-    std::string name;
-    std::string commandLine; // words separated by '|', turned into NUL bytes
-    bool names;
-};
-
-class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
-
-TEST_P(CommandLineTest, NamesTheGameByItsLastThreePathParts) {
-    std::string words = GetParam().commandLine;
-    for (char& c : words)
-        if (c == '|')
-            c = '\0';
-    EXPECT_EQ(CommandLineNames(words, fs::path("/home/p/Games/Heroes V/bin/H5_Game.exe")), GetParam().names);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    , CommandLineTest,
-    ::testing::Values(CommandLineCase{"WineWindowsPath", "C:\\Games\\Heroes V\\bin\\H5_Game.exe", true},
-                      CommandLineCase{"WineDriveZ", "Z:\\home\\p\\Games\\HEROES V\\BIN\\h5_game.exe|-windowed", true},
-                      CommandLineCase{"AfterTheLoader", "/usr/bin/wine|/home/p/Games/Heroes V/bin/H5_Game.exe", true},
-                      CommandLineCase{"TheAddOnsFolder", "C:\\Games\\Heroes V\\bina1\\H5_Game.exe", false},
-                      CommandLineCase{"AnotherInstall", "C:\\Games\\Tribes\\bin\\H5_Game.exe", false},
-                      CommandLineCase{"ANameEndingAlike", "C:\\Games\\My Heroes V\\bin\\H5_Game.exe", false},
-                      CommandLineCase{"AnEditorOfTheFile", "vim|notes-about-Heroes V-bin-H5_Game.exe", false}),
-    test::CaseName);
-
-#ifndef _WIN32
-TEST(RunningProgramsTest, AProcessNamedLikeTheGameIsSeenUntilItEnds) {
-    // An install folder no other test uses: tests running beside this one start games of their own.
-    const std::string folder = "Heroes V " + std::to_string(::getpid());
-    const fs::path exe = "/home/p/Games/" + folder + "/bin/H5_Game.exe";
-    const std::string windowsPath = "C:\\Games\\" + folder + "\\bin\\H5_Game.exe";
-    ASSERT_FALSE(IsProgramRunning(exe));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // As Wine shows it: the Windows path as the program's first word.
-        const char* argv[] = {windowsPath.c_str(), "60", nullptr};
-        ::execv("/bin/sleep", const_cast<char* const*>(argv));
-        ::_exit(127);
-    }
-    // The child's command line is the game's once it has started over; wait for that, not a time.
-    bool seen = false;
-    for (int i = 0; i < 100000 && !seen; ++i)
-        seen = IsProgramRunning(exe);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    EXPECT_TRUE(seen);
-    EXPECT_FALSE(IsProgramRunning(exe));
-}
-#endif
 
 } // namespace
 } // namespace morvane

@@ -1,20 +1,34 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace morvane {
 
-// Whether a process runs the program `exe` now. Under Wine a process names its program by the
-// Windows path on its command line (C:\Games\Heroes V\bin\H5_Game.exe, or Z:\home\...), so a
-// command-line word matches when its last three path parts (the install folder, the bin folder,
-// the file) are those of `exe`, ignoring letter case and the kind of slash. `processRoot` is the
-// process file system (/proc; tests give a folder of their own). On Windows the process list is
-// read and `processRoot` is not used.
+// Whether a process of this user runs the program `exe` now: the process's own program, not a
+// process that merely names the file (an editor, `tail -f`). `processRoot` is the process file
+// system (/proc; tests give a folder of their own). On Windows the processes of this session are
+// listed and `processRoot` is not used.
 bool IsProgramRunning(const std::filesystem::path& exe,
                       const std::filesystem::path& processRoot = std::filesystem::path("/proc"));
 
-// Whether `commandLine` (the NUL-separated words of /proc/<pid>/cmdline) names `exe` as above.
-bool CommandLineNames(std::string_view commandLine, const std::filesystem::path& exe);
+// What is known of one process on Linux, read from /proc/PID.
+struct ProcessFacts {
+    std::string program;                // argv[0]: a Linux path, a Windows path as Wine shows it, or a bare name
+    std::filesystem::path folder;       // the working folder (/proc/PID/cwd)
+    unsigned owner = 0;                 // the uid owning /proc/PID
+    std::filesystem::path prefix;       // the Wine prefix of the process: its $WINEPREFIX, else ~/.wine
+};
+
+// Whether the process `facts` tells of runs `exe`, for the user `us`. Its program is compared with
+// `exe` as a whole path, ignoring letter case and the kind of slash: a Linux path as it is,
+// "C:\..." inside the process's own prefix (drive_c), "Z:\..." from the root, and a name without a
+// folder (or another relative path) from the process's working folder.
+bool ProcessRuns(const ProcessFacts& facts, const std::filesystem::path& exe, unsigned us);
+
+// Whether two full paths name the same file, ignoring letter case and the kind of slash, as
+// Windows and Wine compare them.
+bool SamePathIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace morvane

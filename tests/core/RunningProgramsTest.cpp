@@ -1,0 +1,144 @@
+// Whether the game runs: only a process whose own program is the game's file counts, not one that
+// merely names it, nor a game of another user or another Wine prefix.
+
+#include "core/platform/RunningPrograms.h"
+#include "support/CaseName.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+namespace {
+
+constexpr unsigned kUs = 1000;
+const fs::path kGame = "/home/p/.wine/drive_c/Games/Heroes V/bin/H5_Game.exe";
+
+struct ProcessCase {
+    std::string name;
+    ProcessFacts facts;
+    bool runs;
+};
+
+class ProcessRunsTest : public ::testing::TestWithParam<ProcessCase> {};
+
+TEST_P(ProcessRunsTest, TellsWhetherTheProcessIsTheGame) {
+    EXPECT_EQ(ProcessRuns(GetParam().facts, kGame, kUs), GetParam().runs);
+}
+
+const fs::path kPrefix = "/home/p/.wine";
+
+INSTANTIATE_TEST_SUITE_P(
+    , ProcessRunsTest,
+    ::testing::Values(
+        ProcessCase{"TheLinuxPath", {kGame.string(), "/home/p", kUs, {}}, true},
+        ProcessCase{"TheWindowsPathInsideItsPrefix",
+                    {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "/home/p", kUs, kPrefix}, true},
+        ProcessCase{"TheWindowsPathInAnotherPrefix",
+                    {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "/home/p", kUs, "/home/p/Games/other-prefix"}, false},
+        ProcessCase{"TheWindowsPathWithForwardSlashes",
+                    {"c:/Games/Heroes V/bin/H5_Game.exe", "/", kUs, kPrefix}, true},
+        ProcessCase{"TheWindowsLongPathForm", {"\\\\?\\C:\\Games\\Heroes V\\bin\\H5_Game.exe", "/", kUs, kPrefix}, true},
+        ProcessCase{"TheRootDrive", {"Z:\\home\\p\\.wine\\drive_c\\Games\\Heroes V\\bin\\H5_Game.exe", "/", kUs, {}}, true},
+        ProcessCase{"AnyLetterCase",
+                    {"z:\\HOME\\P\\.WINE\\DRIVE_C\\games\\HEROES V\\Bin\\h5_game.EXE", "/", kUs, {}}, true},
+        ProcessCase{"AnotherDriveWhoseTargetIsUnknown",
+                    {"D:\\Games\\Heroes V\\bin\\H5_Game.exe", "/", kUs, kPrefix}, false},
+        ProcessCase{"AProgramThatNamesTheFile", {"tail", "/home/p/.wine/drive_c/Games/Heroes V/bin", kUs, {}}, false},
+        ProcessCase{"TheAddOnsProgram",
+                    {"C:\\Games\\Heroes V\\bina1\\H5_Game.exe", "/home/p", kUs, kPrefix}, false},
+        ProcessCase{"AnInstallWhoseFolderEndsAlike",
+                    {"C:\\Games\\My Heroes V\\bin\\H5_Game.exe", "/home/p", kUs, kPrefix}, false},
+        ProcessCase{"TheGameOfAnotherUser", {kGame.string(), "/home/p", kUs + 1, {}}, false},
+        ProcessCase{"TheNameAloneInTheBinFolder",
+                    {"H5_Game.exe", "/home/p/.wine/drive_c/Games/Heroes V/bin", kUs, kPrefix}, true},
+        ProcessCase{"TheNameAloneElsewhere", {"H5_Game.exe", "/home/p/.wine/drive_c/Games/Tribes/bin", kUs, kPrefix},
+                    false},
+        ProcessCase{"TheNameAloneWithoutAWorkingFolder", {"H5_Game.exe", {}, kUs, kPrefix}, false},
+        ProcessCase{"APathRelativeToTheInstall",
+                    {"bin\\H5_Game.exe", "/home/p/.wine/drive_c/Games/Heroes V", kUs, kPrefix}, true}),
+    test::CaseName);
+
+TEST(RunningProgramsTest, WindowsImagesCompareAsWholePathsInAnyCase) {
+    EXPECT_TRUE(SamePathIgnoringCase("C:\\Games\\Heroes V\\bin\\H5_Game.exe", "c:/games/heroes v/BIN/h5_game.exe"));
+    EXPECT_FALSE(SamePathIgnoringCase("C:\\Games\\Heroes V\\bin\\H5_Game.exe", "D:\\Games\\Heroes V\\bin\\H5_Game.exe"));
+    EXPECT_FALSE(SamePathIgnoringCase("C:\\Old\\Games\\Heroes V\\bin\\H5_Game.exe", "C:\\Games\\Heroes V\\bin\\H5_Game.exe"));
+    EXPECT_FALSE(SamePathIgnoringCase("", ""));
+}
+
+#ifndef _WIN32
+// A child process running `program` with the words `argv` (its own name first), killed at the end
+// of the test.
+class Child {
+public:
+    Child(const char* program, const std::vector<std::string>& argv) {
+        std::vector<char*> words;
+        for (const std::string& word : argv)
+            words.push_back(const_cast<char*>(word.c_str()));
+        words.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::execv(program, words.data());
+            ::_exit(127);
+        }
+    }
+    ~Child() { Stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void Stop() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+    // Waits until the child has become its program (until then it shows this test's command line).
+    bool Started(const std::string& argv0) const {
+        const fs::path cmdline = fs::path("/proc") / std::to_string(m_pid) / "cmdline";
+        for (int i = 0; i < 100000; ++i) {
+            std::ifstream in(cmdline, std::ios::binary);
+            std::string first;
+            if (std::getline(in, first, '\0') && first == argv0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+TEST(RunningProgramsTest, AProcessRunningTheGamesFileIsSeenUntilItEndsButOneReadingItIsNot) {
+    const test::TempDir home;
+    const fs::path exe = home / "Heroes V/bin/H5_Game.exe";
+    fs::create_directories(exe.parent_path());
+    { std::ofstream(exe) << "MZ"; }
+    ASSERT_FALSE(IsProgramRunning(exe));
+
+    Child reader("/usr/bin/tail", {"tail", "-f", exe.string()});
+    ASSERT_TRUE(reader.Started("tail"));
+    EXPECT_FALSE(IsProgramRunning(exe));
+
+    Child game("/bin/sleep", {exe.string(), "60"});
+    ASSERT_TRUE(game.Started(exe.string()));
+    EXPECT_TRUE(IsProgramRunning(exe));
+    game.Stop();
+    EXPECT_FALSE(IsProgramRunning(exe));
+}
+#endif
+
+} // namespace
+} // namespace morvane
