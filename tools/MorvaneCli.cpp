@@ -18,10 +18,13 @@
 #include "core/settings/SettingsLocation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -43,11 +46,12 @@ constexpr int kTryAgain = 75;
 
 constexpr std::string_view kHelp = R"(Usage: morvane-cli [OPTIONS] COMMAND [ARGUMENTS]
 
-Reads and changes the options of Heroes of Might and Magic V profiles, by the same rules
-and with the same saves as Morvane's window.
+Reads and changes the options of Heroes of Might and Magic V profiles, by the
+same rules and with the same saves as Morvane's window.
 
 Commands:
-  list                           the editions and their profiles (* marks the current one)
+  list                           the editions and their profiles (* marks the
+                                 current one)
   get PROFILE [VARIABLE...]      "variable = value" for each option (all when none named);
                                  a choice list also shows its entry's name
   get --value PROFILE VARIABLE...  only the values, one a line
@@ -63,6 +67,8 @@ Options:
   --edition game|hof|toe   the edition (default: the one Morvane used last)
   --settings FILE          the settings file to use instead of Morvane's own morvane.ini
                            (beside the program, else ~/.config/morvane/morvane.ini)
+  --log FILE               also append the errors and the changes made to FILE, each line
+                           with the time; a log that cannot be written fails nothing
   --json                   get, list, options and presets: print JSON
   --value                  get: print the bare values
   --force                  set, preset and reset: save even while the game runs
@@ -73,18 +79,24 @@ Options:
 
 PROFILE "." is the current profile, the one Morvane's window opens.
 
-Folders the settings file does not name are looked for as the window's first start does (Wine
-and Proton prefixes, $WINEPREFIX first, Steam, GOG, Heroic, Lutris) and stored in it; a
-settings file that does not exist yet is made.
+Folders the settings file does not name are looked for as the window's first
+start does (Wine and Proton prefixes, $WINEPREFIX first, Steam, GOG, Heroic,
+Lutris) and stored in it; a settings file that does not exist yet is made.
 
-Values are given as the profile's file holds them, as get prints them. Check boxes also
-take on/off/true/false; choice lists their entry names or index (gfx_quality: VeryLow, Low,
-Normal, High, VeryHigh or 0-4); numbers must lie in the range the window allows, on its
-steps ('options' lists both). Whatever get prints, set takes back unchanged.
+Values are given as the profile's file holds them, as get prints them. Check
+boxes also take on/off/true/false; choice lists their entry names or index
+(gfx_quality: VeryLow, Low, Normal, High, VeryHigh or 0-4); numbers must lie in
+the range the window allows, on its steps ('options' lists both). Whatever get
+prints, set takes back unchanged.
 
-Exit status: 0 done, 1 refused or failed (one line on standard error), 2 wrong usage, 75 refused
-for now: the game runs or another save of the profile is under way; the same command may pass
-later. Nothing is written unless the status is 0.
+Exit status: 0 done, 1 refused or failed (one line on standard error), 2 wrong
+usage, 75 refused for now: the game runs or another save of the profile is under
+way; the same command may pass later. Nothing is written unless the status is 0.
+
+As a launch option, join the game's command with ';' so that the game starts
+whatever morvane-cli answers, and read in the log what it did (Steam's form):
+morvane-cli --log ~/.local/state/morvane/launch.log preset . performance ; %command%
+A preset there undoes the player's in-game changes to its options at every start.
 )";
 
 struct Arguments {
@@ -92,6 +104,7 @@ struct Arguments {
     std::vector<std::string> words;
     std::optional<std::string> edition;
     std::optional<fs::path> settings;
+    std::optional<fs::path> log;
     bool json = false;
     bool value = false;
     bool force = false;
@@ -99,6 +112,57 @@ struct Arguments {
     bool help = false;
     bool version = false;
 };
+
+// The file --log names: each message of the run is appended to it with the time, as well as shown.
+// A launcher's command line runs the game after morvane-cli whatever it answers, and nobody sees
+// its standard error there; the log is where the player looks afterwards. Nothing about the log
+// may change what the command does or how it exits.
+class RunLog {
+public:
+    void Open(const fs::path& path) { m_path = ExpandHome(path); }
+
+    void Write(std::string_view line) {
+        if (m_path.empty() || m_broken)
+            return;
+        std::error_code error;
+        if (m_path.has_parent_path())
+            fs::create_directories(m_path.parent_path(), error);
+        std::ofstream out(m_path, std::ios::app | std::ios::binary);
+        out << Timestamp() << ' ' << line << '\n' << std::flush;
+        if (!out) {
+            // Said once, on standard error only; the run goes on as it would without a log.
+            m_broken = true;
+            std::cerr << "morvane-cli: cannot write the log " << m_path.string() << "; the command goes on\n";
+        }
+    }
+
+private:
+    // "~/..." as the shell would expand it, for a launcher that passes the word unexpanded.
+    static fs::path ExpandHome(const fs::path& path) {
+        const std::string text = path.string();
+        const char* home = std::getenv("HOME");
+        if (home != nullptr && *home != '\0' && (text == "~" || text.starts_with("~/")))
+            return fs::path(home) / text.substr(std::min<std::size_t>(2, text.size()));
+        return path;
+    }
+
+    static std::string Timestamp() {
+        const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm local{};
+#ifdef _WIN32
+        localtime_s(&local, &now);
+#else
+        localtime_r(&now, &local);
+#endif
+        char text[32];
+        return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local) ? text : "";
+    }
+
+    fs::path m_path;
+    bool m_broken = false;
+};
+
+RunLog g_log;
 
 struct UsageError {
     std::string message;
@@ -190,6 +254,8 @@ Arguments Parse(const std::vector<std::string>& words) {
             parsed.edition = std::move(edition);
         } else if (auto settings = ValueOfOption("--settings", words, i)) {
             parsed.settings = fs::path(*settings);
+        } else if (auto log = ValueOfOption("--log", words, i)) {
+            parsed.log = fs::path(*log);
         } else {
             throw UsageError{"unknown option " + Quoted(word)};
         }
@@ -230,6 +296,42 @@ std::string JsonText(std::string_view text) {
         }
     }
     return quoted + '"';
+}
+
+// `words` as lines of at most 80 columns, each starting with `indent`.
+std::string Wrapped(const std::vector<std::string>& words, std::string_view indent) {
+    constexpr std::size_t kWidth = 80;
+    std::string text;
+    std::string line(indent);
+    for (const std::string& word : words) {
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > kWidth) {
+            text += line + '\n';
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? " " : "") + word;
+    }
+    return text + line + '\n';
+}
+
+// What each preset writes, from the presets themselves as the original game's files take them:
+// the help lists the two short ones whole and counts the long one.
+std::string PresetsHelp(const fs::path& appDir) {
+    std::string text = "\nPresets (the values of the original game's files; 'presets' prints them a line each):\n";
+    for (const auto& [name, preset] : kPresets) {
+        const std::vector<PresetOptionValue> values = PresetValues(appDir, OriginalEdition(), preset);
+        if (preset == Preset::Defaults) {
+            text += "  " + std::string(name) + ": gives " + std::to_string(values.size()) +
+                    " options the values of the game's own new profile\n";
+            continue;
+        }
+        std::vector<std::string> words{std::string(name) + ':'};
+        for (const PresetOptionValue& value : values)
+            words.push_back(value.option->name + '=' + (value.value.find(' ') == std::string::npos
+                                                           ? value.value
+                                                           : '"' + value.value + '"'));
+        text += Wrapped(words, "  ");
+    }
+    return text;
 }
 
 class Command {
@@ -307,7 +409,13 @@ private:
         }
         ProfileSession profile = OpenProfile(ProfileSession::Access::Edit);
         edit(profile);
+        const std::vector<OptionChange> changes = profile.PendingChanges();
         profile.Save(m_arguments.force);
+        const std::string where = std::string(SelectedEdition().name) + " profile " + profile.Profile() + ": ";
+        if (changes.empty())
+            g_log.Write(where + "nothing to change");
+        for (const OptionChange& change : changes)
+            g_log.Write(where + change.option->name + ": " + change.before + " -> " + change.after);
     }
 
     int List() const {
@@ -556,16 +664,40 @@ int Fail(int code, std::string_view message) {
         if (c == '\n' || c == '\r')
             c = ' ';
     std::cerr << "morvane-cli: " << line << '\n';
+    g_log.Write("morvane-cli: " + line);
     return code;
 }
 
 } // namespace
 
+// The file of --log, looked for before the rest is read, so that a wrong command line is logged too.
+std::optional<fs::path> LogOption(const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < words.size() && words[i] != "--"; ++i) {
+        try {
+            if (auto log = ValueOfOption("--log", words, i))
+                return fs::path(*log);
+        } catch (const UsageError&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 int main(int argc, char* argv[]) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (const std::optional<fs::path> log = LogOption(words))
+        g_log.Open(*log);
     try {
-        const Arguments arguments = Parse(std::vector<std::string>(argv + 1, argv + argc));
+        const Arguments arguments = Parse(words);
+        const fs::path executableFolder = ExecutableFolder(argc > 0 ? argv[0] : nullptr);
+        const fs::path appDir = FindDataFolder(executableFolder, "template").parent_path();
         if (arguments.help || arguments.command == "help") {
             std::cout << kHelp;
+            // Without the game's own files beside the program there is nothing to list.
+            try {
+                std::cout << PresetsHelp(appDir);
+            } catch (const std::exception&) {
+            }
             return kDone;
         }
         if (arguments.version) {
@@ -576,9 +708,8 @@ int main(int argc, char* argv[]) {
             throw UsageError{"no command given"};
         if (arguments.edition && FindEdition(*arguments.edition) == nullptr)
             throw UsageError{"unknown edition " + Quoted(*arguments.edition) + " (game, hof or toe)"};
-        const fs::path executableFolder = ExecutableFolder(argc > 0 ? argv[0] : nullptr);
         fs::path iniPath = arguments.settings.value_or(SettingsFilePath(executableFolder));
-        Command command(arguments, FindDataFolder(executableFolder, "template").parent_path(), std::move(iniPath));
+        Command command(arguments, appDir, std::move(iniPath));
         const int code = command.Run();
         // A full disk or a closed pipe must not pass for a printed answer.
         if (!(std::cout << std::flush))

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -455,8 +456,8 @@ TEST(Cli, HelpGoesToStandardOutputAndNamesTheExitStatuses) {
         const test::CliResult result = test::RunCli({help});
         EXPECT_EQ(result.exitCode, 0) << help;
         EXPECT_EQ(result.out.rfind("Usage: morvane-cli", 0), 0u) << help;
-        EXPECT_NE(result.out.find("0 done, 1 refused or failed (one line on standard error), 2 wrong usage, 75 "
-                                  "refused\nfor now"),
+        EXPECT_NE(result.out.find("0 done, 1 refused or failed (one line on standard error), 2 wrong\nusage, 75 "
+                                  "refused for now"),
                   std::string::npos);
         EXPECT_EQ(result.err, "");
     }
@@ -934,6 +935,91 @@ TEST(Cli, ASetGivesUpWhileAnotherWriterHoldsTheProfileAndNotOnceItIsGone) {
     const test::CliResult saved = test::RunCli(set);
     EXPECT_EQ(saved.exitCode, 0) << saved.err;
     EXPECT_EQ(ValueIn(home.Profile() / "user.cfg", "autosave"), "0");
+}
+
+// ---- a launch option that logs ---------------------------------------------------------------
+
+// A shell line as a launcher runs it, with the game's start standing in as `echo started`.
+test::CliResult RunShellLine(const test::CliHome& home, const std::string& cliWords) {
+    const fs::path out = home.Root() / "shell.out";
+    const std::string line = "'" + std::string(MORVANE_CLI) + "' --settings '" + home.IniPath().string() + "' " +
+                             cliWords + " ; echo started";
+    const int status = std::system(("/bin/sh -c \"" + line + "\" > '" + out.string() + "' 2>/dev/null").c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::ReadBytes(out), ""};
+}
+
+// The log's lines without the time each begins with ("2026-12-15 06:10:00 +0000 ").
+std::vector<std::string> LoggedLines(const fs::path& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines(test::ReadBytes(log))) {
+        EXPECT_TRUE(line.size() > 26 && line[4] == '-' && line[10] == ' ' && line[13] == ':' && line[25] == ' ')
+            << line;
+        lines.push_back(line.size() > 26 ? line.substr(26) : line);
+    }
+    return lines;
+}
+
+TEST(Cli, ALaunchOptionLogsARefusalAndTheGameStillStarts) {
+    test::CliHome home;
+    // The folder of the log is made when it is missing.
+    const fs::path log = home.Root() / "state/morvane/launch.log";
+    const test::CliResult refused = RunShellLine(home, "--log '" + log.string() + "' set . autosave=maybe");
+    EXPECT_EQ(refused.out, "started\n");
+    EXPECT_EQ(test::ReadBytes(home.Profiles() / "Second/user.cfg"),
+              test::ReadBytes(kTemplates / "user.cfg"));
+
+    const test::CliResult applied = RunShellLine(home, "--log '" + log.string() + "' set . autosave=0 gfx_resolution=800x600");
+    EXPECT_EQ(applied.out, "started\n");
+    std::vector<std::string> lines = LoggedLines(log);
+    ASSERT_EQ(lines.size(), 3u) << test::ReadBytes(log);
+    EXPECT_TRUE(lines[0].starts_with("morvane-cli: autosave: 'maybe' is not a value of this option")) << lines[0];
+    std::sort(lines.begin() + 1, lines.end());
+    EXPECT_EQ(lines[1], "game profile Second: autosave: 1 -> 0");
+    EXPECT_EQ(lines[2], "game profile Second: gfx_resolution: 1024x768 -> 800x600");
+}
+
+TEST(Cli, ALogThatCannotBeWrittenChangesNoExitStatus) {
+    test::CliHome home;
+    // A regular file where the log's folder should be: no user, root neither, can make it.
+    test::WriteBytes(home.Root() / "file", "");
+    const std::string unwritable = (home.Root() / "file/launch.log").string();
+    const std::string settings = home.IniPath().string();
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"set", "Player", "autosave=0"}, std::vector<std::string>{"set", "Player", "nosuch=1"},
+          std::vector<std::string>{"--frobnicate", "list"}}) {
+        std::vector<std::string> plain{"--settings", settings};
+        plain.insert(plain.end(), words.begin(), words.end());
+        std::vector<std::string> logged{"--log", unwritable};
+        logged.insert(logged.end(), plain.begin(), plain.end());
+        const int expected = test::RunCli(plain).exitCode;
+        EXPECT_EQ(test::RunCli(logged).exitCode, expected) << words.back();
+    }
+    EXPECT_FALSE(fs::exists(unwritable));
+}
+
+// The page's list of what the presets write is the presets' own, not a copy that ages.
+TEST(Cli, TheCommandLinePageListsWhatThePresetsWrite) {
+    test::CliHome home;
+    const std::string page = test::ReadBytes(MORVANE_COMMAND_LINE_PAGE);
+    const std::string mark = "<!-- presets performance convenience -->\n```text\n";
+    const std::size_t start = page.find(mark);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t from = start + mark.size();
+    const std::string listed = page.substr(from, page.find("```", from) - from);
+    const test::CliResult presets =
+        test::RunCli({"--settings", home.IniPath().string(), "presets", "performance", "convenience"});
+    ASSERT_EQ(presets.exitCode, 0) << presets.err;
+    EXPECT_EQ(listed, presets.out);
+}
+
+// Help lists the presets' values from the presets themselves.
+TEST(Cli, HelpListsWhatThePresetsWrite) {
+    const test::CliResult help = test::RunCli({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("performance: Options.Tooltips.HoverTimeout=1e+006 ui_use_hwcursor=1"), std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("change_tb_fade_1=\"255 0 0\""), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("preset . performance ; %command%"), std::string::npos);
 }
 
 } // namespace

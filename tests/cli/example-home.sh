@@ -14,6 +14,8 @@ make_example_home() {
     printf '#!/bin/sh\nexec "%s" --settings "%s" "$@"\n' "$cli" "$work/morvane.ini" > "$work/bin/morvane-cli"
     chmod +x "$work/bin/morvane-cli"
     PATH="$work/bin:$PATH"
+    # Examples that write into the home (a launch option's log) write into a made-up one.
+    export HOME="$work/home"
 }
 
 # Runs the script $work/examples.sh in $work, stopping at the first command that fails; prints its

@@ -13,7 +13,7 @@ make_example_home "$2" "$3"
 
 # The text between .EX and .EE, roff's escapes undone.
 sed -n '/^\.EX$/,/^\.EE$/{/^\.E[XE]$/d;p}' "$page" | sed -e 's/\\-/-/g' -e 's/\\\\/\\/g' \
-    -e 's/&& %command%$/\&\& echo started/' > "$work/examples.sh"
+    -e 's/; %command%$/; echo started/' -e 's/&& %command%$/\&\& echo started/' > "$work/examples.sh"
 run_examples "$page" || exit 1
 # The examples' own output: the launch option started, the resolution put back (the performance
 # preset's), the volume's range.
