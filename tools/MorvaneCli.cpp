@@ -17,6 +17,9 @@
 #include "core/programs/LaunchPlan.h"
 #include "core/settings/SettingsLocation.h"
 
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -44,40 +47,32 @@ constexpr int kWrongUsage = 2;
 // sysexits' EX_TEMPFAIL: the same command may pass later (the game runs, another save is under way).
 constexpr int kTryAgain = 75;
 
-constexpr std::string_view kHelp = R"(Usage: morvane-cli [OPTIONS] COMMAND [ARGUMENTS]
+// The commands as --help lists them, in this order, with what each takes.
+struct CommandHelp {
+    std::string_view name;
+    std::string_view arguments;
+    std::string_view description;
+};
 
-Reads and changes the options of Heroes of Might and Magic V profiles, by the
+constexpr CommandHelp kCommands[] = {
+    {"list", "", "the editions and their profiles (* marks the current one)"},
+    {"get", "PROFILE [VARIABLE...]",
+     "\"variable = value\" for each option (all when none named); a choice list also shows its entry's "
+     "name; with --value only the values, one a line"},
+    {"set", "PROFILE VARIABLE=VALUE...", "changes options; one invalid value changes nothing"},
+    {"preset", "PROFILE NAME", "applies a preset: defaults, performance or convenience"},
+    {"options", "", "every option: its label, file, kind, what it takes, default"},
+    {"presets", "[NAME...]", "the values each preset writes"},
+    {"reset", "PROFILE VARIABLE...", "gives options the game's own values (its new profile's)"},
+    {"run", "", "starts the game as Morvane's Run game does"},
+    {"help", "", "shows this help"},
+};
+
+constexpr std::string_view kAbout = R"(Reads and changes the options of Heroes of Might and Magic V profiles, by the
 same rules and with the same saves as Morvane's window.
+)";
 
-Commands:
-  list                           the editions and their profiles (* marks the
-                                 current one)
-  get PROFILE [VARIABLE...]      "variable = value" for each option (all when none named);
-                                 a choice list also shows its entry's name
-  get --value PROFILE VARIABLE...  only the values, one a line
-  set PROFILE VARIABLE=VALUE...  changes options; one invalid value changes nothing
-  preset PROFILE NAME            applies a preset: defaults, performance or convenience
-  options                        every option: its label, file, kind, what it takes, default
-  presets [NAME...]              the values each preset writes
-  reset PROFILE VARIABLE...      gives options the game's own values (its new profile's)
-  run                            starts the game as Morvane's Run game does
-  help                           shows this help
-
-Options:
-  --edition game|hof|toe   the edition (default: the one Morvane used last)
-  --settings FILE          the settings file to use instead of Morvane's own morvane.ini
-                           (beside the program, else ~/.config/morvane/morvane.ini)
-  --log FILE               also append the errors and the changes made to FILE, each line
-                           with the time; a log that cannot be written fails nothing
-  --json                   get, list, options and presets: print JSON
-  --value                  get: print the bare values
-  --force                  set, preset and reset: save even while the game runs
-  --dry-run                set, preset and reset: print "variable: old -> new" for each
-                           option that would change, and write nothing
-  -h, --help               show this help
-  --version                show the version
-
-PROFILE "." is the current profile, the one Morvane's window opens.
+constexpr std::string_view kFooter = R"(PROFILE "." is the current profile, the one Morvane's window opens.
 
 Folders the settings file does not name are looked for as the window's first
 start does (Wine and Proton prefixes, $WINEPREFIX first, Steam, GOG, Heroic,
@@ -96,7 +91,7 @@ way; the same command may pass later. Nothing is written unless the status is 0.
 As a launch option, join the game's command with ';' so that the game starts
 whatever morvane-cli answers, and read in the log what it did (Steam's form):
 morvane-cli --log ~/.local/state/morvane/launch.log preset . performance ; %command%
-A preset there undoes the player's in-game changes to its options at every start.
+A preset there undoes the player's in-game changes to its options on each start.
 )";
 
 struct Arguments {
@@ -111,6 +106,7 @@ struct Arguments {
     bool dryRun = false;
     bool help = false;
     bool version = false;
+    std::string helpText; // when help is asked for
 };
 
 // The file --log names: each message of the run is appended to it with the time, as well as shown.
@@ -213,53 +209,151 @@ std::string Suggestions(std::string_view typed) {
     return names;
 }
 
-// "--name VALUE" or "--name=VALUE"; nothing when `word` is another option.
-std::optional<std::string> ValueOfOption(std::string_view name, const std::vector<std::string>& words, std::size_t& i) {
-    const std::string_view word = words[i];
-    if (word == name) {
-        if (i + 1 >= words.size())
-            throw UsageError{std::string(name) + " needs a value"};
-        return words[++i];
+// `head` padded to `column`, then `words` filling lines of at most 80 columns, each further line
+// starting at `column`. A head as wide as the column keeps its first word on its own line.
+std::string HelpEntry(std::string head, const std::vector<std::string>& words, std::size_t column) {
+    constexpr std::size_t kWidth = 80;
+    std::string text;
+    std::string line = std::move(head);
+    line.resize(std::max(line.size() + 1, column), ' ');
+    bool lineHasWords = false;
+    for (const std::string& word : words) {
+        if (lineHasWords && line.size() + 1 + word.size() > kWidth) {
+            text += line + '\n';
+            line.assign(column, ' ');
+            lineHasWords = false;
+        }
+        line += (lineHasWords ? " " : "") + word;
+        lineHasWords = true;
     }
-    if (word.size() > name.size() && word.substr(0, name.size()) == name && word[name.size()] == '=')
-        return std::string(word.substr(name.size() + 1));
-    return std::nullopt;
+    return text + line + '\n';
 }
 
-Arguments Parse(const std::vector<std::string>& words) {
-    Arguments parsed;
-    bool optionsEnd = false;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (optionsEnd || word.empty() || word[0] != '-' || word == "-") {
-            if (parsed.command.empty())
-                parsed.command = word;
-            else
-                parsed.words.push_back(word);
-        } else if (word == "--") {
-            optionsEnd = true;
-        } else if (word == "-h" || word == "--help") {
-            parsed.help = true;
-        } else if (word == "--version") {
-            parsed.version = true;
-        } else if (word == "--json") {
-            parsed.json = true;
-        } else if (word == "--value") {
-            parsed.value = true;
-        } else if (word == "--force") {
-            parsed.force = true;
-        } else if (word == "--dry-run") {
-            parsed.dryRun = true;
-        } else if (auto edition = ValueOfOption("--edition", words, i)) {
-            parsed.edition = std::move(edition);
-        } else if (auto settings = ValueOfOption("--settings", words, i)) {
-            parsed.settings = fs::path(*settings);
-        } else if (auto log = ValueOfOption("--log", words, i)) {
-            parsed.log = fs::path(*log);
-        } else {
-            throw UsageError{"unknown option " + Quoted(word)};
-        }
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at)
+            words.emplace_back(text.substr(at, end - at));
+        at = end + 1;
     }
+    return words;
+}
+
+// The help's layout: the usage, what the program does, the commands with what each takes, the
+// options, then the rest; every line within 80 columns.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override {
+        std::string text = "Usage: morvane-cli [OPTIONS] COMMAND [ARGUMENTS]\n\n" + app->get_description();
+        text += "\nCommands:\n";
+        for (const CLI::App* command : app->get_subcommands({}))
+            text += make_subcommand(command);
+        text += "\nOptions:\n";
+        for (const CLI::Option* option : app->get_options())
+            text += make_option(option, false);
+        return text + '\n' + app->get_footer();
+    }
+
+    std::string make_subcommand(const CLI::App* command) const override {
+        std::string head = "  " + command->get_name();
+        for (const CommandHelp& entry : kCommands)
+            if (entry.name == command->get_name() && !entry.arguments.empty())
+                head += " " + std::string(entry.arguments);
+        return HelpEntry(std::move(head), Words(command->get_description()), 33);
+    }
+
+    std::string make_option(const CLI::Option* option, bool) const override {
+        std::string names = option->get_name(false, true);
+        for (std::size_t comma = names.find(','); comma != std::string::npos; comma = names.find(',', comma + 2))
+            names.replace(comma, 1, ", ");
+        std::string head = "  " + names;
+        if (option->get_type_size() != 0)
+            head += " " + option->get_type_name();
+        return HelpEntry(std::move(head), Words(option->get_description()), 29);
+    }
+};
+
+// The options that take a value.
+constexpr std::string_view kValueOptions[] = {"-e", "--edition", "--settings", "--log"};
+
+// The command line read by CLI11: the options may stand anywhere, before or after the command;
+// what they are given to is checked by each command. Words CLI11 knows nothing of come back as
+// the wrong usage they are, in Morvane's words.
+Arguments Parse(int argc, const char* const* argv) {
+    Arguments parsed;
+    CLI::App app(std::string(kAbout), "morvane-cli");
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.footer(std::string(kFooter));
+    app.set_help_flag();
+    app.allow_extras();
+    // One command; a later word that names another command is an argument (a profile "list").
+    app.require_subcommand(0, 1);
+    // An option given twice takes its last value, as shells' aliases expect.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+    std::string edition;
+    std::string settings;
+    std::string log;
+    CLI::Option* editionOption =
+        app.add_option("-e,--edition", edition, "the edition (default: the one Morvane used last)")
+            ->type_name("game|hof|toe");
+    CLI::Option* settingsOption =
+        app.add_option("--settings", settings,
+                       "the settings file to use instead of Morvane's own morvane.ini (beside the program, else "
+                       "~/.config/morvane/morvane.ini)")
+            ->type_name("FILE");
+    CLI::Option* logOption = app.add_option("--log", log,
+                                            "also append the errors and the changes made to FILE, each line with "
+                                            "the time; a log that cannot be written fails nothing")
+                                 ->type_name("FILE");
+    app.add_flag("--json", parsed.json, "get, list, options and presets: print JSON");
+    app.add_flag("--value", parsed.value, "get: print the bare values");
+    app.add_flag("--force", parsed.force, "set, preset and reset: save even while the game runs");
+    app.add_flag("--dry-run", parsed.dryRun,
+                 "set, preset and reset: print \"variable: old -> new\" for each option that would change, and "
+                 "write nothing");
+    app.add_flag("-h,--help", parsed.help, "show this help");
+    app.add_flag("--version", parsed.version, "show the version");
+    for (const CommandHelp& entry : kCommands) {
+        CLI::App* command = app.add_subcommand(std::string(entry.name), std::string(entry.description));
+        command->group("Commands");
+        command->set_help_flag();
+        // The options above, given after the command, are the main command line's.
+        command->fallthrough();
+        command->add_option("arguments", parsed.words)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        std::string message = error.what();
+        for (int i = 1; i < argc; ++i)
+            if (std::string_view(argv[i]) == "--")
+                break;
+            else if (i + 1 == argc && std::find(std::begin(kValueOptions), std::end(kValueOptions), argv[i]) !=
+                                          std::end(kValueOptions))
+                message = std::string(argv[i]) + " needs a value";
+        throw UsageError{message};
+    }
+    std::vector<std::string> unknown = app.remaining(true);
+    // "--" ends the options; CLI11 keeps it among the words it did not use.
+    std::erase(unknown, "--");
+    for (const std::string& word : unknown)
+        if (word.size() > 1 && word[0] == '-')
+            throw UsageError{"unknown option " + Quoted(word)};
+    if (!unknown.empty())
+        throw UsageError{"unknown command " + Quoted(unknown.front())};
+    if (const std::vector<CLI::App*> chosen = app.get_subcommands(); !chosen.empty())
+        parsed.command = chosen.front()->get_name();
+    if (parsed.help || parsed.command == "help")
+        parsed.helpText = app.get_formatter()->make_help(&app, "morvane-cli", CLI::AppFormatMode::Normal);
+    if (editionOption->count() > 0)
+        parsed.edition = edition;
+    if (settingsOption->count() > 0)
+        parsed.settings = fs::path(settings);
+    if (logOption->count() > 0)
+        parsed.log = fs::path(log);
     return parsed;
 }
 
@@ -281,42 +375,18 @@ fs::path ExecutableFolder(const char* argv0) {
 constexpr std::pair<std::string_view, Preset> kPresets[] = {
     {"defaults", Preset::Defaults}, {"performance", Preset::Performance}, {"convenience", Preset::Convenience}};
 
-std::string JsonText(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + '"';
-}
+using Json = nlohmann::ordered_json;
 
-// `words` as lines of at most 80 columns, each starting with `indent`.
-std::string Wrapped(const std::vector<std::string>& words, std::string_view indent) {
-    constexpr std::size_t kWidth = 80;
-    std::string text;
-    std::string line(indent);
-    for (const std::string& word : words) {
-        if (line.size() > indent.size() && line.size() + 1 + word.size() > kWidth) {
-            text += line + '\n';
-            line = indent;
-        }
-        line += (line.size() > indent.size() ? " " : "") + word;
-    }
-    return text + line + '\n';
+// JSON as --json prints it: compact, keys in the order given, text as UTF-8; a byte that is no
+// UTF-8 (a profile folder's name from another system) becomes U+FFFD rather than failing.
+void PrintJson(const Json& value) {
+    std::cout << value.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
 // What each preset writes, from the presets themselves as the original game's files take them:
 // the help lists the two short ones whole and counts the long one.
 std::string PresetsHelp(const fs::path& appDir) {
-    std::string text = "\nPresets (the values of the original game's files; 'presets' prints them a line each):\n";
+    std::string text = "\nPresets (the original game's values; 'presets' prints them a line each):\n";
     for (const auto& [name, preset] : kPresets) {
         const std::vector<PresetOptionValue> values = PresetValues(appDir, OriginalEdition(), preset);
         if (preset == Preset::Defaults) {
@@ -329,7 +399,8 @@ std::string PresetsHelp(const fs::path& appDir) {
             words.push_back(value.option->name + '=' + (value.value.find(' ') == std::string::npos
                                                            ? value.value
                                                            : '"' + value.value + '"'));
-        text += Wrapped(words, "  ");
+        const std::string head = "  " + words.front();
+        text += HelpEntry(head, std::vector<std::string>(words.begin() + 1, words.end()), 4);
     }
     return text;
 }
@@ -424,24 +495,23 @@ private:
             throw UsageError{"'list' takes no arguments"};
         Discover();
         const Edition* only = m_arguments.edition ? FindEdition(*m_arguments.edition) : nullptr;
-        std::string json;
+        Json json = Json::array();
         const EditionFolders folders = ReadEditionFolders(SettingsSnapshot(m_iniPath));
         for (const EditionProfiles& entry : ListEditionProfiles(m_iniPath, m_opened)) {
             if (only != nullptr && entry.edition != only)
                 continue;
             if (m_arguments.json) {
-                json += json.empty() ? "[" : ",";
-                json += "{\"edition\":" + JsonText(entry.edition->name) +
-                        ",\"title\":" + JsonText(entry.edition->title) + ",\"folder\":" + JsonText(entry.folder) +
-                        ",\"install\":" + JsonText(folders.Game(*entry.edition)) + ",\"profiles\":[";
-                for (std::size_t i = 0; i < entry.names.size(); ++i) {
-                    json += i == 0 ? "" : ",";
-                    json += JsonText(entry.names[i]);
-                }
-                json += "],\"current\":" +
-                        (entry.current < 0 ? std::string("null")
-                                           : JsonText(entry.names[static_cast<std::size_t>(entry.current)])) +
-                        "}";
+                Json edition = {{"edition", std::string(entry.edition->name)},
+                                {"title", std::string(entry.edition->title)},
+                                {"folder", entry.folder},
+                                {"install", folders.Game(*entry.edition)},
+                                {"profiles", entry.names},
+                                {"current", nullptr},
+                                // The edition the commands use when no --edition is given.
+                                {"opened", entry.edition == m_opened}};
+                if (entry.current >= 0)
+                    edition["current"] = entry.names[static_cast<std::size_t>(entry.current)];
+                json.push_back(std::move(edition));
                 continue;
             }
             std::cout << entry.edition->title << " (" << entry.edition->name
@@ -450,7 +520,7 @@ private:
                 std::cout << (static_cast<int>(i) == entry.current ? "* " : "  ") << entry.names[i] << '\n';
         }
         if (m_arguments.json)
-            std::cout << (json.empty() ? "[" : json) << "]\n";
+            PrintJson(json);
         return kDone;
     }
 
@@ -468,19 +538,15 @@ private:
                 options.push_back(&option);
         Discover();
         const ProfileSession profile = OpenProfile();
-        std::string json;
+        Json json = Json::object();
         for (const NamedOption* option : options) {
             const OptionValue shown = profile.Value(*option);
             if (m_arguments.value) {
                 std::cout << shown.value << '\n';
             } else if (m_arguments.json) {
-                json += json.empty() ? "{" : ",";
-                json += JsonText(option->name);
-                json += ":{\"value\":";
-                json += JsonText(shown.value);
+                Json& entry = json[option->name] = {{"value", shown.value}};
                 if (!shown.entry.empty())
-                    json += ",\"entry\":" + JsonText(shown.entry);
-                json += "}";
+                    entry["entry"] = shown.entry;
             } else {
                 std::cout << option->name << " = " << shown.value;
                 if (!shown.entry.empty())
@@ -489,7 +555,7 @@ private:
             }
         }
         if (m_arguments.json)
-            std::cout << (json.empty() ? "{" : json) << "}\n";
+            PrintJson(json);
         return kDone;
     }
 
@@ -543,7 +609,7 @@ private:
                              [&word](const auto& entry) { return entry.first == word; }))
                 throw UsageError{"unknown preset " + Quoted(word) + " (defaults, performance or convenience)"};
         Discover();
-        std::string json;
+        Json json = Json::object();
         for (const auto& [name, preset] : shown) {
             const std::vector<PresetOptionValue> values = PresetValues(m_appDir, SelectedEdition(), preset);
             if (!m_arguments.json) {
@@ -552,14 +618,12 @@ private:
                     std::cout << "  " << value.option->name << " = " << value.value << '\n';
                 continue;
             }
-            json += json.empty() ? "{" : ",";
-            json += JsonText(name) + ":{";
-            for (std::size_t i = 0; i < values.size(); ++i)
-                json += (i == 0 ? "" : ",") + JsonText(values[i].option->name) + ":" + JsonText(values[i].value);
-            json += "}";
+            Json& written = json[std::string(name)] = Json::object();
+            for (const PresetOptionValue& value : values)
+                written[value.option->name] = value.value;
         }
         if (m_arguments.json)
-            std::cout << (json.empty() ? "{" : json) << "}\n";
+            PrintJson(json);
         return kDone;
     }
 
@@ -584,7 +648,7 @@ private:
         const Edition& edition = SelectedEdition();
         const std::vector<std::string> defaults = GameDefaultValues(m_appDir, edition);
         const std::filesystem::path language = DecideLanguage(m_appDir, m_iniPath).languageFile;
-        std::string json;
+        Json json = Json::array();
         const auto options = NamedOptions();
         for (std::size_t i = 0; i < options.size(); ++i) {
             const NamedOption& option = options[i];
@@ -604,23 +668,23 @@ private:
                           << "\n  default: " << defaults[i] << '\n';
                 continue;
             }
-            json += json.empty() ? "[" : ",";
-            json += "{\"name\":" + JsonText(option.name) + ",\"label\":" + JsonText(label) +
-                    ",\"file\":" + JsonText(file) + ",\"kind\":" + JsonText(description.kind) +
-                    ",\"takes\":" + JsonText(description.takes);
-            if (!description.step.empty())
-                json += ",\"minimum\":" + JsonText(description.minimum) +
-                        ",\"maximum\":" + JsonText(description.maximum) + ",\"step\":" + JsonText(description.step);
-            if (!description.values.empty()) {
-                json += ",\"values\":[";
-                for (std::size_t v = 0; v < description.values.size(); ++v)
-                    json += (v == 0 ? "" : ",") + JsonText(description.values[v]);
-                json += "]";
+            Json entry = {{"name", option.name},
+                          {"label", label},
+                          {"file", file},
+                          {"kind", std::string(description.kind)},
+                          {"takes", description.takes}};
+            if (!description.step.empty()) {
+                entry["minimum"] = description.minimum;
+                entry["maximum"] = description.maximum;
+                entry["step"] = description.step;
             }
-            json += ",\"default\":" + JsonText(defaults[i]) + "}";
+            if (!description.values.empty())
+                entry["values"] = description.values;
+            entry["default"] = defaults[i];
+            json.push_back(std::move(entry));
         }
         if (m_arguments.json)
-            std::cout << (json.empty() ? "[" : json) << "]\n";
+            PrintJson(json);
         return kDone;
     }
 
@@ -671,28 +735,26 @@ int Fail(int code, std::string_view message) {
 } // namespace
 
 // The file of --log, looked for before the rest is read, so that a wrong command line is logged too.
-std::optional<fs::path> LogOption(const std::vector<std::string>& words) {
-    for (std::size_t i = 0; i < words.size() && words[i] != "--"; ++i) {
-        try {
-            if (auto log = ValueOfOption("--log", words, i))
-                return fs::path(*log);
-        } catch (const UsageError&) {
-            return std::nullopt;
-        }
+std::optional<fs::path> LogOption(int argc, const char* const* argv) {
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--log" && i + 1 < argc)
+            return fs::path(argv[i + 1]);
+        if (word.starts_with("--log="))
+            return fs::path(word.substr(6));
     }
     return std::nullopt;
 }
 
 int main(int argc, char* argv[]) {
-    const std::vector<std::string> words(argv + 1, argv + argc);
-    if (const std::optional<fs::path> log = LogOption(words))
+    if (const std::optional<fs::path> log = LogOption(argc, argv))
         g_log.Open(*log);
     try {
-        const Arguments arguments = Parse(words);
+        const Arguments arguments = Parse(argc, argv);
         const fs::path executableFolder = ExecutableFolder(argc > 0 ? argv[0] : nullptr);
         const fs::path appDir = FindDataFolder(executableFolder, "template").parent_path();
         if (arguments.help || arguments.command == "help") {
-            std::cout << kHelp;
+            std::cout << arguments.helpText;
             // Without the game's own files beside the program there is nothing to list.
             try {
                 std::cout << PresetsHelp(appDir);

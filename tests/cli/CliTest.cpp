@@ -121,6 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {},
                 {}},
+        CliCase{"GetOfTheAddonsProfileByTheShortEditionOption",
+                {"-e", "hof", "get", "--value", "Hof1", "gfx_resolution"},
+                0,
+                "1024x768\n",
+                "",
+                {},
+                {}},
+        CliCase{"OptionsAfterTheArguments",
+                {"get", "Player", "autosave", "--edition=game", "--value"},
+                0,
+                "1\n",
+                "",
+                {},
+                {}},
+        CliCase{"AProfileNamedLikeACommand",
+                {"get", "list", "autosave"},
+                1,
+                "",
+                "morvane-cli: no profile 'list' in {profiles}\n",
+                {},
+                {}},
         CliCase{"GetValuesAlone",
                 {"get", "--value", "Player", "autosave", "gfx_resolution", "combat_dynamic_mode"},
                 0,
@@ -1012,10 +1033,16 @@ TEST(Cli, TheCommandLinePageListsWhatThePresetsWrite) {
     EXPECT_EQ(listed, presets.out);
 }
 
-// Help lists the presets' values from the presets themselves.
-TEST(Cli, HelpListsWhatThePresetsWrite) {
+// Help lists the presets' values from the presets themselves, within a terminal's 80 columns but
+// for the launch option it shows, which is copied whole.
+TEST(Cli, HelpListsWhatThePresetsWriteWithinEightyColumns) {
     const test::CliResult help = test::RunCli({"--help"});
     ASSERT_EQ(help.exitCode, 0);
+    for (const std::string& line : Lines(help.out)) {
+        if (!line.starts_with("morvane-cli --log ")) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
     EXPECT_NE(help.out.find("performance: Options.Tooltips.HoverTimeout=1e+006 ui_use_hwcursor=1"), std::string::npos)
         << help.out;
     EXPECT_NE(help.out.find("change_tb_fade_1=\"255 0 0\""), std::string::npos) << help.out;
