@@ -4,19 +4,10 @@
 set -u
 completion=$1
 cli=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/profiles/Player" "$work/profiles/Second One" "$work/addon/Sir Knight"
-printf 'setvar autosave = 1\r\nsetvar gfx_resolution = 1024x768\r\n' > "$work/profiles/Player/user.cfg"
-: > "$work/profiles/Player/autoexec.cfg"
-: > "$work/profiles/Player/input.cfg"
-cp "$work/profiles/Player/"* "$work/profiles/Second One/"
-cp "$work/profiles/Player/user.cfg" "$work/addon/Sir Knight/user_a1.cfg"
-: > "$work/addon/Sir Knight/autoexec_a1.cfg"
-: > "$work/addon/Sir Knight/input_a1.cfg"
-# The original game is the edition used by default here, the add-on in hof.ini.
-printf '[Main]\r\nProfilesPath=%s\r\nProfilesHOFPath=%s\r\nGame=0\r\n' "$work/profiles" "$work/addon" > "$work/morvane.ini"
-printf '[Main]\r\nProfilesPath=%s\r\nProfilesHOFPath=%s\r\nGame=1\r\n' "$work/profiles" "$work/addon" > "$work/hof.ini"
+source "$(dirname "$0")/completion-home.sh"
+make_completion_home
+# The add-on is the edition used by default in hof.ini.
+sed 's/^Game=0/Game=1/' "$work/morvane.ini" > "$work/hof.ini"
 
 # shellcheck source=/dev/null
 source "$completion"
