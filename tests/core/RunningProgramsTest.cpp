@@ -138,6 +138,49 @@ TEST(RunningProgramsTest, AProcessRunningTheGamesFileIsSeenUntilItEndsButOneRead
     game.Stop();
     EXPECT_FALSE(IsProgramRunning(exe));
 }
+
+// A process table of our own making: each process a folder as /proc shows it.
+class FakeProcesses {
+public:
+    void Add(const std::string& pid, const std::string& program, const fs::path& folder, const std::string& environment) {
+        const fs::path process = m_root / pid;
+        fs::create_directories(process);
+        std::ofstream(process / "cmdline", std::ios::binary) << program << '\0' << "-windowed" << '\0';
+        std::ofstream(process / "environ", std::ios::binary) << environment << '\0';
+        fs::create_directory_symlink(folder, process / "cwd");
+    }
+    const fs::path& Root() const { return m_root.Path(); }
+
+private:
+    test::TempDir m_root;
+};
+
+TEST(RunningProgramsTest, AWineProgramIsFoundThroughItsOwnPrefixesDrives) {
+    const test::TempDir home;
+    const fs::path prefix = home / "prefix";
+    const fs::path game = home / "games/Heroes V/bin/H5_Game.exe";
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directories(game.parent_path());
+    // Wine's links, relative or absolute.
+    fs::create_directory_symlink("../../games", prefix / "dosdevices/d:");
+    fs::create_directory_symlink(home.Path(), prefix / "dosdevices/e:");
+
+    for (const char* program : {"D:\\Heroes V\\bin\\H5_Game.exe", "e:/games/heroes v/bin/h5_game.exe"}) {
+        FakeProcesses processes;
+        processes.Add("4242", program, home.Path(), std::string("HOME=/nowhere\0WINEPREFIX=", 25) + prefix.string());
+        EXPECT_TRUE(IsProgramRunning(game, processes.Root())) << program;
+    }
+    // The same drive in a prefix whose D: points elsewhere: another game.
+    FakeProcesses other;
+    other.Add("4243", "D:\\Heroes V\\bin\\H5_Game.exe", home.Path(), "WINEPREFIX=" + (home / "other").string());
+    EXPECT_FALSE(IsProgramRunning(game, other.Root()));
+    // Without WINEPREFIX the prefix is the process's ~/.wine.
+    FakeProcesses plain;
+    fs::create_directories(home / "user/.wine/drive_c/Games/Heroes V/bin");
+    plain.Add("4244", "C:\\Games\\Heroes V\\bin\\H5_Game.exe", home.Path(), "HOME=" + (home / "user").string());
+    EXPECT_TRUE(IsProgramRunning(home / "user/.wine/drive_c/Games/Heroes V/bin/H5_Game.exe", plain.Root()));
+    EXPECT_FALSE(IsProgramRunning(game, plain.Root()));
+}
 #endif
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "core/platform/RunningPrograms.h"
 
+#include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -52,6 +55,20 @@ std::optional<ProcessFacts> ReadFacts(const fs::path& process) {
             facts.prefix = PathFromUtf8(prefix);
         else if (!home.empty())
             facts.prefix = PathFromUtf8(home) / ".wine";
+        else if (const char* ours = std::getenv("HOME"); ours != nullptr && *ours != '\0')
+            facts.prefix = PathFromUtf8(ours) / ".wine"; // a process started without a home has ours
+    }
+    // Another drive than C: and Z: is where the prefix's dosdevices link of it points; the program
+    // is then named by that Linux path.
+    const std::string_view program = facts.program;
+    if (!facts.prefix.empty() && program.size() >= 3 && program[1] == ':' && (program[2] == '\\' || program[2] == '/') &&
+        std::string_view("cCzZ").find(program[0]) == std::string_view::npos) {
+        const fs::path link = facts.prefix / "dosdevices" / (std::string(1, LowerAscii(program[0])) + ":");
+        std::error_code linkError;
+        const fs::path target = fs::read_symlink(link, linkError);
+        if (!linkError)
+            facts.program = PathToUtf8(target.is_relative() ? link.parent_path() / target : target) + "/" +
+                            std::string(program.substr(3));
     }
     return facts;
 }
