@@ -99,7 +99,6 @@ struct Arguments {
     std::vector<std::string> words;
     std::optional<std::string> edition;
     std::optional<fs::path> settings;
-    std::optional<fs::path> log;
     bool json = false;
     bool value = false;
     bool force = false;
@@ -303,10 +302,11 @@ Arguments Parse(int argc, const char* const* argv) {
                        "the settings file to use instead of Morvane's own morvane.ini (beside the program, else "
                        "~/.config/morvane/morvane.ini)")
             ->type_name("FILE");
-    CLI::Option* logOption = app.add_option("--log", log,
-                                            "also append the errors and the changes made to FILE, each line with "
-                                            "the time; a log that cannot be written fails nothing")
-                                 ->type_name("FILE");
+    // Read before the rest (LogOption), so that a wrong command line is logged too.
+    app.add_option("--log", log,
+                   "also append the errors and the changes made to FILE, each line with the time; a log that "
+                   "cannot be written fails nothing")
+        ->type_name("FILE");
     app.add_flag("--json", parsed.json, "get, list, options and presets: print JSON");
     app.add_flag("--value", parsed.value, "get: print the bare values");
     app.add_flag("--force", parsed.force, "set, preset and reset: save even while the game runs");
@@ -331,8 +331,8 @@ Arguments Parse(int argc, const char* const* argv) {
         for (int i = 1; i < argc; ++i)
             if (std::string_view(argv[i]) == "--")
                 break;
-            else if (i + 1 == argc && std::find(std::begin(kValueOptions), std::end(kValueOptions), argv[i]) !=
-                                          std::end(kValueOptions))
+            else if (i + 1 == argc &&
+                     std::find(std::begin(kValueOptions), std::end(kValueOptions), argv[i]) != std::end(kValueOptions))
                 message = std::string(argv[i]) + " needs a value";
         throw UsageError{message};
     }
@@ -352,8 +352,6 @@ Arguments Parse(int argc, const char* const* argv) {
         parsed.edition = edition;
     if (settingsOption->count() > 0)
         parsed.settings = fs::path(settings);
-    if (logOption->count() > 0)
-        parsed.log = fs::path(log);
     return parsed;
 }
 
@@ -396,9 +394,8 @@ std::string PresetsHelp(const fs::path& appDir) {
         }
         std::vector<std::string> words{std::string(name) + ':'};
         for (const PresetOptionValue& value : values)
-            words.push_back(value.option->name + '=' + (value.value.find(' ') == std::string::npos
-                                                           ? value.value
-                                                           : '"' + value.value + '"'));
+            words.push_back(value.option->name + '=' +
+                            (value.value.find(' ') == std::string::npos ? value.value : '"' + value.value + '"'));
         const std::string head = "  " + words.front();
         text += HelpEntry(head, std::vector<std::string>(words.begin() + 1, words.end()), 4);
     }

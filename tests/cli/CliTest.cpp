@@ -986,10 +986,10 @@ TEST(Cli, ALaunchOptionLogsARefusalAndTheGameStillStarts) {
     const fs::path log = home.Root() / "state/morvane/launch.log";
     const test::CliResult refused = RunShellLine(home, "--log '" + log.string() + "' set . autosave=maybe");
     EXPECT_EQ(refused.out, "started\n");
-    EXPECT_EQ(test::ReadBytes(home.Profiles() / "Second/user.cfg"),
-              test::ReadBytes(kTemplates / "user.cfg"));
+    EXPECT_EQ(test::ReadBytes(home.Profiles() / "Second/user.cfg"), test::ReadBytes(kTemplates / "user.cfg"));
 
-    const test::CliResult applied = RunShellLine(home, "--log '" + log.string() + "' set . autosave=0 gfx_resolution=800x600");
+    const test::CliResult applied =
+        RunShellLine(home, "--log '" + log.string() + "' set . autosave=0 gfx_resolution=800x600");
     EXPECT_EQ(applied.out, "started\n");
     std::vector<std::string> lines = LoggedLines(log);
     ASSERT_EQ(lines.size(), 3u) << test::ReadBytes(log);
@@ -1006,8 +1006,8 @@ TEST(Cli, ALogThatCannotBeWrittenChangesNoExitStatus) {
     const std::string unwritable = (home.Root() / "file/launch.log").string();
     const std::string settings = home.IniPath().string();
     for (const std::vector<std::string>& words :
-         {std::vector<std::string>{"set", "Player", "autosave=0"}, std::vector<std::string>{"set", "Player", "nosuch=1"},
-          std::vector<std::string>{"--frobnicate", "list"}}) {
+         {std::vector<std::string>{"set", "Player", "autosave=0"},
+          std::vector<std::string>{"set", "Player", "nosuch=1"}, std::vector<std::string>{"--frobnicate", "list"}}) {
         std::vector<std::string> plain{"--settings", settings};
         plain.insert(plain.end(), words.begin(), words.end());
         std::vector<std::string> logged{"--log", unwritable};

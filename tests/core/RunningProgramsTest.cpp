@@ -44,37 +44,43 @@ INSTANTIATE_TEST_SUITE_P(
     , ProcessRunsTest,
     ::testing::Values(
         ProcessCase{"TheLinuxPath", {kGame.string(), "/home/p", kUs, {}}, true},
-        ProcessCase{"TheWindowsPathInsideItsPrefix",
-                    {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "/home/p", kUs, kPrefix}, true},
+        ProcessCase{
+            "TheWindowsPathInsideItsPrefix", {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "/home/p", kUs, kPrefix}, true},
         ProcessCase{"TheWindowsPathInAnotherPrefix",
-                    {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "/home/p", kUs, "/home/p/Games/other-prefix"}, false},
-        ProcessCase{"TheWindowsPathWithForwardSlashes",
-                    {"c:/Games/Heroes V/bin/H5_Game.exe", "/", kUs, kPrefix}, true},
-        ProcessCase{"TheWindowsLongPathForm", {"\\\\?\\C:\\Games\\Heroes V\\bin\\H5_Game.exe", "/", kUs, kPrefix}, true},
-        ProcessCase{"TheRootDrive", {"Z:\\home\\p\\.wine\\drive_c\\Games\\Heroes V\\bin\\H5_Game.exe", "/", kUs, {}}, true},
-        ProcessCase{"AnyLetterCase",
-                    {"z:\\HOME\\P\\.WINE\\DRIVE_C\\games\\HEROES V\\Bin\\h5_game.EXE", "/", kUs, {}}, true},
-        ProcessCase{"AnotherDriveWhoseTargetIsUnknown",
-                    {"D:\\Games\\Heroes V\\bin\\H5_Game.exe", "/", kUs, kPrefix}, false},
+                    {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "/home/p", kUs, "/home/p/Games/other-prefix"},
+                    false},
+        ProcessCase{"TheWindowsPathWithForwardSlashes", {"c:/Games/Heroes V/bin/H5_Game.exe", "/", kUs, kPrefix}, true},
+        ProcessCase{
+            "TheWindowsLongPathForm", {"\\\\?\\C:\\Games\\Heroes V\\bin\\H5_Game.exe", "/", kUs, kPrefix}, true},
+        ProcessCase{
+            "TheRootDrive", {"Z:\\home\\p\\.wine\\drive_c\\Games\\Heroes V\\bin\\H5_Game.exe", "/", kUs, {}}, true},
+        ProcessCase{
+            "AnyLetterCase", {"z:\\HOME\\P\\.WINE\\DRIVE_C\\games\\HEROES V\\Bin\\h5_game.EXE", "/", kUs, {}}, true},
+        ProcessCase{
+            "AnotherDriveWhoseTargetIsUnknown", {"D:\\Games\\Heroes V\\bin\\H5_Game.exe", "/", kUs, kPrefix}, false},
         ProcessCase{"AProgramThatNamesTheFile", {"tail", "/home/p/.wine/drive_c/Games/Heroes V/bin", kUs, {}}, false},
-        ProcessCase{"TheAddOnsProgram",
-                    {"C:\\Games\\Heroes V\\bina1\\H5_Game.exe", "/home/p", kUs, kPrefix}, false},
+        ProcessCase{"TheAddOnsProgram", {"C:\\Games\\Heroes V\\bina1\\H5_Game.exe", "/home/p", kUs, kPrefix}, false},
         ProcessCase{"AnInstallWhoseFolderEndsAlike",
-                    {"C:\\Games\\My Heroes V\\bin\\H5_Game.exe", "/home/p", kUs, kPrefix}, false},
+                    {"C:\\Games\\My Heroes V\\bin\\H5_Game.exe", "/home/p", kUs, kPrefix},
+                    false},
         ProcessCase{"TheGameOfAnotherUser", {kGame.string(), "/home/p", kUs + 1, {}}, false},
         ProcessCase{"TheNameAloneInTheBinFolder",
-                    {"H5_Game.exe", "/home/p/.wine/drive_c/Games/Heroes V/bin", kUs, kPrefix}, true},
-        ProcessCase{"TheNameAloneElsewhere", {"H5_Game.exe", "/home/p/.wine/drive_c/Games/Tribes/bin", kUs, kPrefix},
-                    false},
+                    {"H5_Game.exe", "/home/p/.wine/drive_c/Games/Heroes V/bin", kUs, kPrefix},
+                    true},
+        ProcessCase{
+            "TheNameAloneElsewhere", {"H5_Game.exe", "/home/p/.wine/drive_c/Games/Tribes/bin", kUs, kPrefix}, false},
         ProcessCase{"TheNameAloneWithoutAWorkingFolder", {"H5_Game.exe", {}, kUs, kPrefix}, false},
         ProcessCase{"APathRelativeToTheInstall",
-                    {"bin\\H5_Game.exe", "/home/p/.wine/drive_c/Games/Heroes V", kUs, kPrefix}, true}),
+                    {"bin\\H5_Game.exe", "/home/p/.wine/drive_c/Games/Heroes V", kUs, kPrefix},
+                    true}),
     test::CaseName);
 
 TEST(RunningProgramsTest, WindowsImagesCompareAsWholePathsInAnyCase) {
     EXPECT_TRUE(SamePathIgnoringCase("C:\\Games\\Heroes V\\bin\\H5_Game.exe", "c:/games/heroes v/BIN/h5_game.exe"));
-    EXPECT_FALSE(SamePathIgnoringCase("C:\\Games\\Heroes V\\bin\\H5_Game.exe", "D:\\Games\\Heroes V\\bin\\H5_Game.exe"));
-    EXPECT_FALSE(SamePathIgnoringCase("C:\\Old\\Games\\Heroes V\\bin\\H5_Game.exe", "C:\\Games\\Heroes V\\bin\\H5_Game.exe"));
+    EXPECT_FALSE(
+        SamePathIgnoringCase("C:\\Games\\Heroes V\\bin\\H5_Game.exe", "D:\\Games\\Heroes V\\bin\\H5_Game.exe"));
+    EXPECT_FALSE(
+        SamePathIgnoringCase("C:\\Old\\Games\\Heroes V\\bin\\H5_Game.exe", "C:\\Games\\Heroes V\\bin\\H5_Game.exe"));
     EXPECT_FALSE(SamePathIgnoringCase("", ""));
 }
 
@@ -142,7 +148,8 @@ TEST(RunningProgramsTest, AProcessRunningTheGamesFileIsSeenUntilItEndsButOneRead
 // A process table of our own making: each process a folder as /proc shows it.
 class FakeProcesses {
 public:
-    void Add(const std::string& pid, const std::string& program, const fs::path& folder, const std::string& environment) {
+    void Add(const std::string& pid, const std::string& program, const fs::path& folder,
+             const std::string& environment) {
         const fs::path process = m_root / pid;
         fs::create_directories(process);
         std::ofstream(process / "cmdline", std::ios::binary) << program << '\0' << "-windowed" << '\0';

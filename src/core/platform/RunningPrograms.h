@@ -15,10 +15,10 @@ bool IsProgramRunning(const std::filesystem::path& exe,
 
 // What is known of one process on Linux, read from /proc/PID.
 struct ProcessFacts {
-    std::string program;                // argv[0]: a Linux path, a Windows path as Wine shows it, or a bare name
-    std::filesystem::path folder;       // the working folder (/proc/PID/cwd)
-    unsigned owner = 0;                 // the uid owning /proc/PID
-    std::filesystem::path prefix;       // the Wine prefix of the process: its $WINEPREFIX, else ~/.wine
+    std::string program;          // argv[0]: a Linux path, a Windows path as Wine shows it, or a bare name
+    std::filesystem::path folder; // the working folder (/proc/PID/cwd)
+    unsigned owner = 0;           // the uid owning /proc/PID
+    std::filesystem::path prefix; // the Wine prefix of the process: its $WINEPREFIX, else ~/.wine
 };
 
 // Whether the process `facts` tells of runs `exe`, for the user `us`. Its program is compared with

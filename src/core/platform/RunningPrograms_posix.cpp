@@ -61,7 +61,8 @@ std::optional<ProcessFacts> ReadFacts(const fs::path& process) {
     // Another drive than C: and Z: is where the prefix's dosdevices link of it points; the program
     // is then named by that Linux path.
     const std::string_view program = facts.program;
-    if (!facts.prefix.empty() && program.size() >= 3 && program[1] == ':' && (program[2] == '\\' || program[2] == '/') &&
+    if (!facts.prefix.empty() && program.size() >= 3 && program[1] == ':' &&
+        (program[2] == '\\' || program[2] == '/') &&
         std::string_view("cCzZ").find(program[0]) == std::string_view::npos) {
         const fs::path link = facts.prefix / "dosdevices" / (std::string(1, LowerAscii(program[0])) + ":");
         std::error_code linkError;
