@@ -73,17 +73,9 @@ function __morvane_cli_variables
     set -l token (commandline -ct)
     if test "$arguments[1]" = set; and string match -q -- '*=*' $token
         set -l variable (string split -m1 = -- $token)[1]
-        morvane-cli $options options 2>/dev/null | awk -v name="$variable" '
-            /^[^ ]/ { inside = tolower($0) == tolower(name); next }
-            inside && /^  kind: check box$/ { print "on"; print "off"; exit }
-            inside && /^  kind: choice list$/ { choice = 1; next }
-            inside && choice && /^  takes: one of / {
-                list = substr($0, 17)
-                sub(/ or its index.*$/, "", list)
-                count = split(list, entries, ", ")
-                for (i = 1; i <= count; i++) print entries[i]
-                exit
-            }' | string replace -r '^' "$variable="
+        morvane-cli $options options 2>/dev/null | awk -v name="$variable" '/^[^ ]/ { inside = tolower($0) == tolower(name); next }
+inside && /^  kind: check box$/ { print "on"; print "off"; exit }
+inside && /^  takes: one of / { list = substr($0, 17); sub(/ or its index.*$/, "", list); gsub(/, /, "\n", list); print list; exit }' | string replace -r '^' "$variable="
         return
     end
     set -l names (morvane-cli $options get $arguments[2] 2>/dev/null | string replace -rf ' = .*' '')
