@@ -209,7 +209,7 @@ std::string Suggestions(std::string_view typed) {
 }
 
 // `head` padded to `column`, then `words` filling lines of at most 80 columns, each further line
-// starting at `column`. A head as wide as the column keeps its first word on its own line.
+// starting at `column`. A head wider than the column is followed by one space.
 std::string HelpEntry(std::string head, const std::vector<std::string>& words, std::size_t column) {
     constexpr std::size_t kWidth = 80;
     std::string text;
@@ -228,6 +228,7 @@ std::string HelpEntry(std::string head, const std::vector<std::string>& words, s
     return text + line + '\n';
 }
 
+// The words of a help text, for HelpEntry to fill lines with.
 std::vector<std::string> Words(std::string_view text) {
     std::vector<std::string> words;
     for (std::size_t at = 0; at < text.size();) {
@@ -392,12 +393,12 @@ std::string PresetsHelp(const fs::path& appDir) {
                     " options the values of the game's own new profile\n";
             continue;
         }
-        std::vector<std::string> words{std::string(name) + ':'};
+        // As set takes them on a shell's line: a value with spaces quoted.
+        std::vector<std::string> words;
         for (const PresetOptionValue& value : values)
             words.push_back(value.option->name + '=' +
                             (value.value.find(' ') == std::string::npos ? value.value : '"' + value.value + '"'));
-        const std::string head = "  " + words.front();
-        text += HelpEntry(head, std::vector<std::string>(words.begin() + 1, words.end()), 4);
+        text += HelpEntry("  " + std::string(name) + ':', words, 4);
     }
     return text;
 }
