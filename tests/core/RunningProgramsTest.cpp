@@ -188,6 +188,33 @@ TEST(RunningProgramsTest, AWineProgramIsFoundThroughItsOwnPrefixesDrives) {
     EXPECT_TRUE(IsProgramRunning(home / "user/.wine/drive_c/Games/Heroes V/bin/H5_Game.exe", plain.Root()));
     EXPECT_FALSE(IsProgramRunning(game, plain.Root()));
 }
+
+TEST(RunningProgramsTest, AGameStoredThroughALinkIsSeenRunningByItsOtherPath) {
+    const test::TempDir home;
+    const fs::path steam = home / ".local/share/Steam";
+    const fs::path real = steam / "steamapps/common/Heroes V/bin/H5_Game.exe";
+    fs::create_directories(real.parent_path());
+    { std::ofstream(real) << "MZ"; }
+    fs::create_directories(home / ".steam");
+    fs::create_directory_symlink(steam, home / ".steam/steam");
+    const fs::path stored = home / ".steam/steam/steamapps/common/Heroes V/bin/H5_Game.exe";
+
+    FakeProcesses processes;
+    processes.Add("4245", "Z:" + real.string(), home.Path(), "HOME=" + home.Path().string());
+    EXPECT_TRUE(IsProgramRunning(stored, processes.Root()));
+    // Letters in another case reach the same file too, as Wine would open it.
+    FakeProcesses otherCase;
+    otherCase.Add("4246", "Z:" + (steam / "STEAMAPPS/common/heroes v/BIN/h5_game.exe").string(), home.Path(),
+                  "HOME=" + home.Path().string());
+    EXPECT_TRUE(IsProgramRunning(stored, otherCase.Root()));
+    // Another file of the same name is not the game.
+    const fs::path copy = home / "backup/bin/H5_Game.exe";
+    fs::create_directories(copy.parent_path());
+    { std::ofstream(copy) << "MZ"; }
+    FakeProcesses elsewhere;
+    elsewhere.Add("4247", copy.string(), home.Path(), "HOME=" + home.Path().string());
+    EXPECT_FALSE(IsProgramRunning(stored, elsewhere.Root()));
+}
 #endif
 
 } // namespace

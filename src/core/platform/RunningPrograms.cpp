@@ -61,7 +61,20 @@ bool ProcessRuns(const ProcessFacts& facts, const fs::path& exe, unsigned us) {
     if (facts.owner != us)
         return false;
     const std::optional<std::string> program = ProgramPath(facts);
-    return program && SamePathIgnoringCase(*program, PathToUtf8(exe));
+    if (!program)
+        return false;
+    if (SamePathIgnoringCase(*program, PathToUtf8(exe)))
+        return true;
+    // The same file by another way: Steam's ~/.steam/steam is a link to ~/.local/share/Steam, and
+    // an install stored through one may run through the other. Asked of the file system only for a
+    // program of the game's name, not of every process.
+    std::string slashes = *program;
+    std::replace(slashes.begin(), slashes.end(), '\\', '/');
+    const fs::path onDisk = PathFromUtf8(slashes);
+    if (FoldLetterCase(PathToUtf8(onDisk.filename())) != FoldLetterCase(PathToUtf8(exe.filename())))
+        return false;
+    std::error_code error;
+    return fs::equivalent(ResolveCaseInsensitive(onDisk), exe, error);
 }
 
 } // namespace morvane
