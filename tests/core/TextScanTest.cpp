@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"AtTheVeryStart", "heroes of MIGHT and magic", kName, true},
         ScanCase{"CutShortAtTheEnd", "[Software\\\\Heroes of Might and Magi", kName, false},
         ScanCase{"AfterAFalseStart", "heroes of might and heroes of might and magic", kName, true},
+        ScanCase{"AfterPairsOfItsOwnEnd", "icic magic MAGIheroes of might and magiHeroes of might and magicc", kName,
+                 true},
+        ScanCase{"OneByteWanted", "abcXyz", "x", true},
         ScanCase{"OtherWordsOnly", "[Software\\\\Classes\\\\CLSID\\\\{0000}] 1\n@=\"might and magic\"\n", kName, false},
         // Only letters have two cases: '[' and '{' differ in the same bit as 'A' and 'a' do.
         ScanCase{"BracketsAreNotLetters", "a{b@c", "A[B`C", false},

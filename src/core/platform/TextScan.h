@@ -1,17 +1,18 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
 // A search for one text whose ASCII letters match in either case (other bytes match only
-// themselves), skipping through the searched text with a table of the text's characters, so a
-// long text is looked at a fraction of its bytes.
+// themselves), skipping through the searched text by the pair of bytes that ends each place it
+// tries (a table of the text's pairs), so a long text is looked at a fraction of its bytes.
 class CaselessSearch {
 public:
     explicit CaselessSearch(std::string_view asciiText);
@@ -23,8 +24,9 @@ public:
 private:
     bool MatchesAt(std::string_view text, std::size_t pos) const;
 
-    std::string m_text; // lowered
-    std::array<std::size_t, 256> m_skip{};
+    std::string m_text;                 // lowered
+    std::vector<std::uint16_t> m_shift; // by the two bytes ending a place tried: how far the next place is
+
 };
 
 // Whether the file holds `search`'s text. The file is read a part of `partSize` bytes at a time
