@@ -47,12 +47,13 @@ inline std::vector<std::string> CallgrindWrapper() {
     return {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"};
 }
 
-// A private copy of Morvane beside its data (templates, language files) in `work`/app.
-inline std::filesystem::path PrepareMorvaneApp(const std::filesystem::path& work) {
+// A private copy of Morvane beside its data (templates, language files) in `work`/app: the one
+// built with the benchmark, or `executable` (another build, for a figure from before a change).
+inline std::filesystem::path PrepareMorvaneApp(const std::filesystem::path& work, const char* executable = nullptr) {
     namespace fs = std::filesystem;
     const fs::path app = work / "app";
     fs::create_directories(app);
-    fs::copy_file(MORVANE_EXECUTABLE, app / "morvane");
+    fs::copy_file(executable != nullptr ? executable : MORVANE_EXECUTABLE, app / "morvane");
     fs::permissions(app / "morvane", fs::perms::owner_all);
     fs::copy(MORVANE_SOURCE_DIR "/template", app / "template", fs::copy_options::recursive);
     fs::copy(MORVANE_SOURCE_DIR "/language", app / "language", fs::copy_options::recursive);

@@ -11,6 +11,8 @@
 //
 // Usage: PrefixStartBench [rounds] [--callgrind]   (default 10 rounds)
 // --callgrind also counts each start's instructions once under callgrind (valgrind on PATH).
+// PREFIX_BENCH_MORVANE=<another build's morvane> measures that one instead (a figure from before a
+// change); PREFIX_BENCH_KEEP=1 keeps the homes and copies made.
 
 #include "BenchStart.h"
 #include "PrefixHome.h"
@@ -120,10 +122,11 @@ int main(int argc, char* argv[]) {
     bench::MakePrefixHome(manyHome, 200);
     bench::MakePrefixHome(oneHome, 1);
 
+    const char* executable = std::getenv("PREFIX_BENCH_MORVANE");
     std::vector<Program> programs{
-        {"normal start, 200 prefixes", bench::PrepareMorvaneApp(work / "normal"), {}},
-        {"first start, 200 prefixes", bench::PrepareMorvaneApp(work / "first"), {}},
-        {"normal start, 1 prefix", bench::PrepareMorvaneApp(work / "floor"), {}},
+        {"normal start, 200 prefixes", bench::PrepareMorvaneApp(work / "normal", executable), {}},
+        {"first start, 200 prefixes", bench::PrepareMorvaneApp(work / "first", executable), {}},
+        {"normal start, 1 prefix", bench::PrepareMorvaneApp(work / "floor", executable), {}},
     };
     const std::vector<fs::path> homes{manyHome, manyHome, oneHome};
     // The stored folders are the ones a first start finds; a start in the home with one prefix
