@@ -15,6 +15,7 @@ namespace morvane {
 namespace {
 
 using test::FakeHome;
+using test::PrintTo;
 
 WineRegistryFile ParseOrFail(const std::string& keys, bool win64 = true) {
     auto file = WineRegistryFile::Parse(FakeHome::RegistryText(keys, win64));
