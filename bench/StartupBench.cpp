@@ -11,12 +11,8 @@
 //
 // Usage: StartupBench [rounds]   (default 40)
 
-#include "BenchFiles.h"
-#include "BenchSpread.h"
+#include "BenchStart.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,27 +28,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Sample {
-    double milliseconds = 0;
-    double cpuMilliseconds = 0;
-    double peakKilobytes = 0;
-    int paints = 0;
-    std::string windowSize; // WIDTHxHEIGHT of the window painted
-};
-
+using bench::Program;
+using bench::Ratios;
 using bench::ReadFile;
+using bench::Sample;
+using bench::Spread;
+using bench::Values;
 using bench::WriteFile;
 
-// A private copy of Morvane beside its data (templates, language files), a settings file naming a
-// made-up game install and a profiles folder holding the game's own files in `profiles` profiles,
-// the first of them selected, so every start loads a real profile.
+// A private copy of Morvane beside its data, a settings file naming a made-up game install and a
+// profiles folder holding the game's own files in `profiles` profiles, the first of them selected,
+// so every start loads a real profile.
 fs::path PrepareMorvane(const fs::path& work, int profiles) {
-    const fs::path app = work / "app";
-    fs::create_directories(app);
-    fs::copy_file(MORVANE_EXECUTABLE, app / "morvane");
-    fs::permissions(app / "morvane", fs::perms::owner_all);
-    fs::copy(MORVANE_SOURCE_DIR "/template", app / "template", fs::copy_options::recursive);
-    fs::copy(MORVANE_SOURCE_DIR "/language", app / "language", fs::copy_options::recursive);
+    const fs::path morvane = bench::PrepareMorvaneApp(work);
     const fs::path game = work / "game";
     WriteFile(game / "bin/H5_Game.exe", "MZ");
     WriteFile(game / "profiles/autoexec.cfg", ReadFile(MORVANE_SOURCE_DIR "/template/autoexec.cfg"));
@@ -63,90 +51,15 @@ fs::path PrepareMorvane(const fs::path& work, int profiles) {
         WriteFile(profile / "autoexec.cfg", ReadFile(MORVANE_SOURCE_DIR "/template/autoexec.cfg"));
     }
     fs::create_directories(work / "addon");
-    WriteFile(app / "morvane.ini", "[Main]\r\nGamePath=" + game.string() +
-                                       "\r\nProfilesPath=" + (work / "profiles").string() +
-                                       "\r\nProfilesHOFPath=" + (work / "addon").string() +
-                                       "\r\nShowSplashScreen=0\r\nCurrentProfile=Player\r\nGame=0\r\n");
-    return app / "morvane";
-}
-
-double Milliseconds(const timeval& time) {
-    return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_usec) / 1000.0;
+    WriteFile(morvane.parent_path() / "morvane.ini",
+              "[Main]\r\nGamePath=" + game.string() + "\r\nProfilesPath=" + (work / "profiles").string() +
+                  "\r\nProfilesHOFPath=" + (work / "addon").string() +
+                  "\r\nShowSplashScreen=0\r\nCurrentProfile=Player\r\nGame=0\r\n");
+    return morvane;
 }
 
 Sample Run(const fs::path& program, const fs::path& home, const std::string& windowSize = {}) {
-    const fs::path log = home / "stderr.txt";
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("MORVANE_QUIT_AFTER_FIRST_PAINT", "1", 1);
-        setenv("HOME", home.c_str(), 1);
-        if (!windowSize.empty())
-            setenv("MINIMAL_WINDOW_SIZE", windowSize.c_str(), 1);
-        // Qt's notes on the offscreen platform would bury the figures; the end-point line is read
-        // back from the file.
-        const int quiet = open("/dev/null", O_WRONLY);
-        const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (quiet < 0 || output < 0)
-            _exit(126);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(output, STDERR_FILENO);
-        alarm(60); // a program that never reaches the end point is stopped, and no figures printed
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s did not end cleanly (status %d); no figures\n", program.c_str(), status);
-        std::exit(1);
-    }
-    const std::string output = ReadFile(log);
-    const std::size_t marker = output.find("first-paint: ");
-    const int paints = marker == std::string::npos ? 0 : std::atoi(output.c_str() + marker + 13);
-    if (paints < 1) {
-        std::fprintf(stderr, "%s ended without painting its window; no figures\n", program.c_str());
-        std::exit(1);
-    }
-    const std::size_t sizeAt = output.find(' ', output.find("paints", marker));
-    const std::string size =
-        sizeAt == std::string::npos ? std::string() : output.substr(sizeAt + 1, output.find('\n', sizeAt) - sizeAt - 1);
-    if (!windowSize.empty() && size != windowSize) {
-        std::fprintf(stderr, "%s painted a %s window, not %s; no figures\n", program.c_str(), size.c_str(),
-                     windowSize.c_str());
-        std::exit(1);
-    }
-    return {std::chrono::duration<double, std::milli>(end - start).count(),
-            Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss), paints,
-            size};
-}
-
-using bench::Spread;
-using bench::SpreadOf;
-
-struct Program {
-    const char* name;
-    fs::path path;
-    std::vector<Sample> samples;
-    std::string windowSize = {}; // a floor painted at Morvane's size
-};
-
-// Per-round ratios of `a` to `b` of one measure.
-template <typename Measure> Spread Ratios(const Program& a, const Program& b, Measure measure) {
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < a.samples.size(); ++i)
-        ratios.push_back(measure(a.samples[i]) / measure(b.samples[i]));
-    return SpreadOf(ratios);
-}
-
-template <typename Measure> Spread Values(const Program& program, Measure measure) {
-    std::vector<double> values;
-    for (const Sample& sample : program.samples)
-        values.push_back(measure(sample));
-    return SpreadOf(values);
+    return bench::RunToFirstPaint(program, home, {windowSize});
 }
 
 } // namespace

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 namespace morvane {
 namespace {
 
@@ -43,6 +48,31 @@ TEST_F(StartupFoldersTest, NothingStoredOrFoundIsWrittenEmptyAndAsksForTheFolder
     for (const char* key : {"GamePath", "ProfilesPath", "ProfilesHOFPath", "GameTOEPath", "ProfilesTOEPath"})
         EXPECT_EQ(Ini(key), "") << key;
 }
+
+#ifdef __linux__
+// Every save replaces the file by renaming a finished copy over it; the folder's watch counts them.
+TEST_F(StartupFoldersTest, AFirstStartStoresEveryFolderInOneWrite) {
+    Store("ShowSplashScreen", "0");
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, m_ini.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    Decide();
+    int replacements = 0;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 && std::string(event->name) == "morvane.ini")
+                ++replacements;
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    EXPECT_EQ(replacements, 1);
+    for (const char* key : {"GamePath", "ProfilesPath", "ProfilesHOFPath", "GameTOEPath", "ProfilesTOEPath"})
+        EXPECT_EQ(Ini(key), "") << key;
+    EXPECT_EQ(Ini("ShowSplashScreen"), "0");
+}
+#endif
 
 TEST_F(StartupFoldersTest, StoredAddonEditionListsTheAddonsProfiles) {
     const std::string game = Folder("game");

@@ -1,3 +1,4 @@
+#include "core/platform/WinePrefixes.h"
 #include "core/platform/WineRegistry.h"
 #include "core/platform/WineRegistryFile.h"
 
@@ -14,6 +15,7 @@ namespace morvane {
 namespace {
 
 using test::FakeHome;
+using test::PrintTo;
 
 WineRegistryFile ParseOrFail(const std::string& keys, bool win64 = true) {
     auto file = WineRegistryFile::Parse(FakeHome::RegistryText(keys, win64));
@@ -256,6 +258,100 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpandCase{"LonePercentKept", "100% sure", "100% sure"},
                       ExpandCase{"DoublePercentKept", "%%", "%%"}, ExpandCase{"Empty", "", ""}),
     test::CaseName);
+
+// A read of the keys under one path only must answer, for every key and value there, as the whole
+// file's parse does, whatever shape the file gives the key's lines.
+struct ScopeCase {
+    std::string name;
+    std::string keys; // the file's text after its header
+    std::string scope = "Software\\Ubisoft\\Heroes of Might and Magic V";
+    bool present = true; // whether the file holds the key at all
+};
+
+class WineRegScopeTest : public ::testing::TestWithParam<ScopeCase> {};
+
+// Walks the key `path` and everything below it in the whole file's parse, comparing each answer.
+void ExpectSameBelow(const WineRegistryFile& whole, const WineRegistryFile& scoped, const std::string& path) {
+    EXPECT_EQ(scoped.HasKey(path), whole.HasKey(path)) << path;
+    EXPECT_EQ(scoped.ListSubkeys(path), whole.ListSubkeys(path)) << path;
+    for (const char* name : {"InstallPath", "", "V", "installpath"}) {
+        const auto a = whole.ReadValue(path, name);
+        const auto b = scoped.ReadValue(path, name);
+        ASSERT_EQ(b.has_value(), a.has_value()) << path << " " << name;
+        if (a) {
+            EXPECT_EQ(b->type, a->type) << path << " " << name;
+            EXPECT_EQ(b->text, a->text) << path << " " << name;
+            EXPECT_EQ(b->bytes, a->bytes) << path << " " << name;
+        }
+    }
+    for (const std::string& subkey : whole.ListSubkeys(path))
+        ExpectSameBelow(whole, scoped, path + "\\" + subkey);
+}
+
+TEST_P(WineRegScopeTest, AnswersWithinItsKeysAsTheWholeFileDoes) {
+    const std::string text = FakeHome::RegistryText(GetParam().keys, true);
+    const auto whole = WineRegistryFile::Parse(text);
+    const auto scoped = WineRegistryFile::Parse(text, {GetParam().scope});
+    ASSERT_TRUE(whole);
+    ASSERT_TRUE(scoped);
+    ASSERT_EQ(whole->HasKey(GetParam().scope), GetParam().present) << "the case's own file is not as meant";
+    EXPECT_EQ(scoped->Is64Bit(), whole->Is64Bit());
+    ExpectSameBelow(*whole, *scoped, GetParam().scope);
+}
+
+// The key the shapes are about, its version's subkey and the value the game's installer writes.
+const std::string kVersionKey = "Software\\\\Ubisoft\\\\Heroes of Might and Magic V\\\\1.0";
+const std::string kInstallPath = "\"InstallPath\"=\"C:\\\\Games\\\\Heroes V\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    WineRegScopes, WineRegScopeTest,
+    ::testing::Values(
+        ScopeCase{"PlainKeyLine", "[" + kVersionKey + "] 1700000000\n" + kInstallPath},
+        ScopeCase{"CrLfLineBreaks", "[" + kVersionKey + "] 1700000000\r\n\"InstallPath\"=\"C:\\\\G\"\r\n\r\n"},
+        ScopeCase{"OtherLetterCase", "[SOFTWARE\\\\UBISOFT\\\\HEROES OF MIGHT AND MAGIC v\\\\1.0] 1\n" + kInstallPath},
+        ScopeCase{"HexEscapeInTheName", "[Software\\\\Ubisoft\\\\Heroes of Might and Magic \\x56\\\\1.0] 1\n" +
+                                            kInstallPath},
+        ScopeCase{"OctalEscapeInTheName", "[Software\\\\Ubisoft\\\\\\110eroes of Might and Magic V\\\\1.0] 1\n" +
+                                              kInstallPath},
+        // U+017F, the long s, folds to s.
+        ScopeCase{"LetterOutsideAsciiFoldingToAscii",
+                  "[Software\\\\Ubisoft\\\\Heroe\xC5\xBF of Might and Magic V\\\\1.0] 1\n" + kInstallPath},
+        ScopeCase{"DoubledAndLeadingSeparators",
+                  "[\\\\Software\\\\\\\\Ubisoft\\\\Heroes of Might and Magic V\\\\\\\\1.0\\\\] 1\n" + kInstallPath},
+        ScopeCase{"KeyWrittenTwiceLastBlockCounts", "[" + kVersionKey + "] 1\n\"InstallPath\"=\"C:\\\\Old\"\n\n" +
+                                                        "[Software\\\\Other] 1\n\"V\"=\"x\"\n\n[" + kVersionKey +
+                                                        "] 2\n" + kInstallPath},
+        ScopeCase{"KeyLineAbsentBesideSimilarNames",
+                  "[Software\\\\Ubisoft\\\\Heroes of Might and Magic V - Tribes of the East\\\\1.0] 1\n" +
+                      kInstallPath + "\n[Software\\\\Ubisoft\\\\Heroes of Might and Magic VI\\\\1.0] 1\n" +
+                      kInstallPath + "\n[Software\\\\Ubisoft\\\\Heroes of Might and Magic] 1\n" + kInstallPath,
+                  "Software\\Ubisoft\\Heroes of Might and Magic V", false},
+        ScopeCase{"ValuesOfTheNextKeyAreNotItsOwn", "[" + kVersionKey + "] 1\n\"V\"=\"mine\"\n\n" +
+                                                        "[Software\\\\Ubisoft\\\\Other] 1\n" + kInstallPath},
+        ScopeCase{"SubkeysInFileOrderAndParentLineAfterThem",
+                  "[Software\\\\Ubisoft\\\\Heroes of Might and Magic V\\\\2.0] 1\n" + kInstallPath +
+                      "\n[Software\\\\Classes\\\\x] 1\n@=\"y\"\n\n[" + kVersionKey + "] 1\n" + kInstallPath +
+                      "\n[Software\\\\Ubisoft\\\\Heroes of Might and Magic V] 1\n@=\"parent\"\n"},
+        ScopeCase{"BrokenKeyLineBetween", "[" + kVersionKey + "] 1\n\"V\"=\"a\"\n[Software\\\\Ubisoft\\\\Heroes of "
+                                                              "Might and Magic V\\\\2.0\n" +
+                                              kInstallPath},
+        ScopeCase{"HexDataOverSeveralLines", "[" + kVersionKey + "] 1\n\"V\"=hex:01,02,\\\n  03,04\n" + kInstallPath},
+        ScopeCase{"ShortLastPartFoundByAnother", "[Software\\\\GOG.com\\\\Games\\\\1207] 1\n\"path\"=\"C:\\\\G\"\n"
+                                                 "[Software\\\\Valve\\\\Games\\\\1] 1\n\"path\"=\"C:\\\\V\"\n",
+                  "Software\\GOG.com\\Games"}),
+    test::CaseName);
+
+TEST(WineRegScopeTest, APrefixRegistryReadsItsKeysUnderWow6432NodeToo) {
+    FakeHome home;
+    const auto prefix = home.Prefix("pfx", test::GameKey("C:\\\\Games\\\\H5", true), "");
+    const std::string key = "SOFTWARE\\Ubisoft\\Heroes of Might and Magic V";
+    const WineRegistry whole = OpenPrefixRegistry(prefix, "steamuser");
+    const WineRegistry scoped = OpenPrefixRegistry(prefix, "steamuser", {{key}, {}});
+    ASSERT_EQ(whole.ListSubkeys(RegistryRoot::LocalMachine, key), std::vector<std::string>{"1.0"});
+    EXPECT_EQ(scoped.ListSubkeys(RegistryRoot::LocalMachine, key), std::vector<std::string>{"1.0"});
+    EXPECT_EQ(scoped.ReadString(RegistryRoot::LocalMachine, key + "\\1.0", "InstallPath"),
+              std::optional<std::string>("C:\\Games\\H5"));
+}
 
 TEST(RegistryFoldTest, FoldsAsciiLatinAndCyrillicCapitals) {
     EXPECT_EQ(FoldLetterCase("Heroes V"), "heroes v");

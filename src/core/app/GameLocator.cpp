@@ -63,7 +63,7 @@ fs::path WindowsTail(const std::string& tail) {
 std::vector<fs::path> DocumentsFolders(const fs::path& prefix, const std::string& loginName) {
     std::vector<fs::path> folders;
     const std::string user = FindPrefixUser(prefix, loginName);
-    const WineRegistry registry = OpenPrefixRegistry(prefix, user);
+    const WineRegistry registry = OpenPrefixRegistry(prefix, user, {{}, {kShellFolders, kUserShellFolders}});
     for (const char* key : {kShellFolders, kUserShellFolders}) {
         auto personal = registry.ReadString(RegistryRoot::CurrentUser, key, "Personal");
         if (!personal || personal->empty())

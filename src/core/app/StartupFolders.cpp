@@ -121,12 +121,13 @@ StartupDecision DecideStartupFolders(const std::filesystem::path& iniPath, const
     // A folder the settings file does not name yet is searched for, and whatever the search gives is
     // stored, even when nothing was found. A folder stored empty is searched for again only while no
     // edition can be opened: a player who owns one edition does not have every Wine prefix on the
-    // machine read at each start for the others.
+    // machine read at each start for the others. Whatever is found goes into the file in one write.
+    std::vector<SettingValue> found;
     for (SearchedFolder& entry : searched) {
         *entry.folder = stored.Read(*entry.setting);
         if (!stored.Holds(*entry.setting)) {
             *entry.folder = entry.find();
-            WriteSetting(iniPath, *entry.setting, *entry.folder);
+            found.emplace_back(*entry.setting, *entry.folder);
         }
     }
     if (NewestFound(folders) == nullptr) {
@@ -135,9 +136,11 @@ StartupDecision DecideStartupFolders(const std::filesystem::path& iniPath, const
                 continue;
             *entry.folder = entry.find();
             if (!entry.folder->empty())
-                WriteSetting(iniPath, *entry.setting, *entry.folder);
+                found.emplace_back(*entry.setting, *entry.folder);
         }
     }
+    if (!found.empty())
+        WriteSettings(iniPath, found);
 
     for (const Edition& edition : Editions())
         decision.editions[static_cast<std::size_t>(edition.index)] = ReadinessOf(folders, edition);

@@ -2,6 +2,7 @@
 
 #include "core/TextUtil.h"
 #include "core/platform/FileSystem.h"
+#include "core/platform/TextScan.h"
 #ifndef _WIN32
 #include "core/platform/LauncherGames.h"
 #endif
@@ -9,7 +10,6 @@
 #include "core/platform/WineRegistry.h"
 
 #include <algorithm>
-#include <functional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -87,18 +87,10 @@ namespace {
 
 // Every key and GOG entry that can name an install holds the game's name. A prefix's system.reg is
 // megabytes of keys; one that never mentions the game (most Proton prefixes on a Steam machine) is
-// not worth parsing.
+// not worth parsing, and is only skimmed through, a part at a time.
 bool MayNameAnInstall(const fs::path& prefix) {
-    std::error_code error;
-    const std::optional<std::string> text = ReadWholeFile(prefix / "system.reg", error);
-    if (!text)
-        return true; // the registry reads it as it can
-    constexpr std::string_view kName = "heroes of might and magic";
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const std::boyer_moore_horspool_searcher searcher(
-        kName.begin(), kName.end(), [&lower](char c) { return std::hash<char>()(lower(c)); },
-        [&lower](char a, char b) { return lower(a) == lower(b); });
-    return std::search(text->begin(), text->end(), searcher) != text->end();
+    static const CaselessSearch kName("heroes of might and magic");
+    return FileHoldsText(prefix / "system.reg", kName).value_or(true); // the registry reads it as it can
 }
 
 } // namespace
@@ -106,7 +98,11 @@ bool MayNameAnInstall(const fs::path& prefix) {
 std::vector<FoundInstall> InstallsNamedBy(const fs::path& prefix, const std::string& user) {
     if (!MayNameAnInstall(prefix))
         return {};
-    const WineRegistry registry = OpenPrefixRegistry(prefix, FindPrefixUser(prefix, user));
+    // Only the keys that can name an install are read.
+    WineRegistry::Scopes scopes{{kGogGames}, {}};
+    for (const GameInstall& install : GameInstalls())
+        scopes.machine.emplace_back(install.registryKey);
+    const WineRegistry registry = OpenPrefixRegistry(prefix, FindPrefixUser(prefix, user), std::move(scopes));
     std::vector<FoundInstall> found;
     for (const NamedInstall& named : ReadInstallPaths(registry)) {
         const auto folder = MapWindowsPath(prefix, named.path);

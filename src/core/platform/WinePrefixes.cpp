@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -149,8 +150,8 @@ std::string FindPrefixUser(const fs::path& prefix, const std::string& preferredU
     return users.front();
 }
 
-WineRegistry OpenPrefixRegistry(const fs::path& prefix, const std::string& user) {
-    return WineRegistry(prefix, PrefixVariables(user));
+WineRegistry OpenPrefixRegistry(const fs::path& prefix, const std::string& user, WineRegistry::Scopes scopes) {
+    return WineRegistry(prefix, PrefixVariables(user), std::move(scopes));
 }
 
 } // namespace morvane

@@ -35,7 +35,9 @@ bool IsWinePrefix(const std::filesystem::path& folder);
 // then the first by name. Empty when there is none.
 std::string FindPrefixUser(const std::filesystem::path& prefix, const std::string& preferredUser);
 
-// The registry of a prefix, with %USERPROFILE% and its kin set for the prefix's user.
-WineRegistry OpenPrefixRegistry(const std::filesystem::path& prefix, const std::string& user);
+// The registry of a prefix, with %USERPROFILE% and its kin set for the prefix's user; only the keys
+// of `scopes` are read when any are given.
+WineRegistry OpenPrefixRegistry(const std::filesystem::path& prefix, const std::string& user,
+                                WineRegistry::Scopes scopes = {});
 
 } // namespace morvane

@@ -6,6 +6,18 @@
 
 namespace morvane {
 
+namespace {
+
+// Software\Wow6432Node\<the rest> of a key path under Software, split into its parts.
+std::string RedirectedKey(const std::vector<std::string>& parts) {
+    std::string redirected = parts[0] + "\\Wow6432Node";
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        redirected += "\\" + parts[i];
+    return redirected;
+}
+
+} // namespace
+
 WindowsVariables PrefixVariables(const std::string& user) {
     WindowsVariables variables;
     auto set = [&](std::string_view name, std::string value) { variables[FoldLetterCase(name)] = std::move(value); };
@@ -53,8 +65,17 @@ std::string ExpandVariables(std::string_view text, const WindowsVariables& varia
     return out;
 }
 
-WineRegistry::WineRegistry(std::filesystem::path prefix, WindowsVariables variables)
-    : m_prefix(std::move(prefix)), m_variables(std::move(variables)) {}
+WineRegistry::WineRegistry(std::filesystem::path prefix, WindowsVariables variables, Scopes scopes)
+    : m_prefix(std::move(prefix)), m_variables(std::move(variables)), m_scopes(std::move(scopes)) {
+    // The 32-bit view of a 64-bit prefix: Software\Wow6432Node\<the rest> (see Candidates).
+    std::vector<std::string> redirected;
+    for (const std::string& key : m_scopes.machine) {
+        const std::vector<std::string> parts = SplitWindowsPath(key, WindowsPathKind::RegistryKey);
+        if (parts.size() >= 2 && FoldLetterCase(parts[0]) == "software" && FoldLetterCase(parts[1]) != "wow6432node")
+            redirected.push_back(RedirectedKey(parts));
+    }
+    m_scopes.machine.insert(m_scopes.machine.end(), redirected.begin(), redirected.end());
+}
 
 WineRegistry::WineRegistry(std::optional<WineRegistryFile> machine, std::optional<WineRegistryFile> user,
                            WindowsVariables variables)
@@ -63,7 +84,8 @@ WineRegistry::WineRegistry(std::optional<WineRegistryFile> machine, std::optiona
 const WineRegistryFile* WineRegistry::Hive(RegistryRoot root) const {
     auto& hive = root == RegistryRoot::LocalMachine ? m_machine : m_user;
     if (!hive)
-        hive = WineRegistryFile::Load(m_prefix / (root == RegistryRoot::LocalMachine ? "system.reg" : "user.reg"));
+        hive = root == RegistryRoot::LocalMachine ? WineRegistryFile::Load(m_prefix / "system.reg", m_scopes.machine)
+                                                  : WineRegistryFile::Load(m_prefix / "user.reg", m_scopes.user);
     return *hive ? &**hive : nullptr;
 }
 
@@ -74,12 +96,8 @@ std::vector<std::string> WineRegistry::Candidates(RegistryRoot root, const std::
         return candidates;
     if (root == RegistryRoot::LocalMachine && hive->Is64Bit()) {
         const std::vector<std::string> parts = SplitWindowsPath(key, WindowsPathKind::RegistryKey);
-        if (parts.size() >= 2 && FoldLetterCase(parts[0]) == "software" && FoldLetterCase(parts[1]) != "wow6432node") {
-            std::string redirected = parts[0] + "\\Wow6432Node";
-            for (std::size_t i = 1; i < parts.size(); ++i)
-                redirected += "\\" + parts[i];
-            candidates.push_back(std::move(redirected));
-        }
+        if (parts.size() >= 2 && FoldLetterCase(parts[0]) == "software" && FoldLetterCase(parts[1]) != "wow6432node")
+            candidates.push_back(RedirectedKey(parts));
     }
     candidates.push_back(key);
     return candidates;

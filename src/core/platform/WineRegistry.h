@@ -26,7 +26,16 @@ std::string ExpandVariables(std::string_view text, const WindowsVariables& varia
 // HKEY_CURRENT_USER. Each file is read on first use; a missing or broken file is an empty hive.
 class WineRegistry final : public Registry {
 public:
-    WineRegistry(std::filesystem::path prefix, WindowsVariables variables);
+    // The keys a reader of a prefix's registry asks for, at or below these paths (for
+    // HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER): only they are read from the files, so a reader
+    // that wants a few keys does not index megabytes of others. Any other key reads as missing.
+    // Empty: every key. A machine key under Software is kept under Software\Wow6432Node too.
+    struct Scopes {
+        std::vector<std::string> machine;
+        std::vector<std::string> user;
+    };
+
+    WineRegistry(std::filesystem::path prefix, WindowsVariables variables, Scopes scopes = {});
     // Over files already read, so callers and tests can build a registry without a prefix.
     WineRegistry(std::optional<WineRegistryFile> machine, std::optional<WineRegistryFile> user,
                  WindowsVariables variables);
@@ -45,6 +54,7 @@ private:
 
     std::filesystem::path m_prefix;
     WindowsVariables m_variables;
+    Scopes m_scopes;
     mutable std::optional<std::optional<WineRegistryFile>> m_machine;
     mutable std::optional<std::optional<WineRegistryFile>> m_user;
 };

@@ -5,8 +5,10 @@
 
 #include "core/platform/FileSystem.h"
 #include "core/platform/Registry.h"
+#include "core/platform/TextScan.h"
 #include "core/platform/WindowsPath.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace morvane {
@@ -300,6 +302,79 @@ std::optional<RegistryValue> ParseValueData(std::string_view line, std::size_t p
     return value;
 }
 
+// The keys a scoped read keeps. A key line is decoded only when it may lie in a scope: when it
+// holds the longest part of a scope's path (in any letter case), or when its bytes are not plain
+// (an escape other than "\\\\", a byte above ASCII) and only decoding tells what it says.
+class KeyScopes {
+public:
+    explicit KeyScopes(const std::vector<std::string>& scopes) {
+        for (const std::string& scope : scopes) {
+            const std::string part = TellingPart(SplitWindowsPath(scope, WindowsPathKind::RegistryKey));
+            const bool ascii =
+                std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            m_scopes.push_back({FoldedKeyPath(scope), CaselessSearch(ascii ? part : std::string())});
+        }
+    }
+
+    bool MayHold(std::string_view line) const {
+        if (!IsPlain(line))
+            return true;
+        for (const Scope& scope : m_scopes)
+            if (scope.part.Find(line) != std::string_view::npos)
+                return true;
+        return false;
+    }
+
+    bool Holds(const std::string& foldedPath) const {
+        for (const Scope& scope : m_scopes)
+            if (scope.folded.empty() || foldedPath == scope.folded ||
+                (foldedPath.size() > scope.folded.size() && foldedPath.starts_with(scope.folded) &&
+                 foldedPath[scope.folded.size()] == '\\'))
+                return true;
+        return false;
+    }
+
+private:
+    struct Scope {
+        std::string folded;
+        CaselessSearch part;
+    };
+
+    // The part of a scope's path that the fewest other key lines hold, as a guess: any part finds
+    // every line of the scope, a rarer one skips more. The last, unless it is a short word such as
+    // Games; then the longest but Software and Wow6432Node, which nearly every machine key holds.
+    static std::string TellingPart(const std::vector<std::string>& parts) {
+        if (parts.empty())
+            return {};
+        if (parts.back().size() >= 6)
+            return parts.back();
+        std::string longest;
+        for (const std::string& part : parts) {
+            const std::string folded = FoldLetterCase(part);
+            if (folded != "software" && folded != "wow6432node" && part.size() > longest.size())
+                longest = part;
+        }
+        return longest;
+    }
+
+    // Decoded, a plain line is its own bytes with each doubled backslash made one.
+    static bool IsPlain(std::string_view line) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const auto c = static_cast<unsigned char>(line[i]);
+            if (c >= 0x80)
+                return false;
+            if (c == '\\') {
+                if (i + 1 >= line.size() || line[i + 1] != '\\')
+                    return false;
+                ++i;
+            }
+        }
+        return true;
+    }
+
+    std::vector<Scope> m_scopes;
+};
+
 } // namespace
 
 std::vector<std::string> RegistryValue::Items() const {
@@ -318,6 +393,11 @@ std::vector<std::string> RegistryValue::Items() const {
 }
 
 std::optional<WineRegistryFile> WineRegistryFile::Parse(std::string text) {
+    return Parse(std::move(text), {});
+}
+
+std::optional<WineRegistryFile> WineRegistryFile::Parse(std::string text, const std::vector<std::string>& scopes) {
+    const std::optional<KeyScopes> scoped = scopes.empty() ? std::nullopt : std::optional<KeyScopes>(KeyScopes(scopes));
     WineRegistryFile file;
     file.m_text = std::move(text);
     file.m_nodes.emplace_back(); // the hive's root
@@ -345,10 +425,14 @@ std::optional<WineRegistryFile> WineRegistryFile::Parse(std::string text) {
             if (current != kNoBody)
                 file.m_nodes[current].bodyEnd = lineStart;
             current = kNoBody;
+            if (scoped && !scoped->MayHold(line))
+                continue;
             std::size_t keyPos = 1;
             std::string path;
             if (!DecodeEscaped(line, keyPos, ']', path))
                 continue; // a broken key line: its values belong to no key
+            if (scoped && !scoped->Holds(FoldedKeyPath(path)))
+                continue;
             current = file.EnsureNode(SplitWindowsPath(path, WindowsPathKind::RegistryKey));
             // A key written again replaces what was read for it before.
             file.m_nodes[current].bodyBegin = pos;
@@ -359,11 +443,16 @@ std::optional<WineRegistryFile> WineRegistryFile::Parse(std::string text) {
 }
 
 std::optional<WineRegistryFile> WineRegistryFile::Load(const std::filesystem::path& path) {
+    return Load(path, {});
+}
+
+std::optional<WineRegistryFile> WineRegistryFile::Load(const std::filesystem::path& path,
+                                                       const std::vector<std::string>& scopes) {
     std::error_code error;
     auto bytes = ReadWholeFile(path, error);
     if (!bytes)
         return std::nullopt;
-    return Parse(std::move(*bytes));
+    return Parse(std::move(*bytes), scopes);
 }
 
 std::size_t WineRegistryFile::EnsureNode(const std::vector<std::string>& parts) {

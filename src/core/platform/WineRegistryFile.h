@@ -43,6 +43,14 @@ public:
     // Nothing when the file cannot be read or is not a registry file.
     static std::optional<WineRegistryFile> Load(const std::filesystem::path& file);
 
+    // The same, reading only the keys at or below the key paths `scopes` (none: every key). Every
+    // other key line is skimmed over without being decoded unless it could be one of them, so a
+    // file of megabytes costs a pass over its lines. Within the scopes every answer is the whole
+    // file's; any other key reads as missing.
+    static std::optional<WineRegistryFile> Parse(std::string text, const std::vector<std::string>& scopes);
+    static std::optional<WineRegistryFile> Load(const std::filesystem::path& file,
+                                                const std::vector<std::string>& scopes);
+
     // Whether the file says "#arch=win64", so 32-bit programs' keys live under Wow6432Node.
     bool Is64Bit() const { return m_is64Bit; }
 
