@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages Morvane needs to build, test and run, when they are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libcli11-dev libyaml-cpp-dev qt6-translations-l10n xvfb xauth fonts-dejavu-core)
+          nlohmann-json3-dev libcli11-dev libyaml-cpp-dev qt6-translations-l10n xvfb xauth fonts-dejavu-core
+          fish zsh)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
