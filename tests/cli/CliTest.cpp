@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -735,6 +737,8 @@ TEST(Cli, TheOptionsListingDescribesEveryOptionInTheChosenLanguage) {
               std::string::npos);
 }
 
+// A running game seen in Linux's process list, and another writer that is a forked process.
+#ifndef _WIN32
 // A process whose command line names the game's executable, as Wine shows the running game.
 class FakeGame {
 public:
@@ -935,5 +939,7 @@ TEST(Cli, ASetGivesUpWhileAnotherWriterHoldsTheProfileAndNotOnceItIsGone) {
     EXPECT_EQ(saved.exitCode, 0) << saved.err;
     EXPECT_EQ(ValueIn(home.Profile() / "user.cfg", "autosave"), "0");
 }
+
+#endif
 
 } // namespace

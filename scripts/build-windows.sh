@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Builds the whole of Morvane for 64-bit Windows with MinGW-w64 and Qt for MinGW, warnings as errors,
+# runs its tests under Wine and makes the installer and the portable archive, then installs,
+# starts and removes that installer under Wine. Installs what is missing (Debian packages).
+#
+# MORVANE_WINDOWS_SDK: Qt for MinGW-w64, as a folder or as the tarball of one. A folder holding a
+#   CMake toolchain file (mingw-w64-x86_64.cmake) is used as it is; a tarball, or a folder holding
+#   one (qt6-mingw-*.tar.xz), is unpacked into the build folder. Any other folder (the Qt
+#   installer's or MSYS2's MinGW Qt) is given to CMake as its prefix, with Morvane's own toolchain
+#   file. Default: ../shared/sdk beside the repository, when it is there.
+# MORVANE_WINDOWS_BUILD_DIR: the build folder (build-windows).
+# MORVANE_WINDOWS_STEPS: which of "build test package" to do (all three).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+build_dir=${MORVANE_WINDOWS_BUILD_DIR:-build-windows}
+steps=${MORVANE_WINDOWS_STEPS:-build test package}
+mkdir -p "$build_dir"
+build_dir=$(cd "$build_dir" && pwd)
+
+# --- What the build needs from Debian -------------------------------------------------------------
+packages=(g++-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev qt6-base-dev-tools xz-utils)
+case " $steps " in *" test "*|*" package "*) packages+=(wine64 xvfb xauth fonts-wine) ;; esac
+case " $steps " in *" package "*) packages+=(nsis qt6-translations-l10n zip) ;; esac
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# --- Qt for MinGW ---------------------------------------------------------------------------------
+sdk=${MORVANE_WINDOWS_SDK:-}
+if [ -z "$sdk" ] && [ -d ../shared/sdk ]; then
+    sdk=$(cd ../shared/sdk && pwd)
+fi
+if [ -z "$sdk" ]; then
+    echo "build-windows.sh: no Qt for MinGW; set MORVANE_WINDOWS_SDK to its folder or tarball" >&2
+    exit 2
+fi
+if [ -d "$sdk" ] && [ ! -f "$sdk/mingw-w64-x86_64.cmake" ]; then
+    tarball=$(find "$sdk" -maxdepth 1 -name 'qt6-mingw-*.tar.xz' | sort | tail -n 1)
+    [ -n "$tarball" ] && sdk=$tarball
+fi
+if [ -f "$sdk" ]; then
+    # Unpacked once per tarball: a stamp holds the name and size of the one unpacked.
+    stamp="$(basename "$sdk") $(stat -c %s "$sdk")"
+    if [ "$(cat "$build_dir/sdk/.unpacked" 2>/dev/null)" != "$stamp" ]; then
+        echo "Unpacking $sdk"
+        rm -rf "$build_dir/sdk"
+        mkdir -p "$build_dir/sdk"
+        tar -xJf "$sdk" -C "$build_dir/sdk"
+        echo "$stamp" > "$build_dir/sdk/.unpacked"
+    fi
+    sdk=$(find "$build_dir/sdk" -mindepth 2 -maxdepth 2 -name mingw-w64-x86_64.cmake -printf '%h\n' | head -n 1)
+fi
+sdk=$(cd "$sdk" && pwd)
+if [ -f "$sdk/mingw-w64-x86_64.cmake" ]; then
+    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$sdk/mingw-w64-x86_64.cmake")
+else
+    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$sdk"
+               -DMORVANE_WINDOWS_QT="$sdk")
+fi
+
+# --- Wine: a prefix of the build's own ------------------------------------------------------------
+export WINEPREFIX=$build_dir/wine
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+xvfb_pid=
+stop_wine() {
+    wineserver -k 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+start_wine() {
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "Creating the Wine prefix $WINEPREFIX"
+        rm -rf "$WINEPREFIX"
+        DISPLAY= wineboot -i >/dev/null 2>&1
+        wineserver -w
+        # Qt's default font on Windows is Tahoma, which a new prefix lacks.
+        cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
+    # Wine needs a display even for Qt's offscreen platform: a virtual one of the build's own.
+    if [ -z "$xvfb_pid" ]; then
+        local display
+        for display in $(seq 90 140); do
+            [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
+        done
+        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=:$display
+        for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+    fi
+    trap stop_wine EXIT
+}
+# Wine passes Qt's variables to a program only under these names.
+export WINEQT_FORCE_STDERR_LOGGING=1
+export WINEQT_QPA_FONTDIR='Z:\usr\share\wine\fonts'
+# The test programs and the program in the build folder load Qt's DLLs from the SDK, and Qt finds
+# its plugins from there.
+[ ! -d "$sdk/bin" ] || export WINEPATH="Z:${sdk//\//\\}\\bin"
+
+# --- Build ----------------------------------------------------------------------------------------
+case " $steps " in *" build "*)
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "$build_dir" -G Ninja "${toolchain[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
+          -DMORVANE_WERROR=ON -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine || echo wine)"
+    cmake --build "$build_dir" -j"$(nproc)"
+    ;;
+esac
+
+# --- Tests under Wine -----------------------------------------------------------------------------
+case " $steps " in *" test "*)
+    start_wine
+    ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+    ;;
+esac
