@@ -123,3 +123,57 @@ case " $steps " in *" test "*)
     ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
     ;;
 esac
+
+# --- The installer and the portable archive, checked under Wine -----------------------------------
+case " $steps " in *" package "*)
+    (cd "$build_dir" && cpack -G NSIS && cpack -G ZIP)
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+    setup=$build_dir/Morvane-$version-setup.exe
+    archive=$build_dir/Morvane-$version-windows-x64.zip
+    unzip -l "$archive" | grep -q ' morvane.exe$'
+    start_wine
+    program_folder="$WINEPREFIX/drive_c/Program Files/Morvane"
+    wine "$setup" /S
+    wineserver -w
+    for file in morvane.exe morvane-cli.exe morvane-language-check.exe Qt6Widgets.dll platforms/qwindows.dll \
+                styles/qwindowsvistastyle.dll language/russian.ini template/user.cfg readme.html \
+                translations/qtbase_ru.qm licences/Qt-LGPL-3.0.txt Uninstall.exe; do
+        [ -f "$program_folder/$file" ] || { echo "The installer did not install $file" >&2; exit 1; }
+    done
+    # A game the registry names, as its installer leaves it, and its profile in the Documents folder.
+    game='C:\Games\Heroes V'
+    game_unix="$WINEPREFIX/drive_c/Games/Heroes V"
+    mkdir -p "$game_unix/bin" "$game_unix/Profiles"
+    printf 'MZ' > "$game_unix/bin/H5_Game.exe"
+    cp template/autoexec.cfg "$game_unix/Profiles/autoexec.cfg"
+    wine reg add 'HKLM\SOFTWARE\Ubisoft\Heroes of Might and Magic V\1.0' /v InstallPath /d "$game" /f /reg:32 >/dev/null
+    documents=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v Personal \
+                | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+    documents_unix=$(winepath -u "$documents" 2>/dev/null)
+    profile="$documents_unix/My Games/Heroes of Might and Magic V/Profiles/Player"
+    mkdir -p "$profile"
+    cp template/user.cfg template/autoexec.cfg template/input.cfg "$profile/"
+    # The installed program starts, finds the game and the profile, and paints its window.
+    first_paint=$(MORVANE_QUIT_AFTER_FIRST_PAINT=1 WINEQT_QPA_PLATFORM=offscreen timeout 120 \
+                  wine "$program_folder/morvane.exe" 2>&1 | tr -d '\r' | grep '^first-paint:' || true)
+    [ -n "$first_paint" ] || { echo "The installed morvane.exe painted no window" >&2; exit 1; }
+    echo "Installed morvane.exe: $first_paint"
+    # The installed command line changes an option and saves it into the profile.
+    wine "$program_folder/morvane-cli.exe" set Player autosave=0
+    grep -q '^setvar autosave = 0' "$profile/user.cfg" || { echo "morvane-cli did not save the option" >&2; exit 1; }
+    # Removed again, it leaves nothing of itself behind.
+    wine "$program_folder/Uninstall.exe" /S _?="$(winepath -w "$program_folder")"
+    wineserver -w
+    rm -f "$program_folder/Uninstall.exe"
+    if [ -n "$(find "$program_folder" -type f 2>/dev/null)" ]; then
+        echo "The uninstaller left files behind:" >&2
+        find "$program_folder" -type f >&2
+        exit 1
+    fi
+    if wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvane' >/dev/null 2>&1; then
+        echo "The uninstaller left its entry in Apps & features" >&2
+        exit 1
+    fi
+    echo "Installer and archive checked: $setup $archive"
+    ;;
+esac

@@ -5,7 +5,9 @@
 #include "support/TempDir.h"
 
 #ifdef _WIN32
+#include "core/platform/FileSystem.h"
 #include "core/platform/WindowsApi.h"
+#include "core/platform/WindowsPath.h"
 // <windows.h> names MessageBoxW so; the window's tests mean Morvane's own MessageBox.
 #undef MessageBox
 #else
@@ -37,27 +39,9 @@ public:
     // `environment` holds NAME=VALUE entries that replace or add to this process's own.
     explicit CliProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
 #ifdef _WIN32
-        // The command line as Windows programs split it: each word quoted, its quotes and the
-        // backslashes before them escaped.
-        std::wstring commandLine;
         std::vector<std::string> words{MORVANE_CLI};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        for (const std::string& word : words) {
-            const std::wstring wide = std::filesystem::path(std::u8string(word.begin(), word.end())).wstring();
-            commandLine += commandLine.empty() ? L"\"" : L" \"";
-            std::size_t backslashes = 0;
-            for (const wchar_t c : wide) {
-                if (c == L'\\') {
-                    ++backslashes;
-                } else {
-                    commandLine.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-                    backslashes = 0;
-                }
-                commandLine += c;
-            }
-            commandLine.append(backslashes, L'\\');
-            commandLine += L'"';
-        }
+        std::wstring commandLine = PathFromUtf8(WindowsCommandLine(words)).wstring();
         // This process's environment with the given entries replacing or added to its own.
         std::vector<std::wstring> entries;
         for (const std::string& own : environment)
@@ -172,6 +156,12 @@ public:
 #endif
         result.out = ReadBytes(OutPath());
         result.err = ReadBytes(ErrPath());
+#ifdef _WIN32
+        // The C runtime writes a text stream's line ends as Windows's; the tests compare Linux's.
+        for (std::string* text : {&result.out, &result.err})
+            for (std::size_t at = text->find("\r\n"); at != std::string::npos; at = text->find("\r\n", at))
+                text->erase(at, 1);
+#endif
         return result;
     }
 

@@ -519,6 +519,8 @@ TEST(Cli, TheCurrentProfileIsSetWithoutItsName) {
     EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
 }
 
+// A game in a Wine prefix, found from Linux.
+#ifndef _WIN32
 // A fresh home with the game in a Wine prefix and no settings file: the command finds the game as
 // the window's first start does, stores the folders in the settings file and writes no profile.
 struct FreshHomeCase {
@@ -576,6 +578,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliInAFreshHome,
                          test::CaseNameOfField());
 
 // A preset saves what the window's preset and save write: the same documents, byte for byte.
+#endif
+
 TEST(Cli, APresetWritesWhatTheWindowsPresetWrites) {
     for (const auto& [name, preset] :
          {std::pair{"defaults", Preset::Defaults}, std::pair{"performance", Preset::Performance},

@@ -87,6 +87,8 @@ TEST_F(FileSystemTest, AtomicWriteCreatesAMissingFileAsTheUmaskSays) {
     EXPECT_EQ(Entries(m_folder), std::vector<std::string>{"new.cfg"});
 }
 
+// Symbolic links, which Windows lets only administrators and developers make.
+#ifndef _WIN32
 struct LinkCase {
     const char* name;
     bool relativeLink;
@@ -181,6 +183,8 @@ TEST_F(FileSystemTest, ASaveRemovesOnlyTheStaleTemporaryFilesOfItsOwnTarget) {
     EXPECT_EQ(Entries(m_folder), kept);
     EXPECT_EQ(ReadBytes(m_folder / "precious"), "kept");
 }
+
+#endif
 
 #ifndef _WIN32
 // A save of the same file by a second Morvane holds a lock on its temporary file.
@@ -355,10 +359,14 @@ TEST_P(FileSystemRefusalTest, AtomicWriteRefusesAndLeavesTheFileAlone) {
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"user.cfg"});
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystemCases, FileSystemRefusalTest,
-                         ::testing::Values(RefusalCase{"ReadOnlyFile", kReadOnlyFile, fs::perms::owner_all},
-                                           RefusalCase{"ReadOnlyFolder", kReadOnlyFile | fs::perms::owner_write,
-                                                       kReadOnlyFolder}),
+// A folder's modes mean nothing on Windows, where a read-only file is the file's own attribute.
+const RefusalCase kRefusalCases[] = {
+    RefusalCase{"ReadOnlyFile", kReadOnlyFile, fs::perms::owner_all},
+#ifndef _WIN32
+    RefusalCase{"ReadOnlyFolder", kReadOnlyFile | fs::perms::owner_write, kReadOnlyFolder},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(FileSystemCases, FileSystemRefusalTest, ::testing::ValuesIn(kRefusalCases),
                          test::CaseName);
 
 TEST_F(FileSystemTest, AtomicWriteIntoAMissingFolderFails) {

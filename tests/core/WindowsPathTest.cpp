@@ -46,5 +46,31 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"RegistryKeyEmpty", "", kKey, {}}),
     test::CaseName);
 
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> words;
+    std::string line;
+};
+
+class WindowsCommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+// What CommandLineToArgvW and the C runtime give back must be the words as they were.
+TEST_P(WindowsCommandLineTest, QuotesEachWordSoWindowsSplitsItBack) {
+    EXPECT_EQ(WindowsCommandLine(GetParam().words), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsCommandLines, WindowsCommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"BlanksStayInsideTheWord", {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "-a b"},
+                        "\"C:\\Games\\Heroes V\\bin\\H5_Game.exe\" \"-a b\""},
+        CommandLineCase{"QuoteEscaped", {"say \"hi\""}, "\"say \\\"hi\\\"\""},
+        CommandLineCase{"BackslashesBeforeAQuoteDoubled", {"a\\\"b"}, "\"a\\\\\\\"b\""},
+        CommandLineCase{"TrailingBackslashDoubledBeforeTheClosingQuote", {"C:\\Games\\"}, "\"C:\\Games\\\\\""},
+        CommandLineCase{"BackslashesElsewhereKept", {"\\\\server\\share"}, "\"\\\\server\\share\""},
+        CommandLineCase{"EmptyWordKept", {"x", ""}, "\"x\" \"\""},
+        CommandLineCase{"Utf8Kept", {"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80"}, "\"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80\""}),
+    test::CaseName);
+
 } // namespace
 } // namespace morvane

@@ -15,6 +15,10 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include "core/platform/WindowsApi.h"
+#endif
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
@@ -643,8 +647,39 @@ fs::path HiddenSiblingName(std::string_view purpose) {
     return PathFromUtf8(".morvane-" + std::string(purpose) + "-" + RandomHex());
 }
 
+#ifdef _WIN32
+namespace {
+// The name an existing file or folder has on disk, which Windows finds in any letter case.
+fs::path OnDiskName(const fs::path& path) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return path.filename();
+    FindClose(search);
+    return fs::path(found.cFileName);
+}
+} // namespace
+#endif
+
 fs::path ResolveCaseInsensitive(const fs::path& path) {
     std::error_code ec;
+#ifdef _WIN32
+    // Windows opens any spelling itself: what is asked for is the spelling on disk.
+    if (path.empty())
+        return path;
+    fs::path onDisk = path.root_path();
+    bool existing = true;
+    for (const auto& part : path.relative_path()) {
+        fs::path candidate = onDisk / part;
+        if (part == "." || part == "..") {
+            onDisk = std::move(candidate);
+            continue;
+        }
+        existing = existing && fs::exists(candidate, ec);
+        onDisk = existing ? onDisk / OnDiskName(candidate) : std::move(candidate);
+    }
+    return onDisk;
+#else
     if (path.empty() || fs::exists(path, ec))
         return path;
     fs::path resolved = path.root_path();
@@ -676,6 +711,7 @@ fs::path ResolveCaseInsensitive(const fs::path& path) {
         }
     }
     return resolved;
+#endif
 }
 
 fs::path JoinCaseInsensitive(const fs::path& folder, const std::string& name) {
