@@ -84,6 +84,9 @@ foreach(file IN LISTS compressed)
 endforeach()
 list(GET compressed 0 changelog)
 install(FILES ${changelog} ${packaging_dir}/copyright README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvane)
+# The README's links lead to these pages, beside it as in the source tree.
+file(GLOB docs_pages ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${docs_pages} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvane/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME morvane)
