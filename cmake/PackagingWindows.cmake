@@ -57,6 +57,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_NSIS_PACKAGE_NAME "Morvane ${PROJECT_VERSION}")
 set(CPACK_NSIS_DISPLAY_NAME "Morvane ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# A 64-bit installer for a 64-bit program: it needs no 32-bit part of Windows (nor of Wine).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/assets/windows/morvane.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/assets/windows/morvane.ico)
@@ -65,7 +67,7 @@ set(CPACK_NSIS_URL_INFO_ABOUT "https://github.com/morvane/morvane")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # Morvane keeps its settings beside itself where it may write there: they go with it.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Delete \"$INSTDIR\\morvane.ini\"")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Delete '$INSTDIR\\\\morvane.ini'")
 # The installer and the portable archive are named for what they are.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackWindowsNames.cmake)
 file(WRITE ${PROJECT_BINARY_DIR}/CPackWindowsNames.cmake

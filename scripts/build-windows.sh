@@ -126,11 +126,14 @@ esac
 
 # --- The installer and the portable archive, checked under Wine -----------------------------------
 case " $steps " in *" package "*)
-    (cd "$build_dir" && cpack -G NSIS && cpack -G ZIP)
+    (cd "$build_dir" && cpack -G NSIS >/dev/null && cpack -G ZIP >/dev/null)
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
     setup=$build_dir/Morvane-$version-setup.exe
     archive=$build_dir/Morvane-$version-windows-x64.zip
-    unzip -l "$archive" | grep -q ' morvane.exe$'
+    listing=$(unzip -Z1 "$archive")
+    for file in morvane.exe morvane-cli.exe Qt6Core.dll platforms/qwindows.dll language/english.ini; do
+        grep -qx "$file" <<<"$listing" || { echo "The portable archive lacks $file" >&2; exit 1; }
+    done
     start_wine
     program_folder="$WINEPREFIX/drive_c/Program Files/Morvane"
     wine "$setup" /S

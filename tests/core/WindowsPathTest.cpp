@@ -64,12 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLineCase{"BlanksStayInsideTheWord", {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "-a b"},
                         "\"C:\\Games\\Heroes V\\bin\\H5_Game.exe\" \"-a b\""},
+        CommandLineCase{"PlainWordsGoUnquoted", {"cmd.exe", "/c", "C:\\Games\\"}, "cmd.exe /c C:\\Games\\"},
         CommandLineCase{"QuoteEscaped", {"say \"hi\""}, "\"say \\\"hi\\\"\""},
         CommandLineCase{"BackslashesBeforeAQuoteDoubled", {"a\\\"b"}, "\"a\\\\\\\"b\""},
-        CommandLineCase{"TrailingBackslashDoubledBeforeTheClosingQuote", {"C:\\Games\\"}, "\"C:\\Games\\\\\""},
-        CommandLineCase{"BackslashesElsewhereKept", {"\\\\server\\share"}, "\"\\\\server\\share\""},
-        CommandLineCase{"EmptyWordKept", {"x", ""}, "\"x\" \"\""},
-        CommandLineCase{"Utf8Kept", {"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80"}, "\"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80\""}),
+        CommandLineCase{"TrailingBackslashDoubledBeforeTheClosingQuote", {"C:\\My Games\\"},
+                        "\"C:\\My Games\\\\\""},
+        CommandLineCase{"BackslashesElsewhereKept", {"\\\\server\\my share"}, "\"\\\\server\\my share\""},
+        CommandLineCase{"EmptyWordKept", {"x", ""}, "x \"\""},
+        CommandLineCase{"Utf8Kept", {"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 1"}, "\"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 1\""}),
     test::CaseName);
 
 } // namespace

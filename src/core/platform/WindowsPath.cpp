@@ -22,6 +22,12 @@ std::string WindowsCommandLine(const std::vector<std::string>& words) {
     for (const std::string& word : words) {
         if (!line.empty())
             line += ' ';
+        // A word without blanks or quotes goes as it is: some programs (cmd.exe) read their
+        // switches only unquoted.
+        if (!word.empty() && word.find_first_of(" \t\n\v\"") == std::string::npos) {
+            line += word;
+            continue;
+        }
         line += '"';
         std::size_t backslashes = 0;
         for (const char c : word) {
