@@ -71,7 +71,9 @@ fi
 # --- Wine: a prefix of the build's own ------------------------------------------------------------
 export WINEPREFIX=$build_dir/wine
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko to install, and no Linux menu entries or file types made for what the prefix
+# installs.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 xvfb_pid=
 stop_wine() {
@@ -84,6 +86,11 @@ start_wine() {
         rm -rf "$WINEPREFIX"
         DISPLAY= wineboot -i >/dev/null 2>&1
         wineserver -w
+        # The user's folders (Documents, Desktop, ...) of a new prefix lead into the Linux home:
+        # they are made folders of the prefix's own, so nothing here ever writes there.
+        find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -type l | while read -r link; do
+            rm "$link" && mkdir "$link"
+        done
         # Qt's default font on Windows is Tahoma, which a new prefix lacks.
         cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
@@ -134,6 +141,9 @@ case " $steps " in *" package "*)
     for file in morvane.exe morvane-cli.exe Qt6Core.dll platforms/qwindows.dll language/english.ini; do
         grep -qx "$file" <<<"$listing" || { echo "The portable archive lacks $file" >&2; exit 1; }
     done
+    # A Windows of its own for the installer, so nothing it leaves reaches the tests' one.
+    wineserver -k 2>/dev/null || true
+    export WINEPREFIX=$build_dir/wine-install
     start_wine
     program_folder="$WINEPREFIX/drive_c/Program Files/Morvane"
     wine "$setup" /S

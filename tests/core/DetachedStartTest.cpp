@@ -29,6 +29,7 @@ const std::string kWritesValue = "echo %MORVANE_PLAN_VALUE%>value& echo.>value.d
 const std::string kValueWritten = "from the plan\r\n";
 const std::string kMakesAFile = "echo.>started";
 const std::string kNoProgram = "not-a-program.exe";
+const std::string kNoProgramText = "plain text";
 #else
 fs::path Shell() {
     return "/bin/sh";
@@ -38,6 +39,7 @@ const std::string kWritesValue = "printf '%s' \"$MORVANE_PLAN_VALUE\" > value; :
 const std::string kValueWritten = "from the plan";
 const std::string kMakesAFile = ": > started";
 const std::string kNoProgram = "not-executable";
+const std::string kNoProgramText = "#!/bin/sh\n";
 
 TEST(DetachedStart, TheWordsReachTheProgramAsTheyAre) {
     test::TempDir dir;
@@ -68,7 +70,7 @@ TEST(DetachedStart, RunsTheProgramWithItsArgumentsFolderAndEnvironment) {
 
 TEST(DetachedStart, AProgramThatCannotRunIsReportedAtOnce) {
     test::TempDir dir;
-    test::WriteBytes(dir / kNoProgram, "#!/bin/sh\n");
+    test::WriteBytes(dir / kNoProgram, kNoProgramText);
     for (const fs::path& program : {dir / "missing", dir / kNoProgram}) {
         LaunchPlan plan;
         plan.program = program;

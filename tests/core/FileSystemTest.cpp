@@ -57,6 +57,8 @@ protected:
     const fs::path m_folder = m_temp.Path();
 };
 
+// A file's POSIX modes.
+#ifndef _WIN32
 TEST_F(FileSystemTest, AtomicWriteReplacesContentAndKeepsPermissions) {
     const fs::path file = m_folder / "user.cfg";
     WriteBytes(file, "old content that is longer than the new one");
@@ -69,6 +71,8 @@ TEST_F(FileSystemTest, AtomicWriteReplacesContentAndKeepsPermissions) {
     EXPECT_EQ(fs::status(file).permissions(), mode);
     EXPECT_EQ(Entries(m_folder), std::vector<std::string>{"user.cfg"}) << "a temporary file was left behind";
 }
+
+#endif
 
 TEST_F(FileSystemTest, AtomicWriteCreatesAMissingFileAsTheUmaskSays) {
     const fs::path file = m_folder / "new.cfg";
