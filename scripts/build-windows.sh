@@ -9,7 +9,8 @@
 #   installer's or MSYS2's MinGW Qt) is given to CMake as its prefix, with Morvane's own toolchain
 #   file. Default: ../shared/sdk beside the repository, when it is there.
 # MORVANE_WINDOWS_BUILD_DIR: the build folder (build-windows).
-# MORVANE_WINDOWS_STEPS: which of "build test package" to do (all three).
+# MORVANE_WINDOWS_STEPS: which of "build test package" to do (all three); "screenshots" retakes
+#   docs/screenshots/windows-*.png (needs imagemagick and xdotool).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -188,5 +189,48 @@ case " $steps " in *" package "*)
         exit 1
     fi
     echo "Installer and archive checked: $setup $archive"
+    ;;
+esac
+
+# --- Screenshots of docs/windows.md, as a Windows player sees Morvane -----------------------------
+case " $steps " in *" screenshots "*)
+    wineserver -k 2>/dev/null || true
+    export WINEPREFIX=$build_dir/wine-screenshots
+    start_wine
+    app="$WINEPREFIX/drive_c/Morvane"
+    rm -rf "$app"
+    mkdir -p "$app/translations"
+    cp "$build_dir/morvane.exe" "$app/"
+    sh "$sdk/deploy-qt-mingw.sh" "$app" >/dev/null
+    cp -r template language "$app/"
+    cp help/* "$app/"
+    cp /usr/share/qt6/translations/qtbase_ru.qm "$app/translations/"
+    game="$WINEPREFIX/drive_c/Games/Heroes of Might and Magic V"
+    mkdir -p "$game/bin" "$game/profiles"
+    printf 'MZ' >"$game/bin/H5_Game.exe"
+    cp template/autoexec.cfg "$game/profiles/"
+    wine reg add 'HKLM\SOFTWARE\Ubisoft\Heroes of Might and Magic V\1.0' /v InstallPath \
+        /d 'C:\Games\Heroes of Might and Magic V' /f /reg:32 >/dev/null
+    documents=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v Personal |
+                tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+    profiles="$(winepath -u "$documents")/My Games/Heroes of Might and Magic V/Profiles"
+    for name in Isabel Изабель; do
+        mkdir -p "$profiles/$name"
+        cp template/user.cfg template/autoexec.cfg template/input.cfg "$profiles/$name/"
+    done
+    shoot() { # file, language
+        printf '[Main]\r\nLanguage=%s\r\nShowSplashScreen=0\r\nCurrentProfile=Isabel\r\n' "$2" >"$app/morvane.ini"
+        wine 'C:\Morvane\morvane.exe' >/dev/null 2>&1 &
+        xdotool search --sync --name '^Morvane v' >/dev/null
+        sleep 3
+        xdotool mousemove 1270 1010
+        import -window root "docs/screenshots/$1.png"
+        convert "docs/screenshots/$1.png" -trim +repage "docs/screenshots/$1.png"
+        wineserver -k
+        sleep 1
+    }
+    shoot windows-main-window English
+    shoot windows-russian Русский
+    echo "Screenshots: docs/screenshots/windows-main-window.png docs/screenshots/windows-russian.png"
     ;;
 esac
