@@ -442,34 +442,39 @@ protected:
         fs::create_directories(m_tree / "profiles" / "Player");
         WriteBytes(m_tree / "bin" / "H5_Game.exe", "");
         WriteBytes(m_tree / "profiles" / "Player" / "User.CFG", "");
-        fs::create_directories(m_tree / "profiles" / "Дракон");
-        fs::create_directories(m_tree / "profiles" / "ДРАКОН 龍");
-        fs::create_directories(m_tree / "profiles" / "ΣΊΣΥΦΟΣ");
+        // Names given in UTF-8, which a narrow path is not on Windows.
+        for (const char* name : {"Дракон", "ДРАКОН 龍", "ΣΊΣΥΦΟΣ"})
+            fs::create_directories(m_tree / "profiles" / PathFromUtf8(name));
+#ifndef _WIN32
         fs::create_directories(m_tree / "profiles" / "\xC4\xF0\xE0\xEA\xEE\xED"); // Дракон in Windows-1251
+#endif
     }
     fs::path m_tree;
 };
 
 TEST_P(FileSystemResolveTest, FindsWhatExistsIgnoringLetterCase) {
-    EXPECT_EQ(ResolveCaseInsensitive(m_tree / GetParam().asked), m_tree / GetParam().expected);
+    EXPECT_EQ(ResolveCaseInsensitive(m_tree / PathFromUtf8(GetParam().asked)),
+              m_tree / PathFromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileSystemPaths, FileSystemResolveTest,
-    ::testing::Values(
-        ResolveCase{"ExactSpelling", "bin/H5_Game.exe", "bin/H5_Game.exe"},
-        ResolveCase{"FileCase", "bin/h5_game.exe", "bin/H5_Game.exe"},
-        ResolveCase{"EveryPartCase", "BIN/h5_GAME.EXE", "bin/H5_Game.exe"},
-        ResolveCase{"FolderCase", "Profiles/player/user.cfg", "profiles/Player/User.CFG"},
-        ResolveCase{"MissingTailKeepsItsSpelling", "Profiles/player/New/user.cfg", "profiles/Player/New/user.cfg"},
-        ResolveCase{"MissingFileKeepsItsSpelling", "PROFILES/Player/user.cfg.bak", "profiles/Player/user.cfg.bak"},
-        ResolveCase{"CyrillicCase", "profiles/дракон", "profiles/Дракон"},
-        ResolveCase{"CyrillicMixedCaseBesideOtherScripts", "profiles/ДРАкон 龍", "profiles/ДРАКОН 龍"},
-        ResolveCase{"GreekCaseWithFinalSigma", "PROFILES/σίσυφος", "profiles/ΣΊΣΥΦΟΣ"},
-        ResolveCase{"Windows1251BytesStayAsTheyAre",
-                    "profiles/\xE4\xF0\xE0\xEA\xEE\xED", // дракон
-                    "profiles/\xE4\xF0\xE0\xEA\xEE\xED"}),
-    test::CaseName);
+const ResolveCase kResolveCases[] = {
+    ResolveCase{"ExactSpelling", "bin/H5_Game.exe", "bin/H5_Game.exe"},
+    ResolveCase{"FileCase", "bin/h5_game.exe", "bin/H5_Game.exe"},
+    ResolveCase{"EveryPartCase", "BIN/h5_GAME.EXE", "bin/H5_Game.exe"},
+    ResolveCase{"FolderCase", "Profiles/player/user.cfg", "profiles/Player/User.CFG"},
+    ResolveCase{"MissingTailKeepsItsSpelling", "Profiles/player/New/user.cfg", "profiles/Player/New/user.cfg"},
+    ResolveCase{"MissingFileKeepsItsSpelling", "PROFILES/Player/user.cfg.bak", "profiles/Player/user.cfg.bak"},
+    ResolveCase{"CyrillicCase", "profiles/дракон", "profiles/Дракон"},
+    ResolveCase{"CyrillicMixedCaseBesideOtherScripts", "profiles/ДРАкон 龍", "profiles/ДРАКОН 龍"},
+    ResolveCase{"GreekCaseWithFinalSigma", "PROFILES/σίσυφος", "profiles/ΣΊΣΥΦΟΣ"},
+// A name that is not text in any encoding exists only on Linux; Windows names are UTF-16.
+#ifndef _WIN32
+    ResolveCase{"Windows1251BytesStayAsTheyAre",
+                "profiles/\xE4\xF0\xE0\xEA\xEE\xED", // дракон
+                "profiles/\xE4\xF0\xE0\xEA\xEE\xED"},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(FileSystemPaths, FileSystemResolveTest, ::testing::ValuesIn(kResolveCases), test::CaseName);
 
 // Two spellings of one name side by side: a Windows folder holds only one.
 #ifndef _WIN32

@@ -647,49 +647,33 @@ fs::path HiddenSiblingName(std::string_view purpose) {
     return PathFromUtf8(".morvane-" + std::string(purpose) + "-" + RandomHex());
 }
 
-#ifdef _WIN32
-namespace {
-// The name an existing file or folder has on disk, which Windows finds in any letter case.
-fs::path OnDiskName(const fs::path& path) {
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return path.filename();
-    FindClose(search);
-    return fs::path(found.cFileName);
-}
-} // namespace
-#endif
 
 fs::path ResolveCaseInsensitive(const fs::path& path) {
     std::error_code ec;
-#ifdef _WIN32
-    // Windows opens any spelling itself: what is asked for is the spelling on disk.
-    if (path.empty())
-        return path;
-    fs::path onDisk = path.root_path();
-    bool existing = true;
-    for (const auto& part : path.relative_path()) {
-        fs::path candidate = onDisk / part;
-        if (part == "." || part == "..") {
-            onDisk = std::move(candidate);
-            continue;
-        }
-        existing = existing && fs::exists(candidate, ec);
-        onDisk = existing ? onDisk / OnDiskName(candidate) : std::move(candidate);
-    }
-    return onDisk;
-#else
+#ifndef _WIN32
     if (path.empty() || fs::exists(path, ec))
         return path;
+#else
+    // Windows opens any spelling itself, but what is asked for is the spelling on disk, which only
+    // the folder's listing tells (and a file system that folds only some letters, Wine's, would
+    // miss the others): every part is looked up there.
+    if (path.empty())
+        return path;
+#endif
     fs::path resolved = path.root_path();
     bool resolving = true;
     for (const auto& part : path.relative_path()) {
         fs::path candidate = resolved / part;
-        if (!resolving || part == "." || part == ".." || fs::exists(candidate, ec)) {
+        if (!resolving || part == "." || part == "..") {
             resolved = std::move(candidate);
             continue;
         }
+#ifndef _WIN32
+        if (fs::exists(candidate, ec)) {
+            resolved = std::move(candidate);
+            continue;
+        }
+#endif
         const std::string wanted = FoldLetterCase(PathToUtf8(part));
         bool found = false;
         fs::path folder = resolved.empty() ? fs::path(".") : resolved;
@@ -711,7 +695,6 @@ fs::path ResolveCaseInsensitive(const fs::path& path) {
         }
     }
     return resolved;
-#endif
 }
 
 fs::path JoinCaseInsensitive(const fs::path& folder, const std::string& name) {
