@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Morvane's Qt-free core and the translators' checker for 64-bit Windows with MinGW-w64,
 # warnings as errors: the core must stay portable. Installs the cross compiler when it is missing.
+# Needs no Qt: a quick check where no Qt for MinGW is at hand (scripts/build-windows.sh builds,
+# tests and packages the whole program).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 package=g++-mingw-w64-x86-64-posix

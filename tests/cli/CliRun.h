@@ -4,16 +4,26 @@
 
 #include "support/TempDir.h"
 
+#ifdef _WIN32
+#include "core/platform/FileSystem.h"
+#include "core/platform/WindowsApi.h"
+#include "core/platform/WindowsPath.h"
+// <windows.h> names MessageBoxW so; the window's tests mean Morvane's own MessageBox.
+#undef MessageBox
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace morvane::test {
 
@@ -28,6 +38,56 @@ class CliProcess {
 public:
     // `environment` holds NAME=VALUE entries that replace or add to this process's own.
     explicit CliProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+#ifdef _WIN32
+        std::vector<std::string> words{MORVANE_CLI};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::wstring commandLine = PathFromUtf8(WindowsCommandLine(words)).wstring();
+        // This process's environment with the given entries replacing or added to its own.
+        std::vector<std::wstring> entries;
+        for (const std::string& own : environment)
+            entries.push_back(std::filesystem::path(std::u8string(own.begin(), own.end())).wstring());
+        if (wchar_t* block = GetEnvironmentStringsW(); block != nullptr) {
+            for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+                const std::wstring text(entry);
+                const std::wstring name = text.substr(0, text.find(L'=', 1) + 1);
+                bool replaced = false;
+                for (const std::wstring& own : entries)
+                    replaced = replaced || _wcsnicmp(own.c_str(), name.c_str(), name.size()) == 0;
+                if (!replaced)
+                    entries.push_back(text);
+            }
+            FreeEnvironmentStringsW(block);
+        }
+        std::wstring environmentBlock;
+        for (const std::wstring& entry : entries)
+            environmentBlock += entry + L'\0';
+        environmentBlock += L'\0';
+
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const auto open = [&](const std::filesystem::path& path, DWORD access, DWORD disposition) {
+            return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        HANDLE in = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
+        HANDLE out = open(m_dir / "out", GENERIC_WRITE, CREATE_ALWAYS);
+        HANDLE err = open(m_dir / "err", GENERIC_WRITE, CREATE_ALWAYS);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                           CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environmentBlock.data(), nullptr, &startup,
+                           &process)) {
+            CloseHandle(process.hThread);
+            m_process = process.hProcess;
+        }
+        for (HANDLE handle : {in, out, err})
+            if (handle != INVALID_HANDLE_VALUE)
+                CloseHandle(handle);
+#else
         std::vector<std::string> words{MORVANE_CLI};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -60,16 +120,32 @@ public:
         if (posix_spawn(&m_pid, MORVANE_CLI, &actions, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
+#endif
     }
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
     ~CliProcess() {
+#ifdef _WIN32
+        if (m_process != nullptr)
+            Wait();
+#else
         if (m_pid > 0)
             Wait();
+#endif
     }
 
     CliResult Wait() {
         CliResult result;
+#ifdef _WIN32
+        if (m_process == nullptr)
+            return result;
+        WaitForSingleObject(m_process, INFINITE);
+        DWORD exitCode = 0;
+        if (GetExitCodeProcess(m_process, &exitCode))
+            result.exitCode = static_cast<int>(exitCode);
+        CloseHandle(m_process);
+        m_process = nullptr;
+#else
         if (m_pid <= 0)
             return result;
         int status = 0;
@@ -77,8 +153,15 @@ public:
         m_pid = -1;
         if (WIFEXITED(status))
             result.exitCode = WEXITSTATUS(status);
+#endif
         result.out = ReadBytes(OutPath());
         result.err = ReadBytes(ErrPath());
+#ifdef _WIN32
+        // The C runtime writes a text stream's line ends as Windows's; the tests compare Linux's.
+        for (std::string* text : {&result.out, &result.err})
+            for (std::size_t at = text->find("\r\n"); at != std::string::npos; at = text->find("\r\n", at))
+                text->erase(at, 1);
+#endif
         return result;
     }
 
@@ -87,7 +170,11 @@ private:
     std::string ErrPath() const { return (m_dir / "err").string(); }
 
     TempDir m_dir;
+#ifdef _WIN32
+    HANDLE m_process = nullptr;
+#else
     pid_t m_pid = -1;
+#endif
 };
 
 // `environment` holds NAME=VALUE entries that replace or add to this process's own.

@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -539,6 +541,8 @@ TEST(Cli, TheCurrentProfileIsSetWithoutItsName) {
     EXPECT_EQ(test::ReadBytes(home.Profile() / "user.cfg"), home.OriginalUser());
 }
 
+// A game in a Wine prefix, found from Linux.
+#ifndef _WIN32
 // A fresh home with the game in a Wine prefix and no settings file: the command finds the game as
 // the window's first start does, stores the folders in the settings file and writes no profile.
 struct FreshHomeCase {
@@ -596,6 +600,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliInAFreshHome,
                          test::CaseNameOfField());
 
 // A preset saves what the window's preset and save write: the same documents, byte for byte.
+#endif
+
 TEST(Cli, APresetWritesWhatTheWindowsPresetWrites) {
     for (const auto& [name, preset] :
          {std::pair{"defaults", Preset::Defaults}, std::pair{"performance", Preset::Performance},
@@ -757,6 +763,8 @@ TEST(Cli, TheOptionsListingDescribesEveryOptionInTheChosenLanguage) {
               std::string::npos);
 }
 
+// A running game seen in Linux's process list, and another writer that is a forked process.
+#ifndef _WIN32
 // A process whose command line names the game's executable, as Wine shows the running game.
 class FakeGame {
 public:
@@ -1048,5 +1056,6 @@ TEST(Cli, HelpListsWhatThePresetsWriteWithinEightyColumns) {
     EXPECT_NE(help.out.find("change_tb_fade_1=\"255 0 0\""), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("preset . performance ; %command%"), std::string::npos);
 }
+#endif
 
 } // namespace

@@ -57,6 +57,8 @@ protected:
     const fs::path m_folder = m_temp.Path();
 };
 
+// A file's POSIX modes.
+#ifndef _WIN32
 TEST_F(FileSystemTest, AtomicWriteReplacesContentAndKeepsPermissions) {
     const fs::path file = m_folder / "user.cfg";
     WriteBytes(file, "old content that is longer than the new one");
@@ -69,6 +71,8 @@ TEST_F(FileSystemTest, AtomicWriteReplacesContentAndKeepsPermissions) {
     EXPECT_EQ(fs::status(file).permissions(), mode);
     EXPECT_EQ(Entries(m_folder), std::vector<std::string>{"user.cfg"}) << "a temporary file was left behind";
 }
+
+#endif
 
 TEST_F(FileSystemTest, AtomicWriteCreatesAMissingFileAsTheUmaskSays) {
     const fs::path file = m_folder / "new.cfg";
@@ -87,6 +91,8 @@ TEST_F(FileSystemTest, AtomicWriteCreatesAMissingFileAsTheUmaskSays) {
     EXPECT_EQ(Entries(m_folder), std::vector<std::string>{"new.cfg"});
 }
 
+// Symbolic links, which Windows lets only administrators and developers make.
+#ifndef _WIN32
 struct LinkCase {
     const char* name;
     bool relativeLink;
@@ -181,6 +187,8 @@ TEST_F(FileSystemTest, ASaveRemovesOnlyTheStaleTemporaryFilesOfItsOwnTarget) {
     EXPECT_EQ(Entries(m_folder), kept);
     EXPECT_EQ(ReadBytes(m_folder / "precious"), "kept");
 }
+
+#endif
 
 #ifndef _WIN32
 // A save of the same file by a second Morvane holds a lock on its temporary file.
@@ -355,10 +363,14 @@ TEST_P(FileSystemRefusalTest, AtomicWriteRefusesAndLeavesTheFileAlone) {
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"user.cfg"});
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystemCases, FileSystemRefusalTest,
-                         ::testing::Values(RefusalCase{"ReadOnlyFile", kReadOnlyFile, fs::perms::owner_all},
-                                           RefusalCase{"ReadOnlyFolder", kReadOnlyFile | fs::perms::owner_write,
-                                                       kReadOnlyFolder}),
+// A folder's modes mean nothing on Windows, where a read-only file is the file's own attribute.
+const RefusalCase kRefusalCases[] = {
+    RefusalCase{"ReadOnlyFile", kReadOnlyFile, fs::perms::owner_all},
+#ifndef _WIN32
+    RefusalCase{"ReadOnlyFolder", kReadOnlyFile | fs::perms::owner_write, kReadOnlyFolder},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(FileSystemCases, FileSystemRefusalTest, ::testing::ValuesIn(kRefusalCases),
                          test::CaseName);
 
 TEST_F(FileSystemTest, AtomicWriteIntoAMissingFolderFails) {
@@ -430,41 +442,50 @@ protected:
         fs::create_directories(m_tree / "profiles" / "Player");
         WriteBytes(m_tree / "bin" / "H5_Game.exe", "");
         WriteBytes(m_tree / "profiles" / "Player" / "User.CFG", "");
-        fs::create_directories(m_tree / "profiles" / "Дракон");
-        fs::create_directories(m_tree / "profiles" / "ДРАКОН 龍");
-        fs::create_directories(m_tree / "profiles" / "ΣΊΣΥΦΟΣ");
+        // Names given in UTF-8, which a narrow path is not on Windows.
+        for (const char* name : {"Дракон", "ДРАКОН 龍", "ΣΊΣΥΦΟΣ"})
+            fs::create_directories(m_tree / "profiles" / PathFromUtf8(name));
+#ifndef _WIN32
         fs::create_directories(m_tree / "profiles" / "\xC4\xF0\xE0\xEA\xEE\xED"); // Дракон in Windows-1251
+#endif
     }
     fs::path m_tree;
 };
 
 TEST_P(FileSystemResolveTest, FindsWhatExistsIgnoringLetterCase) {
-    EXPECT_EQ(ResolveCaseInsensitive(m_tree / GetParam().asked), m_tree / GetParam().expected);
+    EXPECT_EQ(ResolveCaseInsensitive(m_tree / PathFromUtf8(GetParam().asked)),
+              m_tree / PathFromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileSystemPaths, FileSystemResolveTest,
-    ::testing::Values(
-        ResolveCase{"ExactSpelling", "bin/H5_Game.exe", "bin/H5_Game.exe"},
-        ResolveCase{"FileCase", "bin/h5_game.exe", "bin/H5_Game.exe"},
-        ResolveCase{"EveryPartCase", "BIN/h5_GAME.EXE", "bin/H5_Game.exe"},
-        ResolveCase{"FolderCase", "Profiles/player/user.cfg", "profiles/Player/User.CFG"},
-        ResolveCase{"MissingTailKeepsItsSpelling", "Profiles/player/New/user.cfg", "profiles/Player/New/user.cfg"},
-        ResolveCase{"MissingFileKeepsItsSpelling", "PROFILES/Player/user.cfg.bak", "profiles/Player/user.cfg.bak"},
-        ResolveCase{"CyrillicCase", "profiles/дракон", "profiles/Дракон"},
-        ResolveCase{"CyrillicMixedCaseBesideOtherScripts", "profiles/ДРАкон 龍", "profiles/ДРАКОН 龍"},
-        ResolveCase{"GreekCaseWithFinalSigma", "PROFILES/σίσυφος", "profiles/ΣΊΣΥΦΟΣ"},
-        ResolveCase{"Windows1251BytesStayAsTheyAre",
-                    "profiles/\xE4\xF0\xE0\xEA\xEE\xED", // дракон
-                    "profiles/\xE4\xF0\xE0\xEA\xEE\xED"}),
-    test::CaseName);
+const ResolveCase kResolveCases[] = {
+    ResolveCase{"ExactSpelling", "bin/H5_Game.exe", "bin/H5_Game.exe"},
+    ResolveCase{"FileCase", "bin/h5_game.exe", "bin/H5_Game.exe"},
+    ResolveCase{"EveryPartCase", "BIN/h5_GAME.EXE", "bin/H5_Game.exe"},
+    ResolveCase{"FolderCase", "Profiles/player/user.cfg", "profiles/Player/User.CFG"},
+    ResolveCase{"MissingTailKeepsItsSpelling", "Profiles/player/New/user.cfg", "profiles/Player/New/user.cfg"},
+    ResolveCase{"MissingFileKeepsItsSpelling", "PROFILES/Player/user.cfg.bak", "profiles/Player/user.cfg.bak"},
+    ResolveCase{"CyrillicCase", "profiles/дракон", "profiles/Дракон"},
+    ResolveCase{"CyrillicMixedCaseBesideOtherScripts", "profiles/ДРАкон 龍", "profiles/ДРАКОН 龍"},
+    ResolveCase{"GreekCaseWithFinalSigma", "PROFILES/σίσυφος", "profiles/ΣΊΣΥΦΟΣ"},
+// A name that is not text in any encoding exists only on Linux; Windows names are UTF-16.
+#ifndef _WIN32
+    ResolveCase{"Windows1251BytesStayAsTheyAre",
+                "profiles/\xE4\xF0\xE0\xEA\xEE\xED", // дракон
+                "profiles/\xE4\xF0\xE0\xEA\xEE\xED"},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(FileSystemPaths, FileSystemResolveTest, ::testing::ValuesIn(kResolveCases), test::CaseName);
 
+// Two spellings of one name side by side: a Windows folder holds only one.
+#ifndef _WIN32
 TEST_F(FileSystemResolveTest, SeveralSpellingsAlwaysGiveTheSameOne) {
     fs::create_directories(m_tree / "Profiles");
     const fs::path first = ResolveCaseInsensitive(m_tree / "PROFILES");
     EXPECT_EQ(first, m_tree / "Profiles") << "sorted, upper case comes first";
     EXPECT_EQ(ResolveCaseInsensitive(m_tree / "PROFILES"), first);
 }
+
+#endif
 
 TEST_F(FileSystemResolveTest, JoinCaseInsensitiveAppendsAndResolves) {
     EXPECT_EQ(JoinCaseInsensitive(m_tree / "profiles", "player"), m_tree / "profiles" / "Player");

@@ -359,11 +359,15 @@ constexpr fs::perms kReadWrite = kReadOnly | fs::perms::owner_write;
 constexpr fs::perms kFolderReadOnly =
     kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
-INSTANTIATE_TEST_SUITE_P(IniCases, IniWriteRefusedTest,
-                         ::testing::Values(RefusalCase{"ReadOnlyFile", kReadOnly, fs::perms::owner_all, false},
-                                           RefusalCase{"ReadOnlyFolder", kReadWrite, kFolderReadOnly, false},
-                                           RefusalCase{"MissingFolder", fs::perms::none, fs::perms::none, true}),
-                         test::CaseName);
+// A folder's modes mean nothing on Windows, where a read-only file is the file's own attribute.
+const RefusalCase kRefusalCases[] = {
+    RefusalCase{"ReadOnlyFile", kReadOnly, fs::perms::owner_all, false},
+#ifndef _WIN32
+    RefusalCase{"ReadOnlyFolder", kReadWrite, kFolderReadOnly, false},
+#endif
+    RefusalCase{"MissingFolder", fs::perms::none, fs::perms::none, true},
+};
+INSTANTIATE_TEST_SUITE_P(IniCases, IniWriteRefusedTest, ::testing::ValuesIn(kRefusalCases), test::CaseName);
 
 #ifndef _WIN32
 // A FIFO would hang a blocking open, a device could be read for ever; both must answer at once.

@@ -24,6 +24,8 @@ namespace {
 using test::FakeHome;
 namespace fs = std::filesystem;
 
+// Hidden folders by a leading dot and linked folders, as on Linux.
+#ifndef _WIN32
 TEST(ProfileListTest, ListsVisibleFoldersInLetterCaseBlindOrder) {
     FakeHome home;
     for (const char* name : {"beta", "alpha", "Alpha", ".hidden", "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81", // Борис
@@ -41,6 +43,8 @@ TEST(ProfileListTest, ListsVisibleFoldersInLetterCaseBlindOrder) {
               (std::vector<std::string>{"Alpha", "alpha", "beta", "linked", "Zed", "\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0",
                                         "\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81"}));
 }
+
+#endif
 
 TEST(ProfileListTest, ListsNothingWithoutVisibleFolders) {
     FakeHome home;

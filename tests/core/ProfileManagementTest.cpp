@@ -329,6 +329,8 @@ TEST_F(ProfileManagementTest, DeleteRemovesTheFolderAndEverythingInItAndNothingE
     EXPECT_EQ(CurrentProfile(), "Alpha"); // the list picks another one; the setting stays
 }
 
+// A linked profile folder: a symbolic link, which Windows lets only administrators make.
+#ifndef _WIN32
 TEST_F(ProfileManagementTest, DeletingALinkedProfileRemovesTheLinkOnly) {
     MakeProfile("Elsewhere", "kept");
     fs::rename(Profiles() / "Elsewhere", m_dir / "Elsewhere");
@@ -337,6 +339,8 @@ TEST_F(ProfileManagementTest, DeletingALinkedProfileRemovesTheLinkOnly) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(Profiles() / "Linked")));
     EXPECT_EQ(test::ReadBytes(m_dir / "Elsewhere/user.cfg"), "kept");
 }
+
+#endif
 
 TEST_F(ProfileManagementTest, DeleteNeverReachesBeyondTheProfilesFolder) {
     MakeProfile("Player", "x");

@@ -13,6 +13,14 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
+// Morvane's folder in the per-user one: $XDG_CONFIG_HOME/morvane on Linux, %APPDATA%\Morvane on
+// Windows.
+#ifdef _WIN32
+constexpr const char* kOwnFolder = "Morvane";
+#else
+constexpr const char* kOwnFolder = "morvane";
+#endif
+
 class SettingsLocationFixture : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(m_appDir); }
@@ -54,22 +62,26 @@ TEST_P(SettingsLocationTest, ChoosesTheSettingsFile) {
     EXPECT_EQ(SettingsFilePath(m_appDir, environment), m_root / GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsLocationCases, SettingsLocationTest,
-                         ::testing::Values(LocationCase{"WritableFolderKeepsItBeside", true, false, "<root>/xdg",
-                                                        "<root>/home", "app/bin/morvane.ini"},
-                                           LocationCase{"ReadOnlyFolderWithFileKeepsItBeside", false, true,
-                                                        "<root>/xdg", "<root>/home", "app/bin/morvane.ini"},
-                                           LocationCase{"ReadOnlyFolderUsesXdgConfigHome", false, false, "<root>/xdg",
-                                                        "<root>/home", "xdg/morvane/morvane.ini"},
-                                           LocationCase{"NoXdgConfigHomeUsesHomeConfig", false, false, "",
-                                                        "<root>/home", "home/.config/morvane/morvane.ini"},
-                                           LocationCase{"RelativeXdgConfigHomeIgnored", false, false, "relative/xdg",
-                                                        "<root>/home", "home/.config/morvane/morvane.ini"}),
+// A read-only folder is made with POSIX modes, which a Windows folder does not have.
+const LocationCase kLocationCases[] = {
+    LocationCase{"WritableFolderKeepsItBeside", true, false, "<root>/xdg", "<root>/home", "app/bin/morvane.ini"},
+    LocationCase{"ReadOnlyFolderWithFileKeepsItBeside", false, true, "<root>/xdg", "<root>/home",
+                 "app/bin/morvane.ini"},
+#ifndef _WIN32
+    LocationCase{"ReadOnlyFolderUsesXdgConfigHome", false, false, "<root>/xdg", "<root>/home",
+                 "xdg/morvane/morvane.ini"},
+    LocationCase{"NoXdgConfigHomeUsesHomeConfig", false, false, "", "<root>/home",
+                 "home/.config/morvane/morvane.ini"},
+    LocationCase{"RelativeXdgConfigHomeIgnored", false, false, "relative/xdg", "<root>/home",
+                 "home/.config/morvane/morvane.ini"},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(SettingsLocationCases, SettingsLocationTest, ::testing::ValuesIn(kLocationCases),
                          test::CaseName);
 
 TEST_F(SettingsLocationFixture, MissingExecutableFolderUsesXdgConfigHome) {
     const SettingsEnvironment environment{(m_root / "xdg").string(), (m_root / "home").string()};
-    EXPECT_EQ(SettingsFilePath(m_root / "gone", environment), m_root / "xdg" / "morvane" / "morvane.ini");
+    EXPECT_EQ(SettingsFilePath(m_root / "gone", environment), m_root / "xdg" / kOwnFolder / "morvane.ini");
 }
 
 // /usr/games/morvane with its data in /usr/share/morvane: root may write into /usr/games, but an
@@ -78,10 +90,10 @@ TEST_F(SettingsLocationFixture, InstalledMorvaneUsesTheConfigFolderThoughItsFold
     fs::create_directories(m_root / "app" / "share" / "morvane" / "template");
     const SettingsEnvironment environment{"", (m_root / "home").string()};
     ASSERT_TRUE(IsInstalledLayout(m_appDir));
-    EXPECT_EQ(SettingsFilePath(m_appDir, environment), m_root / "home" / ".config" / "morvane" / "morvane.ini");
+    EXPECT_EQ(SettingsFilePath(m_appDir, environment), m_root / "home" / ".config" / kOwnFolder / "morvane.ini");
 
     std::ofstream(m_appDir / "morvane.ini") << "[Main]\r\n";
-    EXPECT_EQ(SettingsFilePath(m_appDir, environment), m_root / "home" / ".config" / "morvane" / "morvane.ini")
+    EXPECT_EQ(SettingsFilePath(m_appDir, environment), m_root / "home" / ".config" / kOwnFolder / "morvane.ini")
         << "a stray file in the program folder is not the installed program's settings";
 }
 

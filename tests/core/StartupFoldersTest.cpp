@@ -137,6 +137,8 @@ TEST_F(StartupFoldersTest, TheStoredEditionWinsWhenFoundElseTheNewestFound) {
     EXPECT_EQ(Decide().selected, &test::TribesOfTheEast());
 }
 
+// A game in a Wine prefix, found from Linux.
+#ifndef _WIN32
 // Tribes of the East installed in ~/.wine, where the locator finds it.
 TEST_F(StartupFoldersTest, AFolderStoredEmptyIsSearchedAgainOnlyWhileNoEditionIsFound) {
     m_home.Prefix("home/.wine",
@@ -163,6 +165,8 @@ TEST_F(StartupFoldersTest, AFolderStoredEmptyIsSearchedAgainOnlyWhileNoEditionIs
     Store("GamePath", "");
     EXPECT_EQ(Decide().folders.Game(test::TribesOfTheEast()), tribes);
 }
+
+#endif
 
 EditionFolders Folders(std::string game, std::string profiles, std::string hof, std::string tribes = {},
                        std::string tribesProfiles = {}) {

@@ -81,6 +81,8 @@ TEST(VdfParseTest, KeepsNestingAndOrder) {
     EXPECT_EQ(top[0].Child("missing"), nullptr);
 }
 
+// Steam's installations in a Linux home.
+#ifndef _WIN32
 // A home with Steam where the package managers put it, links included.
 class SteamRootsTest : public ::testing::Test {
 protected:
@@ -139,6 +141,8 @@ TEST_F(SteamRootsTest, ReadsAnAppsInstallFolderFromItsManifest) {
     EXPECT_EQ(ReadAppInstallDir(library, "15380"), std::nullopt);
     EXPECT_EQ(ReadAppInstallDir(library, "99"), std::nullopt);
 }
+
+#endif
 
 } // namespace
 } // namespace morvane

@@ -46,5 +46,33 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"RegistryKeyEmpty", "", kKey, {}}),
     test::CaseName);
 
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> words;
+    std::string line;
+};
+
+class WindowsCommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+// What CommandLineToArgvW and the C runtime give back must be the words as they were.
+TEST_P(WindowsCommandLineTest, QuotesEachWordSoWindowsSplitsItBack) {
+    EXPECT_EQ(WindowsCommandLine(GetParam().words), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsCommandLines, WindowsCommandLineTest,
+    ::testing::Values(
+        CommandLineCase{"BlanksStayInsideTheWord", {"C:\\Games\\Heroes V\\bin\\H5_Game.exe", "-a b"},
+                        "\"C:\\Games\\Heroes V\\bin\\H5_Game.exe\" \"-a b\""},
+        CommandLineCase{"PlainWordsGoUnquoted", {"cmd.exe", "/c", "C:\\Games\\"}, "cmd.exe /c C:\\Games\\"},
+        CommandLineCase{"QuoteEscaped", {"say \"hi\""}, "\"say \\\"hi\\\"\""},
+        CommandLineCase{"BackslashesBeforeAQuoteDoubled", {"a\\\"b"}, "\"a\\\\\\\"b\""},
+        CommandLineCase{"TrailingBackslashDoubledBeforeTheClosingQuote", {"C:\\My Games\\"},
+                        "\"C:\\My Games\\\\\""},
+        CommandLineCase{"BackslashesElsewhereKept", {"\\\\server\\my share"}, "\"\\\\server\\my share\""},
+        CommandLineCase{"EmptyWordKept", {"x", ""}, "x \"\""},
+        CommandLineCase{"Utf8Kept", {"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 1"}, "\"\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 1\""}),
+    test::CaseName);
+
 } // namespace
 } // namespace morvane

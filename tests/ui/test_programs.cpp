@@ -23,7 +23,9 @@
 #include <filesystem>
 #include <functional>
 
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 using namespace morvane;
 using test::Child;
@@ -107,6 +109,7 @@ private:
     QByteArray m_savedPath;
 };
 
+#ifndef _WIN32
 QStringList Expected(const fs::path& cwd, const QString& winePrefix, const QStringList& arguments) {
     QStringList lines{QStringLiteral("cwd=") + QString::fromStdString(cwd.string()),
                       QStringLiteral("WINEPREFIX=") + winePrefix};
@@ -123,6 +126,8 @@ QString Message(const TMainForm& form, const LanguageKey& key, std::initializer_
 QString Q(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
+
+#endif
 
 } // namespace
 
@@ -299,6 +304,9 @@ private slots:
         QVERIFY(form.Action(QStringLiteral("Programm0"))->isVisible());
     }
 
+    // Starting programs, the game and the desktop's handler as Linux does: through shell scripts on
+    // the PATH standing for wine, steam and xdg-open.
+#ifndef _WIN32
     void theMenuShowsSlotKForEntryKAndStartsIt() {
         LaunchHome home;
         home.AddRecorder(home.Root() / "tools/first tool", "first");
@@ -575,6 +583,8 @@ private slots:
         form.Action(QStringLiteral("Action_ReadMe"))->trigger();
         QVERIFY(MessageBox::TakeShownMessages().value(0).contains(QLatin1String("readme.html")));
     }
+
+#endif
 
     void anEmptyAddressTurnsItsActionOff() {
         LaunchHome home;

@@ -23,6 +23,23 @@ void FileLock::Release() {
     m_handle = kNoHandle;
 }
 
+namespace {
+
+// Windows's reason as the portable one the callers compare with, where there is one.
+std::error_code LockError(DWORD failure) {
+    switch (failure) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_ACCESS_DENIED:
+        return std::make_error_code(std::errc::permission_denied);
+    default:
+        return {static_cast<int>(failure), std::system_category()};
+    }
+}
+
+} // namespace
+
 FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milliseconds wait, std::error_code& error) {
     error.clear();
     // Shared for reading, writing and deleting, so the lock file never stands in anyone's way but
@@ -31,7 +48,7 @@ FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milli
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = {static_cast<int>(::GetLastError()), std::system_category()};
+        error = LockError(::GetLastError());
         return {};
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -41,7 +58,7 @@ FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milli
             return FileLock(reinterpret_cast<std::intptr_t>(file));
         const DWORD failure = ::GetLastError();
         if (failure != ERROR_LOCK_VIOLATION && failure != ERROR_IO_PENDING) {
-            error = {static_cast<int>(failure), std::system_category()};
+            error = LockError(failure);
             ::CloseHandle(file);
             return {};
         }

@@ -15,6 +15,10 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include "core/platform/WindowsApi.h"
+#endif
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
@@ -643,18 +647,33 @@ fs::path HiddenSiblingName(std::string_view purpose) {
     return PathFromUtf8(".morvane-" + std::string(purpose) + "-" + RandomHex());
 }
 
+
 fs::path ResolveCaseInsensitive(const fs::path& path) {
     std::error_code ec;
+#ifndef _WIN32
     if (path.empty() || fs::exists(path, ec))
         return path;
+#else
+    // Windows opens any spelling itself, but what is asked for is the spelling on disk, which only
+    // the folder's listing tells (and a file system that folds only some letters, Wine's, would
+    // miss the others): every part is looked up there.
+    if (path.empty())
+        return path;
+#endif
     fs::path resolved = path.root_path();
     bool resolving = true;
     for (const auto& part : path.relative_path()) {
         fs::path candidate = resolved / part;
-        if (!resolving || part == "." || part == ".." || fs::exists(candidate, ec)) {
+        if (!resolving || part == "." || part == "..") {
             resolved = std::move(candidate);
             continue;
         }
+#ifndef _WIN32
+        if (fs::exists(candidate, ec)) {
+            resolved = std::move(candidate);
+            continue;
+        }
+#endif
         const std::string wanted = FoldLetterCase(PathToUtf8(part));
         bool found = false;
         fs::path folder = resolved.empty() ? fs::path(".") : resolved;

@@ -16,4 +16,10 @@ enum class WindowsPathKind {
 // other; callers that mean to resolve it take it off first.
 std::vector<std::string> SplitWindowsPath(std::string_view path, WindowsPathKind kind = WindowsPathKind::File);
 
+// The command line that a Windows program's C runtime (CommandLineToArgvW) splits back into
+// exactly `words`: a word that is empty or holds a blank or a quote goes in double quotes, a quote
+// inside one escaped with a backslash, and the backslashes before a quote (or before the closing
+// quote) doubled; any other word goes as it is.
+std::string WindowsCommandLine(const std::vector<std::string>& words);
+
 } // namespace morvane

@@ -1,6 +1,18 @@
 #include "core/programs/DetachedStart.h"
 
 #include "core/Error.h"
+#include "core/platform/FileSystem.h"
+#include "core/platform/WindowsPath.h"
+
+#ifdef _WIN32
+#include "core/platform/WindowsApi.h"
+
+#include <shellapi.h>
+
+#include <cerrno>
+#include <cwchar>
+#include <system_error>
+#endif
 
 #ifndef _WIN32
 #include <cerrno>
@@ -20,8 +32,88 @@ namespace morvane {
 
 #ifdef _WIN32
 
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    return PathFromUtf8(text).wstring();
+}
+
+// The reason Windows gives for its last failure, in Morvane's words for the common ones.
+std::string LastErrorReason() {
+    const DWORD code = GetLastError();
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return SystemReason(ENOENT);
+    case ERROR_ACCESS_DENIED:
+        return SystemReason(EACCES);
+    case ERROR_DIRECTORY:
+        return SystemReason(ENOTDIR);
+    default:
+        return std::system_category().message(static_cast<int>(code));
+    }
+}
+
+// Morvane's environment with the plan's variables set on top, as the block CreateProcessW takes.
+std::wstring EnvironmentBlock(const LaunchPlan& plan) {
+    std::vector<std::wstring> entries;
+    for (const auto& [key, value] : plan.environment)
+        entries.push_back(Wide(key + '=' + value));
+    if (wchar_t* block = GetEnvironmentStringsW(); block != nullptr) {
+        for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+            const std::wstring text(entry);
+            // Names of variables compare without regard to case; "=C:" entries keep their '='.
+            const std::wstring name = text.substr(0, text.find(L'=', 1));
+            bool replaced = false;
+            for (const auto& [key, value] : plan.environment)
+                replaced = replaced || CompareStringOrdinal(name.c_str(), static_cast<int>(name.size()),
+                                                            Wide(key).c_str(), -1, TRUE) == CSTR_EQUAL;
+            if (!replaced)
+                entries.push_back(text);
+        }
+        FreeEnvironmentStringsW(block);
+    }
+    std::wstring result;
+    for (const std::wstring& entry : entries)
+        result += entry + L'\0';
+    return result + L'\0';
+}
+
+} // namespace
+
 void StartDetached(const LaunchPlan& plan) {
-    throw MorvaneError("Cannot start " + plan.subject + " from the command line on Windows yet");
+    const std::string subject = plan.subject.empty() ? PathToUtf8(plan.program) : plan.subject;
+    if (plan.kind == LaunchPlan::Kind::OpenWithDesktop) {
+        // A file or an address (steam://rungameid/<app>) handed to whatever Windows opens it with.
+        const std::wstring target = Wide(plan.target);
+        const std::wstring folder = plan.workingFolder.wstring();
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+        info.lpVerb = L"open";
+        info.lpFile = target.c_str();
+        info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+        info.nShow = SW_SHOWNORMAL;
+        if (!ShellExecuteExW(&info))
+            throw MorvaneError("Cannot start " + subject + ": " + LastErrorReason());
+        return;
+    }
+    std::vector<std::string> words{PathToUtf8(plan.program)};
+    words.insert(words.end(), plan.arguments.begin(), plan.arguments.end());
+    std::wstring commandLine = Wide(WindowsCommandLine(words));
+    std::wstring environment = EnvironmentBlock(plan);
+    const std::wstring program = plan.program.wstring();
+    const std::wstring folder = plan.workingFolder.wstring();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    // Its own process group and no console of Morvane's: the program outlives Morvane.
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP | DETACHED_PROCESS, environment.data(),
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+        throw MorvaneError("Cannot start " + subject + ": " + LastErrorReason());
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
 }
 
 #else

@@ -17,6 +17,13 @@ namespace morvane {
 namespace {
 
 constexpr const char* kSettingsFileName = "morvane.ini";
+// The folder of Morvane's own under the per-user configuration folder: %APPDATA%\Morvane on
+// Windows, as Windows programs name theirs; $XDG_CONFIG_HOME/morvane on Linux.
+#ifdef _WIN32
+constexpr const char* kSettingsFolderName = "Morvane";
+#else
+constexpr const char* kSettingsFolderName = "morvane";
+#endif
 
 std::string EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -60,7 +67,7 @@ fs::path SettingsFilePath(const fs::path& appDir, const SettingsEnvironment& env
             return beside; // nowhere better: the first write reports the read-only folder
         configHome = PathFromUtf8(environment.home) / ".config";
     }
-    return configHome / "morvane" / kSettingsFileName;
+    return configHome / kSettingsFolderName / kSettingsFileName;
 }
 
 fs::path SettingsFilePath(const fs::path& appDir) {
