@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -308,6 +309,30 @@ private slots:
 
     // Every caption, hint, page, menu and list item of the main window and the settings dialog
     // comes from the chosen shipped file: none reads "-", the mark of a missing key.
+    // The pointer resting on an option's caption shows that option's hint in the chosen language,
+    // never the built-in Russian one; and no widget keeps a Russian hint in English.
+    void anOptionsCaptionShowsItsHintInTheChosenLanguage() {
+        test::TestHome home;
+        UseShippedLanguage(home, QStringLiteral("English"));
+        TMainForm form(home.Context());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const CataloguePage& page : CataloguePages())
+            test::OpenPage(form, page.name);
+        test::OpenPage(form, CataloguePages().front().name);
+
+        auto* caption = form.findChild<QLabel*>(QStringLiteral("Label8"));
+        QVERIFY(caption != nullptr);
+        QVERIFY(caption->isVisible());
+        QTest::mouseMove(caption, caption->rect().center());
+        QTRY_COMPARE(form.statusBar()->currentMessage(), QStringLiteral("How fast creatures move in combat"));
+
+        static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        for (const QWidget* widget : form.findChildren<QWidget*>())
+            QVERIFY2(!widget->statusTip().contains(cyrillic),
+                     qPrintable(widget->objectName() + QStringLiteral(": ") + widget->statusTip()));
+    }
+
     void everyShippedLanguageFillsEveryText_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("profileCaption");

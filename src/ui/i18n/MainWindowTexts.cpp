@@ -131,14 +131,19 @@ void ApplyOptionControls(const NamedObjects& window, const TextReader& text) {
             continue;
         }
         QWidget* control = window.Find<QWidget>(row->control);
+        QLabel* label = nullptr;
         if (row->kind == ControlKind::CheckBox) {
             if (auto* box = qobject_cast<QAbstractButton*>(control))
                 box->setText(text(texts.caption));
-        } else if (auto* label = window.FindNamed<QLabel>(OptionPages::LabelName(*row))) {
+        } else if ((label = window.FindNamed<QLabel>(OptionPages::LabelName(*row))) != nullptr) {
             label->setText(text(texts.caption));
         }
-        if (texts.HasHint())
+        if (texts.HasHint()) {
             SetHint(control, text(texts.hint));
+            // The label tells the same in the status bar when the pointer rests on it.
+            if (label != nullptr)
+                label->setStatusTip(text(texts.hint));
+        }
         ApplyListItems(window, text, row->control);
     }
 }
