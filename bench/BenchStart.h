@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,6 +44,23 @@ struct StartOptions {
 
     bool Callgrind() const { return !wrapper.empty() && wrapper.front() == "valgrind"; }
 };
+
+// A start-up benchmark's command line: [rounds] [--callgrind].
+struct BenchArguments {
+    int rounds;
+    bool callgrind = false;
+};
+
+inline BenchArguments ParseBenchArguments(int argc, char* argv[], int defaultRounds) {
+    BenchArguments arguments{defaultRounds};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--callgrind") == 0)
+            arguments.callgrind = true;
+        else
+            arguments.rounds = std::max(1, std::atoi(argv[i]));
+    }
+    return arguments;
+}
 
 inline std::vector<std::string> CallgrindWrapper() {
     return {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"};

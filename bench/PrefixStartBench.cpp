@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -106,14 +105,7 @@ void PrintRatio(const char* what, const Program& a, const Program& b) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    int rounds = 10;
-    bool callgrind = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--callgrind") == 0)
-            callgrind = true;
-        else
-            rounds = std::max(1, std::atoi(argv[i]));
-    }
+    const auto [rounds, callgrind] = bench::ParseBenchArguments(argc, argv, 10);
     const fs::path work = fs::temp_directory_path() / ("morvane-prefixes-" + std::to_string(getpid()));
     const fs::path manyHome = work / "home-200";
     const fs::path oneHome = work / "home-1";

@@ -1,5 +1,6 @@
-// Start-up of Morvane against two floors built in the same tree: a minimal Qt window with
-// Morvane's frame, and a window of seven empty tabs. Every program is started as a whole process
+// Start-up of Morvane against three floors built in the same tree: a minimal Qt window with
+// Morvane's frame, a window of seven empty tabs, and the same page (Morvane's first window as the
+// user sees it, built by plain Qt code without files or logic, at Morvane's window size). Every program is started as a whole process
 // on the offscreen platform and ends at the end of its main window's first paint with its content
 // ready (MORVANE_QUIT_AFTER_FIRST_PAINT): Morvane's with the game's own profile loaded, the splash
 // off, once with that profile alone and once among three. A run that did not reach the end point
@@ -9,7 +10,10 @@
 // touches all of them alike; the figures are the medians, least and greatest of the per-round
 // ratios.
 //
-// Usage: StartupBench [rounds]   (default 40)
+// --callgrind also counts each program's instructions to its first painted frame, one start each
+// under callgrind (valgrind on PATH); the counts repeat exactly from run to run.
+//
+// Usage: StartupBench [rounds] [--callgrind]   (default 40 rounds)
 
 #include "BenchStart.h"
 
@@ -22,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -58,14 +63,19 @@ fs::path PrepareMorvane(const fs::path& work, int profiles) {
     return morvane;
 }
 
-Sample Run(const fs::path& program, const fs::path& home, const std::string& windowSize = {}) {
-    return bench::RunToFirstPaint(program, home, {windowSize});
+Sample Run(const fs::path& program, const fs::path& home, const std::string& windowSize = {},
+           std::vector<std::string> wrapper = {}) {
+    return bench::RunToFirstPaint(program, home, {windowSize, std::move(wrapper)});
 }
+
+constexpr std::size_t kMorvaneRuns = 2;   // the first programs: Morvane with one and three profiles
+constexpr std::size_t kMinimalWindow = 2; // the floors' places
+constexpr std::size_t kSamePage = 5;
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+    const auto [rounds, callgrind] = bench::ParseBenchArguments(argc, argv, 40);
     const fs::path work = fs::temp_directory_path() / ("morvane-startup-" + std::to_string(getpid()));
     fs::create_directories(work / "home");
     std::vector<Program> programs{
@@ -74,14 +84,23 @@ int main(int argc, char* argv[]) {
         {"minimal window", MINIMAL_WINDOW_EXECUTABLE, {}},
         {"seven empty tabs", SEVEN_TABS_EXECUTABLE, {}},
         {"minimal, same size", MINIMAL_WINDOW_EXECUTABLE, {}},
+        {"same page", SAME_PAGE_EXECUTABLE, {}},
     };
-    // Warms the file cache for all; Morvane's first run tells the size of its window.
-    programs.back().windowSize = Run(programs.front().path, work / "home").windowSize;
+    // Warms the file cache for all; Morvane's first run tells the size of its window, at which the
+    // same page and the minimal window at that size must paint in every run.
+    const std::string morvaneSize = Run(programs.front().path, work / "home").windowSize;
+    programs[kSamePage - 1].windowSize = morvaneSize;
+    programs[kSamePage].windowSize = morvaneSize;
     for (const Program& program : programs)
         Run(program.path, work / "home", program.windowSize);
     for (int round = 0; round < rounds; ++round)
         for (Program& program : programs)
             program.samples.push_back(Run(program.path, work / "home", program.windowSize));
+    std::vector<double> instructions;
+    if (callgrind)
+        for (const Program& program : programs)
+            instructions.push_back(
+                Run(program.path, work / "home", program.windowSize, bench::CallgrindWrapper()).instructions);
     if (std::getenv("STARTUP_BENCH_KEEP") == nullptr)
         fs::remove_all(work);
     else
@@ -100,8 +119,8 @@ int main(int argc, char* argv[]) {
                     w.least, w.most, c.median, c.least, c.most, m.median, p.least, p.most);
     }
     std::printf("per-round ratios, median (least-most)\n");
-    for (std::size_t morvane = 0; morvane < 2; ++morvane)
-        for (std::size_t floor = 2; floor < programs.size(); ++floor) {
+    for (std::size_t morvane = 0; morvane < kMorvaneRuns; ++morvane)
+        for (std::size_t floor = kMinimalWindow; floor < programs.size(); ++floor) {
             const Spread w = Ratios(programs[morvane], programs[floor], wall);
             const Spread c = Ratios(programs[morvane], programs[floor], cpu);
             const Spread m = Ratios(programs[morvane], programs[floor], rss);
@@ -110,5 +129,14 @@ int main(int argc, char* argv[]) {
                         programs[morvane].name, programs[floor].name, w.median, w.least, w.most, c.median, c.least,
                         c.most, m.median, m.least, m.most);
         }
+    if (callgrind) {
+        std::printf("instructions to the first painted frame (callgrind, one start each)\n");
+        for (std::size_t i = 0; i < programs.size(); ++i)
+            std::printf("  %-22s %8.1f M\n", programs[i].name, instructions[i] / 1e6);
+        for (std::size_t morvane = 0; morvane < kMorvaneRuns; ++morvane)
+            for (const std::size_t floor : {kMinimalWindow, kSamePage})
+                std::printf("  %-19s / %-18s %.3fx\n", programs[morvane].name, programs[floor].name,
+                            instructions[morvane] / instructions[floor]);
+    }
     return 0;
 }
