@@ -447,6 +447,7 @@ TEST_F(LaunchPlanTest, OnWindowsASteamInstallStartsThroughSteamsAddress) {
     EXPECT_EQ(game.target, "steam://rungameid/15170");
     EXPECT_EQ(game.subject, (home / kCommon / "bin/H5_Game.exe").string());
 
+    home.Write(std::string(kCommon) + "/bina1/H5_Game.exe", "MZ");
     home.Write("lib/steamapps/appmanifest_15380.acf",
                "\"AppState\" { \"installdir\" \"Heroes of Might and Magic 5\" }");
     EXPECT_EQ(PlanGameStart((home / kCommon).string(), test::HammersOfFate(), context).target,
