@@ -429,12 +429,29 @@ TEST_F(LaunchPlanTest, OnWindowsProgramsAndTheGameRunThemselves) {
     EXPECT_EQ(document.kind, LaunchPlan::Kind::OpenWithDesktop);
     EXPECT_EQ(document.target, notes.string());
 
+    home.Write("opt/h5/bin/H5_Game.exe", "MZ");
+    const LaunchPlan game = PlanGameStart((home / "opt/h5").string(), test::Game(), context);
+    EXPECT_EQ(game.program, home / "opt/h5/bin/H5_Game.exe");
+    EXPECT_TRUE(game.arguments.empty());
+}
+
+TEST_F(LaunchPlanTest, OnWindowsASteamInstallStartsThroughSteamsAddress) {
+    context.windows = true;
+    context.pathVariable.clear();
     home.Write(std::string(kCommon) + "/bin/H5_Game.exe", "MZ");
     home.Write("lib/steamapps/appmanifest_15170.acf",
                "\"AppState\" { \"installdir\" \"Heroes of Might and Magic 5\" }");
+
     const LaunchPlan game = PlanGameStart((home / kCommon).string(), test::Game(), context);
-    EXPECT_EQ(game.program, home / kCommon / "bin/H5_Game.exe");
-    EXPECT_TRUE(game.arguments.empty());
+    EXPECT_EQ(game.kind, LaunchPlan::Kind::OpenWithDesktop);
+    EXPECT_EQ(game.target, "steam://rungameid/15170");
+    EXPECT_EQ(game.subject, (home / kCommon / "bin/H5_Game.exe").string());
+
+    home.Write(std::string(kCommon) + "/bina1/H5_Game.exe", "MZ");
+    home.Write("lib/steamapps/appmanifest_15380.acf",
+               "\"AppState\" { \"installdir\" \"Heroes of Might and Magic 5\" }");
+    EXPECT_EQ(PlanGameStart((home / kCommon).string(), test::HammersOfFate(), context).target,
+              "steam://rungameid/15380");
 }
 
 TEST_F(LaunchPlanTest, TheReadMeFollowsTheLanguageInUse) {

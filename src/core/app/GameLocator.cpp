@@ -11,6 +11,13 @@
 #include "core/platform/WinePrefixes.h"
 #include "core/platform/WineRegistry.h"
 
+#ifdef _WIN32
+#include "core/platform/WindowsApi.h"
+
+#include <knownfolders.h>
+#include <shlobj.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <system_error>
@@ -22,10 +29,10 @@ namespace morvane {
 
 namespace {
 
+#ifndef _WIN32
+
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kUserShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-
-#ifndef _WIN32
 
 void AddPrefixOnce(std::vector<fs::path>& prefixes, const fs::path& prefix) {
     if (!IsWinePrefix(prefix))
@@ -111,30 +118,64 @@ template <typename Search> std::string FoundOrNothing(const Search& search) {
 
 #ifdef _WIN32
 
-// Windows answers from its registry directly; there is nothing to search for or keep.
+// Windows answers from its registry (the game's installers', then Steam's) and its shell directly;
+// there is nothing to search for or keep.
+
+namespace {
+
+constexpr const char* kSteamKey = "Software\\Valve\\Steam";
+
+// The install's folder in a library of the Steam installation the registry names, by the app
+// manifests of the install's Steam apps; empty when Steam has none.
+std::string SteamInstallPath(const Registry& registry, const GameInstall& install) {
+    const auto steam = registry.ReadString(RegistryRoot::CurrentUser, kSteamKey, "SteamPath");
+    if (!steam || steam->empty())
+        return {};
+    for (const fs::path& library : SteamLibrariesOf(PathFromUtf8(*steam)))
+        for (const std::string_view appId : install.SteamAppIds())
+            if (auto dir = ReadAppInstallDir(library, std::string(appId))) {
+                fs::path folder = JoinCaseInsensitive(JoinCaseInsensitive(library, "steamapps"), "common") / PathFromUtf8(*dir);
+                if (InstallOfFolder(folder, &install) == &install)
+                    return PathToUtf8(folder.make_preferred());
+            }
+    return {};
+}
+
+} // namespace
 
 std::string GameLocator::FindGamePath(const GameInstall& install) const {
     return FoundOrNothing([&install]() -> std::string {
-        for (const NamedInstall& named : ReadInstallPaths(*OpenWindowsRegistry()))
+        const auto registry = OpenWindowsRegistry();
+        for (const NamedInstall& named : ReadInstallPaths(*registry))
             if (named.install == &install ||
                 (named.install == nullptr && InstallOfFolder(PathFromUtf8(named.path)) == &install))
                 return named.path;
-        return {};
+        return SteamInstallPath(*registry, install);
     });
 }
 
+namespace {
+
+// The user's documents folder as the shell knows it, so a folder moved elsewhere (to OneDrive, a
+// network share or another drive) is the one used; empty when the shell knows none.
+std::string DocumentsFolder() {
+    PWSTR path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &path)) && path != nullptr)
+        folder = PathToUtf8(fs::path(path));
+    ::CoTaskMemFree(path);
+    return folder;
+}
+
+} // namespace
+
 std::string GameLocator::FindProfilesPath(const Edition& edition) const {
     return FoundOrNothing([&edition]() -> std::string {
-        const auto registry = OpenWindowsRegistry();
-        for (const char* key : {kShellFolders, kUserShellFolders}) {
-            auto personal = registry->ReadString(RegistryRoot::CurrentUser, key, "Personal");
-            if (!personal || personal->empty())
-                continue;
-            const std::string folder = *personal + "\\" + std::string(edition.documentsProfiles);
-            if (IsExistingFolder(folder))
-                return folder;
-        }
-        return {};
+        const std::string documents = DocumentsFolder();
+        if (documents.empty())
+            return {};
+        const std::string folder = documents + "\\" + std::string(edition.documentsProfiles);
+        return IsExistingFolder(folder) ? folder : std::string();
     });
 }
 

@@ -32,13 +32,18 @@ namespace morvane {
 
 namespace {
 
-class NotRegularFileCategory final : public std::error_category {
+class FileErrorCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "morvane.file"; }
-    std::string message(int) const override { return "It is not a regular file"; }
+    std::string message(int code) const override {
+        if (code == kFileInUse)
+            return "Another program holds it open (the game, if it is running); close that program and save again";
+        return "It is not a regular file";
+    }
+    static constexpr int kFileInUse = 2;
 };
 
-const NotRegularFileCategory kNotRegularFileCategory;
+const FileErrorCategory kFileErrorCategory;
 
 std::error_code SystemError(int errorNumber) {
     return {errorNumber, std::generic_category()};
@@ -227,6 +232,30 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::error_code
     return bytes;
 }
 
+// Whether another program holds `file` open without sharing it, so it cannot be replaced now.
+bool IsHeldByAnotherProgram(const fs::path& file) {
+    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        return false;
+    }
+    const DWORD error = ::GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// Puts what was written to `file` on the disk before it is renamed over its target.
+bool FlushToDisk(const fs::path& file) {
+    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                        nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = ::FlushFileBuffers(handle) != 0;
+    ::CloseHandle(handle);
+    return flushed;
+}
+
 void RemoveIfStale(const fs::path& file) {
     std::error_code ec;
     // Windows refuses to delete a file that a save in progress still holds open.
@@ -287,6 +316,8 @@ std::error_code PrepareReplacement(const fs::path& path, const std::function<voi
         return WriteRefusal(target);
     if (!IsWritable(folder))
         return WriteRefusal(folder);
+    if (exists && IsHeldByAnotherProgram(target))
+        return FileInUseError();
     RemoveStaleTemporaries(folder, target);
 
     const fs::path temporary = folder / TemporaryName(target);
@@ -296,7 +327,7 @@ std::error_code PrepareReplacement(const fs::path& path, const std::function<voi
             return SystemError(EACCES);
         write([&out](std::string_view piece) { out.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
         out.close();
-        if (!out) {
+        if (!out || !FlushToDisk(temporary)) {
             fs::remove(temporary, ec);
             return SystemError(EIO);
         }
@@ -393,10 +424,14 @@ std::error_code PrepareReplacement(const fs::path& path, const std::function<voi
 // Renames a prepared file over its target.
 std::error_code RenameIntoPlace(FileReplacement::Pending& pending) {
 #ifdef _WIN32
-    std::error_code ec;
-    fs::rename(pending.temporary, pending.target, ec);
-    if (ec)
+    // Written through, so the new name is on the disk when the save reports success.
+    if (::MoveFileExW(pending.temporary.c_str(), pending.target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || IsHeldByAnotherProgram(pending.target))
+            return FileInUseError();
         return SystemError(EACCES);
+    }
 #else
     if (::rename(pending.temporary.c_str(), pending.target.c_str()) != 0)
         return SystemError(errno);
@@ -457,7 +492,11 @@ std::error_code WriteAtomically(const fs::path& path, const std::function<void(c
 } // namespace
 
 std::error_code NotRegularFileError() {
-    return {1, kNotRegularFileCategory};
+    return {1, kFileErrorCategory};
+}
+
+std::error_code FileInUseError() {
+    return {FileErrorCategory::kFileInUse, kFileErrorCategory};
 }
 
 std::string FileErrorReason(const std::error_code& error) {

@@ -16,6 +16,9 @@ namespace morvane {
 // this one of Morvane's own for a FIFO, device or socket where a file belongs, which has no
 // error number that would tell the user why.
 std::error_code NotRegularFileError();
+// Windows: another program (the game, often) holds the file open without sharing it, so a save
+// cannot replace it now; the file stays as it was.
+std::error_code FileInUseError();
 
 // The reason for the error box, as a sentence: "It is not a regular file." or the system's text.
 std::string FileErrorReason(const std::error_code& error);

@@ -2,6 +2,9 @@
 
 #include "core/platform/WindowsApi.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace morvane {
 
 namespace {
@@ -118,27 +121,30 @@ public:
         return std::nullopt;
     }
 
+    // The subkeys of both views under HKLM, the 32-bit view's first: a key such as GOG.com\Games
+    // can be in both, each holding the games of the installers that wrote it.
     std::vector<std::string> ListSubkeys(RegistryRoot root, const std::string& key) const override {
+        std::vector<std::string> names;
         for (REGSAM view : Views(root)) {
             KeyHandle handle;
             if (!OpenKey(root, key, view, handle))
                 continue;
-            std::vector<std::string> names;
             // Registry key names are at most 255 characters.
             std::wstring name(256, L'\0');
             for (DWORD index = 0;; ++index) {
                 DWORD length = static_cast<DWORD>(name.size());
                 const LONG status =
                     RegEnumKeyExW(handle.Get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
-                if (status == ERROR_NO_MORE_ITEMS)
-                    break;
                 if (status != ERROR_SUCCESS)
                     break;
-                names.push_back(Narrow(name.substr(0, length)));
+                std::string found = Narrow(name.substr(0, length));
+                if (std::none_of(names.begin(), names.end(), [&found](const std::string& known) {
+                        return FoldLetterCase(known) == FoldLetterCase(found);
+                    }))
+                    names.push_back(std::move(found));
             }
-            return names;
         }
-        return {};
+        return names;
     }
 
     bool KeyExists(RegistryRoot root, const std::string& key) const override {

@@ -253,23 +253,36 @@ std::vector<fs::path> FindSteamRoots(const Environment& environment) {
     return roots;
 }
 
-std::vector<fs::path> FindSteamLibraries(const Environment& environment) {
-    std::vector<fs::path> libraries;
-    for (const fs::path& root : FindSteamRoots(environment)) {
-        AddOnce(libraries, root);
-        for (const fs::path& file :
-             {JoinCaseInsensitive(SteamAppsFolder(root), "libraryfolders.vdf"), root / "config/libraryfolders.vdf"}) {
-            std::error_code error;
-            auto text = ReadWholeFile(file, error);
-            if (!text)
-                continue;
-            for (const std::string& path : ParseLibraryFolders(*text)) {
-                const fs::path library = PathFromUtf8(path);
-                if (library.is_absolute())
-                    AddOnce(libraries, library);
-            }
+namespace {
+
+void AddLibrariesOf(std::vector<fs::path>& libraries, const fs::path& root) {
+    AddOnce(libraries, root);
+    for (const fs::path& file :
+         {JoinCaseInsensitive(SteamAppsFolder(root), "libraryfolders.vdf"), root / "config/libraryfolders.vdf"}) {
+        std::error_code error;
+        auto text = ReadWholeFile(file, error);
+        if (!text)
+            continue;
+        for (const std::string& path : ParseLibraryFolders(*text)) {
+            const fs::path library = PathFromUtf8(path);
+            if (library.is_absolute())
+                AddOnce(libraries, library);
         }
     }
+}
+
+} // namespace
+
+std::vector<fs::path> SteamLibrariesOf(const fs::path& root) {
+    std::vector<fs::path> libraries;
+    AddLibrariesOf(libraries, root);
+    return libraries;
+}
+
+std::vector<fs::path> FindSteamLibraries(const Environment& environment) {
+    std::vector<fs::path> libraries;
+    for (const fs::path& root : FindSteamRoots(environment))
+        AddLibrariesOf(libraries, root);
     return libraries;
 }
 

@@ -36,6 +36,10 @@ std::vector<std::string> ParseLibraryFolders(std::string_view text);
 // Flatpak and Snap.
 std::vector<std::filesystem::path> FindSteamRoots(const Environment& environment);
 
+// The libraries of the Steam installation `root`: the root itself, then those its
+// libraryfolders.vdf names, each once by canonical path and only when it holds steamapps/.
+std::vector<std::filesystem::path> SteamLibrariesOf(const std::filesystem::path& root);
+
 // Every Steam library: each root, followed by the libraries its libraryfolders.vdf names, each
 // once by canonical path and only when it holds steamapps/.
 std::vector<std::filesystem::path> FindSteamLibraries(const Environment& environment);

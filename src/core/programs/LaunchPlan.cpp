@@ -283,7 +283,12 @@ LaunchPlan PlanGameStart(const std::string& gamePath, const Edition& edition, co
 
     LaunchPlan plan;
     if (context.windows) {
-        plan.program = Absolute(exe);
+        // Steam's own game starts through Steam, which brings its client up first when it must.
+        if (auto app = FindSteamAppOfFolder(gameFolder, std::string(edition.steamAppId))) {
+            plan = OpenWithDesktop("steam://rungameid/" + *app, context);
+        } else {
+            plan.program = Absolute(exe);
+        }
         plan.subject = subject;
     } else if (auto app = FindSteamAppOfFolder(gameFolder, std::string(edition.steamAppId))) {
         plan = StartThroughSteam(*app, subject, context);
