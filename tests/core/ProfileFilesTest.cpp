@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -110,8 +111,13 @@ TEST_F(ProfileFilesTest, FileNamesIgnoreLetterCase) {
     EXPECT_EQ(state.UserCfg.Lines(), std::vector<std::string>{"setvar autosave = 1"});
     SetParam(state.UserCfg, "autosave", "0");
     Save("PLAYER", test::Game(), true);
-    EXPECT_TRUE(fs::exists(Profile("Player") / "User.CFG.bak"));
-    EXPECT_FALSE(fs::exists(Profile("Player") / "user.cfg"));
+    // The files keep their spelling: no second user.cfg beside User.CFG (a listing, as Windows
+    // finds either spelling of a name).
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Profile("Player")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"User.CFG", "User.CFG.bak", "autoexec.cfg", "input.cfg"}));
 }
 
 TEST_F(ProfileFilesTest, AMissingFileStopsLoadingBeforeAnythingChanges) {

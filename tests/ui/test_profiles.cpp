@@ -1,5 +1,6 @@
 #include "core/Error.h"
 #include "core/i18n/Languages.h"
+#include "core/platform/FileSystem.h"
 #include "core/profile/ConfigDocument.h"
 #include "core/settings/IniFile.h"
 #include "support/GameWindow.h"
@@ -62,7 +63,7 @@ ConfigDocument LoadedLines(const fs::path& file) {
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
-        entries[fs::relative(it->path(), root).string()] = it->is_directory() ? "folder" : test::ReadBytes(it->path());
+        entries[PathToUtf8(fs::relative(it->path(), root).generic_string<char8_t>())] = it->is_directory() ? "folder" : test::ReadBytes(it->path());
     return entries;
 }
 
@@ -200,7 +201,7 @@ private slots:
         for (const char* file : addon ? std::vector<const char*>{"user_a1.cfg", "input_a1.cfg", "autoexec_a1.cfg"}
                                       : std::vector<const char*>{"user.cfg", "input.cfg", "autoexec.cfg"})
             expected[file] = test::ReadBytes(kTemplates / file);
-        QVERIFY(Snapshot(folder / name) == expected);
+        QVERIFY(Snapshot(folder / PathFromUtf8(name)) == expected);
         QCOMPARE(game.CurrentProfileSetting(), name);
         QCOMPARE(game.ProfileList()->currentText(), QString::fromStdString(name));
         QCOMPARE(game.Shown(), QStringLiteral("1024x768")); // the template's, so it was loaded
@@ -216,7 +217,7 @@ private slots:
     void creatingAnExistingProfileKeepsItsFilesAndSelectsIt() {
         QFETCH(QString, existing);
         QFETCH(QString, typed);
-        const fs::path folder = fs::path(existing.toStdString());
+        const fs::path folder = PathFromUtf8(existing.toStdString());
         Game game({"Alpha", existing.toStdString()}, "Alpha");
         QVERIFY(game.Started(2));
         fs::remove(game.Profiles() / folder / "input.cfg");
