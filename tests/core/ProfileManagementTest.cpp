@@ -253,13 +253,20 @@ TEST_F(ProfileManagementTest, RenameMovesTheFolderWithEverythingInItAndMakesItCu
     EXPECT_EQ(Snapshot(Profile("альфа 2")), files);
     EXPECT_EQ(RenameProfile(m_state, "альфа 2", "альфа 2").failure, "");
     EXPECT_EQ(Snapshot(Profile("альфа 2")), files);
+}
 
+// Two spellings of one name side by side exist only where letter case makes another name: not on
+// Windows, whose file system takes both for one folder.
+#ifndef _WIN32
+TEST_F(ProfileManagementTest, RespellingAProfileBesideAnotherSpellingOfItIsRefused) {
+    MakeProfile("альфа 2", "mine");
     // Beside another spelling made outside Morvane, respelling one of them would hide that one.
     MakeProfile("АЛЬФА 2", "other");
     const auto before = Snapshot(Profiles());
     EXPECT_EQ(RenameProfile(m_state, "альфа 2", "Альфа 2").failure, "A profile named \"АЛЬФА 2\" already exists.");
     EXPECT_EQ(Snapshot(Profiles()), before);
 }
+#endif
 
 struct OccupiedCase {
     const char* name;
