@@ -245,7 +245,7 @@ private slots:
 
         const QStringList shown = MessageBox::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        const QString missing = QString::fromStdString((game.Profiles() / "Gamma/input.cfg").string());
+        const QString missing = QString::fromStdString((game.Profiles() / "Gamma/input.cfg").make_preferred().string());
         QVERIFY2(shown[0].startsWith(QStringLiteral("Cannot open file \"") + missing + QStringLiteral("\". ")),
                  qPrintable(shown[0]));
         QVERIFY(fs::exists(game.Profiles() / "Gamma/user.cfg"));
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(shown[0].initialText, QStringLiteral("Alpha"));
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
         QVERIFY(!fs::exists(game.Profiles() / "Alpha"));
-        QVERIFY(Snapshot(game.Profiles() / "Альфа прим") == files);
+        QVERIFY(Snapshot(game.Profile("Альфа прим")) == files);
         QCOMPARE(game.ListedProfiles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Альфа прим")}));
         QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Альфа прим"));
         QCOMPARE(game.CurrentProfileSetting(), std::string("Альфа прим"));
@@ -696,6 +696,8 @@ private slots:
 
     // While the game runs, Save warns (the game writes its options when it ends) and Run game
     // starts no second copy.
+#ifndef _WIN32
+    // Linux only: the running game is a process file of a /proc of the test's own.
     void theRunningGameIsWarnedAboutAndNotStartedTwice() {
         const std::string folder = "Heroes V " + std::to_string(QCoreApplication::applicationPid());
         Game game({"Alpha"}, "Alpha", folder);
@@ -728,6 +730,7 @@ private slots:
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
         QVERIFY(test::ReadBytes(game.Profiles() / "Alpha/user.cfg").find("1600x1200") != std::string::npos);
     }
+#endif
 
     void deletingTheOnlyProfileLeavesAnEmptyListAndLoadsNothing() {
         Game game({"Solo"}, "Solo");
@@ -752,6 +755,8 @@ private slots:
         QVERIFY(Snapshot(game.dir.Path()) == before);
     }
 
+#ifndef _WIN32
+    // Linux only: on Windows every folder name is UTF-16 text, never bytes of a code page.
     void aNameThatIsNotUtf8ShowsItsWindows1251ReadingWhereverItIsConfirmed() {
         const std::string folder = "\xC4\xF0\xE0\xEA\xEE\xED"; // Дракон, made by a Windows tool
         Game game({"Alpha", folder}, "Alpha");
@@ -771,6 +776,7 @@ private slots:
         QCOMPARE(shown[0].initialText, QStringLiteral("Дракон"));
         QVERIFY(fs::exists(game.Profiles() / folder / "user.cfg"));
     }
+#endif
 
     void aSettingsFileThatCannotBeWrittenStillLeavesTheListAsTheFoldersAre_data() {
         QTest::addColumn<bool>("rename");
