@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -46,7 +47,8 @@ protected:
         WriteBytes(Profile(name) / ("input" + suffix + ".cfg"), "bind a 'A'\n");
     }
 
-    fs::path Profile(const std::string& name) const { return dir / "docs/Profiles" / name; }
+    // In the system's own separators, as the messages name files.
+    fs::path Profile(const std::string& name) const { return (dir / "docs/Profiles" / name).make_preferred(); }
 
     // Saves the state's documents as the window does: copies go to the save, which marks what it
     // wrote; they are the state's documents afterwards.
@@ -105,13 +107,20 @@ TEST_F(ProfileFilesTest, AProfileWithoutAutoexecReceivesTheGamesOne) {
 }
 
 TEST_F(ProfileFilesTest, FileNamesIgnoreLetterCase) {
-    fs::rename(Profile("Player") / "user.cfg", Profile("Player") / "User.CFG");
+    // Made anew in that spelling: Wine keeps a rename that changes only the letter case undone.
+    fs::remove(Profile("Player") / "user.cfg");
+    WriteBytes(Profile("Player") / "User.CFG", "setvar autosave = 1\n");
     LoadProfileFiles(state, "player", test::Game(), true);
     EXPECT_EQ(state.UserCfg.Lines(), std::vector<std::string>{"setvar autosave = 1"});
     SetParam(state.UserCfg, "autosave", "0");
     Save("PLAYER", test::Game(), true);
-    EXPECT_TRUE(fs::exists(Profile("Player") / "User.CFG.bak"));
-    EXPECT_FALSE(fs::exists(Profile("Player") / "user.cfg"));
+    // The files keep their spelling: no second user.cfg beside User.CFG (a listing, as Windows
+    // finds either spelling of a name).
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Profile("Player")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"User.CFG", "User.CFG.bak", "autoexec.cfg", "input.cfg"}));
 }
 
 TEST_F(ProfileFilesTest, AMissingFileStopsLoadingBeforeAnythingChanges) {
@@ -190,8 +199,11 @@ TEST_F(ProfileFilesTest, SavingBacksUpOnceKeepsTheBreaksAndCopiesTheAutoexec) {
 TEST_F(ProfileFilesTest, ASaveThatChangesNothingWritesNothing) {
     LoadProfileFiles(state, "Player", test::Game(), true);
     const auto stamp = [&](const char* file) { return fs::last_write_time(Profile("Player") / file); };
-    const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    // An hour ago, as the file system keeps it (Windows to a tenth of a microsecond, Wine coarser).
     for (const char* file : {"user.cfg", "autoexec.cfg", "input.cfg"})
+        fs::last_write_time(Profile("Player") / file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const fs::file_time_type old = stamp("user.cfg");
+    for (const char* file : {"autoexec.cfg", "input.cfg"})
         fs::last_write_time(Profile("Player") / file, old);
     SetParam(state.UserCfg, "autosave", "1"); // the value it already has
     Save("Player", test::Game(), true);

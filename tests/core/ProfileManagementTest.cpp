@@ -3,6 +3,9 @@
 #include "support/TestEditions.h"
 
 #include "core/Error.h"
+#include "core/platform/FileSystem.h"
+#include "core/profile/ConfigDocument.h"
+#include "core/profile/ProfileFiles.h"
 #include "core/profile/ProfileList.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/MorvaneSettings.h"
@@ -32,15 +35,16 @@ namespace {
 
 const fs::path kTemplates = MORVANE_TEMPLATE_DIR;
 
-// Everything under a folder, path by path, with each file's bytes (folders and links marked).
+// Everything under a folder, path by path in UTF-8 with "/" between names, with each file's bytes
+// (folders and links marked).
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
     if (!fs::exists(root))
         return entries;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string relative = fs::relative(it->path(), root).string();
+        const std::string relative = PathToUtf8(fs::relative(it->path(), root).generic_string<char8_t>());
         if (it->is_symlink())
-            entries[relative] = "link to " + fs::read_symlink(it->path()).string();
+            entries[relative] = "link to " + PathToUtf8(fs::read_symlink(it->path()));
         else if (it->is_directory())
             entries[relative] = "folder";
         else
@@ -62,11 +66,12 @@ protected:
     }
 
     fs::path Profiles() const { return m_dir / "profiles"; }
+    fs::path Profile(const std::string& name) const { return Profiles() / PathFromUtf8(name); }
     std::string CurrentProfile() const { return ReadSetting(m_state.IniPath, settings::kCurrentProfile); }
     void MakeProfile(const std::string& name, const std::string& userBytes) const {
-        test::WriteBytes(Profiles() / name / "user.cfg", userBytes);
-        test::WriteBytes(Profiles() / name / "autoexec.cfg", "mainmenu\r\n");
-        test::WriteBytes(Profiles() / name / "input.cfg", "bind x 'A'\r\n");
+        test::WriteBytes(Profile(name) / "user.cfg", userBytes);
+        test::WriteBytes(Profile(name) / "autoexec.cfg", "mainmenu\r\n");
+        test::WriteBytes(Profile(name) / "input.cfg", "bind x 'A'\r\n");
     }
 
     test::TempDir m_dir;
@@ -175,7 +180,7 @@ TEST_P(CreateProfileTest, CopiesTheEditionsTemplatesAndMakesItCurrent) {
     std::map<std::string, std::string> expected;
     for (const std::string& file : files)
         expected[file] = test::ReadBytes(kTemplates / file);
-    EXPECT_EQ(Snapshot(Profiles() / name), expected);
+    EXPECT_EQ(Snapshot(Profile(name)), expected);
     EXPECT_EQ(CurrentProfile(), name);
 }
 
@@ -187,16 +192,16 @@ TEST_F(ProfileManagementTest, CreatingAnExistingProfileKeepsItsFilesAndAddsOnlyT
     const std::pair<std::string, std::string> spellings[] = {{"Player", "player"}, {"ДРАКОН 龍", "ДРАкон 龍"}};
     for (const auto& [existing, typed] : spellings) {
         SCOPED_TRACE(typed);
-        test::WriteBytes(Profiles() / existing / "USER.CFG", "mine\r\n");
-        test::WriteBytes(Profiles() / existing / "autoexec.cfg", "my autoexec\r\n");
-        test::WriteBytes(Profiles() / existing / "saves/one.sav", "save");
+        test::WriteBytes(Profile(existing) / "USER.CFG", "mine\r\n");
+        test::WriteBytes(Profile(existing) / "autoexec.cfg", "my autoexec\r\n");
+        test::WriteBytes(Profile(existing) / "saves/one.sav", "save");
         EXPECT_EQ(CreateProfile(m_state, test::Game(), typed).failure, "");
         auto expected = std::map<std::string, std::string>{{"USER.CFG", "mine\r\n"},
                                                            {"autoexec.cfg", "my autoexec\r\n"},
                                                            {"input.cfg", test::ReadBytes(kTemplates / "input.cfg")},
                                                            {"saves", "folder"},
                                                            {"saves/one.sav", "save"}};
-        EXPECT_EQ(Snapshot(Profiles() / existing), expected);
+        EXPECT_EQ(Snapshot(Profile(existing)), expected);
         EXPECT_EQ(Snapshot(Profiles()).count(typed), 0u);
         EXPECT_EQ(CurrentProfile(), typed);
     }
@@ -240,21 +245,28 @@ TEST_F(ProfileManagementTest, RenameMovesTheFolderWithEverythingInItAndMakesItCu
     const auto files = Snapshot(Profiles() / "Alpha");
     EXPECT_EQ(RenameProfile(m_state, "Alpha", "Альфа 2").failure, "");
     EXPECT_FALSE(fs::exists(Profiles() / "Alpha"));
-    EXPECT_EQ(Snapshot(Profiles() / "Альфа 2"), files);
+    EXPECT_EQ(Snapshot(Profile("Альфа 2")), files);
     EXPECT_EQ(CurrentProfile(), "Альфа 2");
 
     // Another spelling of the same name, and the same name, are renames too.
     EXPECT_EQ(RenameProfile(m_state, "Альфа 2", "альфа 2").failure, "");
-    EXPECT_EQ(Snapshot(Profiles() / "альфа 2"), files);
+    EXPECT_EQ(Snapshot(Profile("альфа 2")), files);
     EXPECT_EQ(RenameProfile(m_state, "альфа 2", "альфа 2").failure, "");
-    EXPECT_EQ(Snapshot(Profiles() / "альфа 2"), files);
+    EXPECT_EQ(Snapshot(Profile("альфа 2")), files);
+}
 
+// Two spellings of one name side by side exist only where letter case makes another name: not on
+// Windows, whose file system takes both for one folder.
+#ifndef _WIN32
+TEST_F(ProfileManagementTest, RespellingAProfileBesideAnotherSpellingOfItIsRefused) {
+    MakeProfile("альфа 2", "mine");
     // Beside another spelling made outside Morvane, respelling one of them would hide that one.
     MakeProfile("АЛЬФА 2", "other");
     const auto before = Snapshot(Profiles());
     EXPECT_EQ(RenameProfile(m_state, "альфа 2", "Альфа 2").failure, "A profile named \"АЛЬФА 2\" already exists.");
     EXPECT_EQ(Snapshot(Profiles()), before);
 }
+#endif
 
 struct OccupiedCase {
     const char* name;
@@ -271,16 +283,16 @@ TEST_P(RenameOntoOccupiedTest, FailsNamingWhatIsInTheWayLosesNothingAndNamesTheO
     if (c.occupant == "profile")
         MakeProfile(c.occupantName, "setvar autosave = 0\r\n");
     else if (c.occupant == "empty folder")
-        fs::create_directories(Profiles() / c.occupantName);
+        fs::create_directories(Profile(c.occupantName));
     else
-        test::WriteBytes(Profiles() / c.occupantName, "a file");
+        test::WriteBytes(Profile(c.occupantName), "a file");
     const auto before = Snapshot(Profiles());
 
     const ProfileActionResult result = RenameProfile(m_state, "Alpha", c.target);
     // A folder in the way is a profile of the list, named as the list spells it; a file is not.
     if (c.occupant == "file")
         EXPECT_EQ(result.failure, "Cannot rename \"" + (Profiles() / "Alpha").string() + "\" to \"" +
-                                      (Profiles() / c.target).string() + "\". " + SystemReason(EEXIST));
+                                      PathToUtf8(Profile(c.target)) + "\". " + SystemReason(EEXIST));
     else
         EXPECT_EQ(result.failure, "A profile named \"" + c.occupantName + "\" already exists.");
     EXPECT_EQ(Snapshot(Profiles()), before);
@@ -348,6 +360,40 @@ TEST_F(ProfileManagementTest, DeleteNeverReachesBeyondTheProfilesFolder) {
     for (const std::string& name : {""s, "."s, ".."s, "../app"s, "Player/.."s})
         EXPECT_THROW(DeleteProfile(m_state, name), MorvaneError) << name;
     EXPECT_EQ(Snapshot(m_dir.Path()), before);
+}
+
+// --- A profile named in Cyrillic under a user folder named in Cyrillic -----------------------------
+
+TEST_F(ProfileManagementTest, ACyrillicProfileInACyrillicUsersDocumentsLoadsSavesRenamesAndDeletes) {
+    const fs::path profiles =
+        m_dir.Path() / PathFromUtf8("Users/Пётр/Documents/My Games/Heroes of Might and Magic V/Profiles");
+    fs::create_directories(profiles);
+    m_state.ProfilesPath = PathToUtf8(profiles);
+    m_state.GamePath = PathToUtf8(m_dir / "game");
+    const std::string name = "Изабель";
+
+    CreateProfile(m_state, test::Game(), name);
+    LoadProfileFiles(m_state, name, test::Game(), true);
+    SetParam(m_state.UserCfg, "autosave", "0");
+    ProfileDocuments documents{m_state.UserCfg, m_state.AutoexecCfg, m_state.InputCfg};
+    SaveProfileFiles(m_state, documents, name, test::Game(), true);
+    const fs::path folder = profiles / PathFromUtf8(name);
+    EXPECT_NE(test::ReadBytes(folder / "user.cfg").find("setvar autosave = 0"), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(folder / "user.cfg.bak"), test::ReadBytes(kTemplates / "user.cfg"));
+    EXPECT_EQ(ListProfiles(m_state.ProfilesPath), std::vector<std::string>{name});
+
+    EXPECT_EQ(RenameProfile(m_state, name, "Изабель Вторая").failure, "");
+    EXPECT_EQ(ListProfiles(m_state.ProfilesPath), std::vector<std::string>{"Изабель Вторая"});
+    EXPECT_EQ(CurrentProfile(), "Изабель Вторая");
+    LoadProfileFiles(m_state, "Изабель Вторая", test::Game(), true);
+    EXPECT_EQ(GetParam(m_state.UserCfg, "autosave", "setvar", "-"), "0");
+
+    // Only the profile's folder goes, and all of it.
+    auto others = Snapshot(profiles);
+    std::erase_if(others, [](const auto& entry) { return entry.first.starts_with("Изабель Вторая"); });
+    EXPECT_EQ(DeleteProfile(m_state, "Изабель Вторая").failure, "");
+    EXPECT_EQ(ListProfiles(m_state.ProfilesPath), std::vector<std::string>{});
+    EXPECT_EQ(Snapshot(profiles), others);
 }
 
 #ifndef _WIN32

@@ -10,6 +10,10 @@
 #include <map>
 #include <string>
 
+#ifdef _WIN32
+#include "core/platform/WindowsApi.h"
+#endif
+
 using namespace morvane;
 namespace fs = std::filesystem;
 
@@ -127,12 +131,52 @@ TEST(ProfileSession, AFileChangedSinceItWasReadGetsTheChangeAppliedToItsNewerCon
     EXPECT_EQ(GetParam(saved, "written_by_the_game", "setvar", "-"), "1");
 }
 
+#ifdef _WIN32
+// The game running on Windows: a copy of this test program in the game's place, started suspended
+// (it never runs a line) and ended with the test.
+class RunningGame {
+public:
+    explicit RunningGame(fs::path exe) {
+        exe.make_preferred();
+        std::wstring self(32768, L'\0');
+        self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+        fs::copy_file(self, exe, fs::copy_options::overwrite_existing);
+        std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        m_started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                   nullptr, nullptr, &startup, &m_process) != 0;
+    }
+    ~RunningGame() {
+        if (!m_started)
+            return;
+        TerminateProcess(m_process.hProcess, 0);
+        WaitForSingleObject(m_process.hProcess, INFINITE);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+    bool Started() const { return m_started; }
+
+private:
+    PROCESS_INFORMATION m_process{};
+    bool m_started = false;
+};
+#endif
+
 TEST(ProfileSession, WhileTheEditionsGameRunsASaveIsRefusedUnlessForced) {
     const Install install;
+#ifdef _WIN32
+    const fs::path processes; // Windows lists its own processes
+    const RunningGame game(install.dir / "game/bin/H5_Game.exe");
+    ASSERT_TRUE(game.Started());
+#else
     // A process whose command line names the game as Wine shows it.
     const fs::path processes = install.dir / "proc";
     test::WriteBytes(processes / "4242/cmdline",
                      std::string("Z:\\") + (install.dir / "game/bin/H5_Game.exe").string().substr(1) + '\0');
+#endif
     const std::string before = test::ReadBytes(install.User());
 
     ProfileSession session = install.Open();

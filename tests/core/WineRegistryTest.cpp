@@ -341,6 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Software\\GOG.com\\Games"}),
     test::CaseName);
 
+// A Wine prefix on disk holds its drives as symbolic links, which Windows lets only administrators
+// make, and Morvane reads Wine prefixes only on Linux.
+#ifndef _WIN32
 TEST(WineRegScopeTest, APrefixRegistryReadsItsKeysUnderWow6432NodeToo) {
     FakeHome home;
     const auto prefix = home.Prefix("pfx", test::GameKey("C:\\\\Games\\\\H5", true), "");
@@ -352,6 +355,7 @@ TEST(WineRegScopeTest, APrefixRegistryReadsItsKeysUnderWow6432NodeToo) {
     EXPECT_EQ(scoped.ReadString(RegistryRoot::LocalMachine, key + "\\1.0", "InstallPath"),
               std::optional<std::string>("C:\\Games\\H5"));
 }
+#endif
 
 TEST(RegistryFoldTest, FoldsAsciiLatinAndCyrillicCapitals) {
     EXPECT_EQ(FoldLetterCase("Heroes V"), "heroes v");

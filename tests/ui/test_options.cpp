@@ -1,5 +1,6 @@
 #include "core/TextCodec.h"
 #include "core/catalogue/Catalogue.h"
+#include "core/platform/FileSystem.h"
 #include "core/settings/IniFile.h"
 #include "support/GameWindow.h"
 #include "support/TempDir.h"
@@ -377,7 +378,7 @@ private slots:
         LoadedProfile profile;
         QTRY_COMPARE(profile.Widget<QComboBox>("ProfilesComboBox")->currentText(), QStringLiteral("Player"));
         for (const char* name : {"Жанна", "Ёлка", "Елена", "Zed", "Ärger", "bob", "Anna"})
-            fs::create_directories(profile.dir / "profiles" / name);
+            fs::create_directories(profile.dir / "profiles" / PathFromUtf8(name));
         profile.form->Action(QStringLiteral("Action_Heroes"))->trigger();
         auto* profiles = profile.Widget<QComboBox>("ProfilesComboBox");
         QStringList shown;
@@ -389,7 +390,9 @@ private slots:
         QCOMPARE(profiles->currentText(), QStringLiteral("Player"));
     }
 
+#ifndef _WIN32
     // A folder named by an older Windows tool in the Cyrillic code page: the byte 0xE9 is no UTF-8.
+    // Only a Linux folder name is bytes; on Windows every name is UTF-16 text and reads as itself.
     void aProfileWhoseNameIsNotUtf8LoadsSavesAndIsRemembered() {
         const std::string name = "\xE9t\xE9";
         auto profile = std::make_unique<LoadedProfile>();
@@ -428,6 +431,7 @@ private slots:
         QTRY_COMPARE(selector->currentData().toByteArray(), QByteArray::fromStdString(name));
         QVERIFY(!again.findChild<QCheckBox*>(QStringLiteral("autosave"))->isChecked());
     }
+#endif
 
     void extendedQualityGroupFollowsItsSwitch() {
         LoadedProfile profile;

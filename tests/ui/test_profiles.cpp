@@ -1,5 +1,6 @@
 #include "core/Error.h"
 #include "core/i18n/Languages.h"
+#include "core/platform/FileSystem.h"
 #include "core/profile/ConfigDocument.h"
 #include "core/settings/IniFile.h"
 #include "support/GameWindow.h"
@@ -62,7 +63,7 @@ ConfigDocument LoadedLines(const fs::path& file) {
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
-        entries[fs::relative(it->path(), root).string()] = it->is_directory() ? "folder" : test::ReadBytes(it->path());
+        entries[PathToUtf8(fs::relative(it->path(), root).generic_string<char8_t>())] = it->is_directory() ? "folder" : test::ReadBytes(it->path());
     return entries;
 }
 
@@ -200,7 +201,7 @@ private slots:
         for (const char* file : addon ? std::vector<const char*>{"user_a1.cfg", "input_a1.cfg", "autoexec_a1.cfg"}
                                       : std::vector<const char*>{"user.cfg", "input.cfg", "autoexec.cfg"})
             expected[file] = test::ReadBytes(kTemplates / file);
-        QVERIFY(Snapshot(folder / name) == expected);
+        QVERIFY(Snapshot(folder / PathFromUtf8(name)) == expected);
         QCOMPARE(game.CurrentProfileSetting(), name);
         QCOMPARE(game.ProfileList()->currentText(), QString::fromStdString(name));
         QCOMPARE(game.Shown(), QStringLiteral("1024x768")); // the template's, so it was loaded
@@ -216,7 +217,7 @@ private slots:
     void creatingAnExistingProfileKeepsItsFilesAndSelectsIt() {
         QFETCH(QString, existing);
         QFETCH(QString, typed);
-        const fs::path folder = fs::path(existing.toStdString());
+        const fs::path folder = PathFromUtf8(existing.toStdString());
         Game game({"Alpha", existing.toStdString()}, "Alpha");
         QVERIFY(game.Started(2));
         fs::remove(game.Profiles() / folder / "input.cfg");
@@ -244,7 +245,7 @@ private slots:
 
         const QStringList shown = MessageBox::TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        const QString missing = QString::fromStdString((game.Profiles() / "Gamma/input.cfg").string());
+        const QString missing = QString::fromStdString((game.Profiles() / "Gamma/input.cfg").make_preferred().string());
         QVERIFY2(shown[0].startsWith(QStringLiteral("Cannot open file \"") + missing + QStringLiteral("\". ")),
                  qPrintable(shown[0]));
         QVERIFY(fs::exists(game.Profiles() / "Gamma/user.cfg"));
@@ -353,7 +354,7 @@ private slots:
         QCOMPARE(shown[0].initialText, QStringLiteral("Alpha"));
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
         QVERIFY(!fs::exists(game.Profiles() / "Alpha"));
-        QVERIFY(Snapshot(game.Profiles() / "Альфа прим") == files);
+        QVERIFY(Snapshot(game.Profile("Альфа прим")) == files);
         QCOMPARE(game.ListedProfiles(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Альфа прим")}));
         QCOMPARE(game.ProfileList()->currentText(), QStringLiteral("Альфа прим"));
         QCOMPARE(game.CurrentProfileSetting(), std::string("Альфа прим"));
@@ -695,6 +696,8 @@ private slots:
 
     // While the game runs, Save warns (the game writes its options when it ends) and Run game
     // starts no second copy.
+#ifndef _WIN32
+    // Linux only: the running game is a process file of a /proc of the test's own.
     void theRunningGameIsWarnedAboutAndNotStartedTwice() {
         const std::string folder = "Heroes V " + std::to_string(QCoreApplication::applicationPid());
         Game game({"Alpha"}, "Alpha", folder);
@@ -727,6 +730,7 @@ private slots:
         QCOMPARE(MessageBox::TakeShownMessages(), QStringList());
         QVERIFY(test::ReadBytes(game.Profiles() / "Alpha/user.cfg").find("1600x1200") != std::string::npos);
     }
+#endif
 
     void deletingTheOnlyProfileLeavesAnEmptyListAndLoadsNothing() {
         Game game({"Solo"}, "Solo");
@@ -751,6 +755,8 @@ private slots:
         QVERIFY(Snapshot(game.dir.Path()) == before);
     }
 
+#ifndef _WIN32
+    // Linux only: on Windows every folder name is UTF-16 text, never bytes of a code page.
     void aNameThatIsNotUtf8ShowsItsWindows1251ReadingWhereverItIsConfirmed() {
         const std::string folder = "\xC4\xF0\xE0\xEA\xEE\xED"; // Дракон, made by a Windows tool
         Game game({"Alpha", folder}, "Alpha");
@@ -770,6 +776,7 @@ private slots:
         QCOMPARE(shown[0].initialText, QStringLiteral("Дракон"));
         QVERIFY(fs::exists(game.Profiles() / folder / "user.cfg"));
     }
+#endif
 
     void aSettingsFileThatCannotBeWrittenStillLeavesTheListAsTheFoldersAre_data() {
         QTest::addColumn<bool>("rename");

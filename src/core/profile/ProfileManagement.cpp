@@ -250,6 +250,12 @@ ProfileActionResult RenameProfile(const ProfileManagementContext& context, const
         error = std::make_error_code(std::errc::file_exists);
     else
         fs::rename(source, target, error);
+#ifdef _WIN32
+    // libstdc++ on Windows reports every failed rename but a refused one as an input/output error;
+    // a profile that is not there is told as such.
+    if (error == std::errc::io_error && !fs::exists(source, unrelated))
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+#endif
     ProfileActionResult result;
     if (!error)
         return RememberNewCurrentProfile(context, newName, result);

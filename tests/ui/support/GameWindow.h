@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/FileSystem.h"
 #include "support/TempDir.h"
 #include "ui/app/TMainForm.h"
 
@@ -47,7 +48,7 @@ public:
 
     std::filesystem::path Profiles() const { return dir / "profiles"; }
     std::filesystem::path AddonProfiles() const { return dir / "profiles_hof"; }
-    std::filesystem::path Profile(const std::string& name) const { return Profiles() / name; }
+    std::filesystem::path Profile(const std::string& name) const { return Profiles() / PathFromUtf8(name); }
     std::filesystem::path Ini() const { return dir / "app/morvane.ini"; }
     StartupContext Context() const;
     void WriteProfile(const ProfileContent& profile) const;
