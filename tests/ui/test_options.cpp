@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -445,7 +447,12 @@ private slots:
         QVERIFY(heading->isChecked());
         for (const char* name : grouped)
             QVERIFY2(profile.Widget<QWidget>(name)->isEnabled(), name);
-        QTest::mouseClick(heading, Qt::LeftButton);
+        // On its box, as a user clicks it: the middle of a check box laid out wider than its text
+        // lies beyond the part that takes clicks in some styles.
+        QStyleOptionButton option;
+        option.initFrom(heading);
+        const QRect box = heading->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, heading);
+        QTest::mouseClick(heading, Qt::LeftButton, {}, box.center());
         QVERIFY(!heading->isChecked());
         for (const char* name : grouped)
             QVERIFY2(!profile.Widget<QWidget>(name)->isEnabled(), name);
